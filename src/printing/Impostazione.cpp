@@ -133,25 +133,29 @@ bool ApriDocumentoStampante(LavoroStampa& lavoro, int documento)
     return true;
 }
 
-// A queue's paper smaller than the sheet takes it from its top left corner: where the sheet's first
-// column or first row (its offsets) already lies off that paper, nothing sensible can print and the
-// sheet stops before its register number.
+// A sheet goes on the area where its printer prints from that area's top left corner: where the
+// sheet's first column or first row (its offsets) already lies outside it (a paper smaller than the
+// sheet, the printer's margins), nothing sensible can print and the sheet stops before its register
+// number.
 bool InizioSullaCarta(LavoroStampa& lavoro)
 {
     MotoreStampa& m = lavoro.motore;
     printer::PageOutput& p = *m.Stampante;
-    if (!p.smallerPaper())
+    if (!p.areaSmaller())
         return true;
     const double cella = 1440.0 / m.CaratteriPollice;
     const int colonna = 7 + ScostamentoColonne(lavoro, m.DocumentoFoglio) + 1;
     const double inizio = Numero(Impostazione(m.DocumentoFoglio, "-Y"));
     const int riga = inizio > 0 ? int(std::lround(inizio)) + 1 : 1;
-    if ((colonna - 1) * cella + cella <= p.paperWidth() + 1 && double(riga) * m.AltezzaRiga <= p.paperHeight() + 1)
+    if ((colonna - 1) * cella + cella <= p.printableWidth() + 1 &&
+        double(riga) * m.AltezzaRiga <= p.printableHeight() + 1)
         return true;
-    m.ErroreImpostazione = printer::refusedText(
-        printer::printerLabel(printer::currentPrinter()),
-        QStringLiteral("la carta ") + p.paperShown() + QStringLiteral(" non contiene l'inizio del modulo (colonna ") +
-            QString::number(colonna) + QStringLiteral(", riga ") + QString::number(riga) + QLatin1Char(')'));
+    const QString area = p.margins().isNull() ? QStringLiteral("la carta ") + p.paperShown()
+                                              : QStringLiteral("l'area stampabile della carta ") + p.paperShown();
+    m.ErroreImpostazione = printer::refusedText(printer::printerLabel(printer::currentPrinter()),
+                                                area + QStringLiteral(" non contiene l'inizio del modulo (colonna ") +
+                                                    QString::number(colonna) + QStringLiteral(", riga ") +
+                                                    QString::number(riga) + QLatin1Char(')'));
     p.abort();
     m.Stampante.reset();
     return false;

@@ -21,13 +21,17 @@ struct LavoroStampa {
                                               // only ones the print dialog deletes
     bool Rifiutata = false;                   // refused on its way (its register number not
                                               // stored): nothing more of it is made
-    bool CartaDetta = false;                  // the queue's paper, smaller than the sheet, told
+    QStringList Carte;                        // the sheets whose page does not fit where their
+                                              // printer prints, each said with its cut rows once
+                                              // the print has ended (DiciCarte)
     bool AbbinamentiTenuti = false;           // the pairing table stays open from one sheet's
                                               // set-up to the next (TieniAbbinamenti)
     QStringList SenzaLettera;                 // characters the print file read by the broker (view,
                                               // send, print script) shows as "?": no near letter
     QStringList SenzaFont;                    // characters no installed font draws into the PDF
                                               // (output P, and W, which sends it)
+    QStringList SenzaFontDove;                // where they stay blank: "NEL PDF", "NELLA STAMPA
+                                              // SU <printer>"
     MotoreStampa motore;                      // the output engine on the sheet being printed
     DatiStampa dati;                          // print date, register stamp, duty summary
 };

@@ -171,6 +171,9 @@ void InviaStampa(LavoroStampa& lavoro);
 // (out of FileCreati); a queue that holds it (stopped) is said; a PDF says where it was written.
 void NuovaPagina(LavoroStampa& lavoro);
 void FineDocumento(LavoroStampa& lavoro);
+// Says, in one notice, every sheet of the print whose page did not fit where its printer prints
+// (its paper, the printer's margins), with the rows cut on it; nothing when there is none.
+void DiciCarte(LavoroStampa& lavoro);
 // The name of the print's job on a queue (and of its PDF): the print file's own name, asked for
 // when the document ends.
 std::function<QString()> NomeLavoro(const LavoroStampa& lavoro);

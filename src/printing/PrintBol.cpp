@@ -63,7 +63,7 @@ QString TestoErroreOrario(int errore)
                           : QStringLiteral("MINUTI PREVISTA PARTENZA ERRATI");
 }
 
-QString TestoSenzaLettera(const QStringList& caratteri, const QStringList& senzaFont)
+QString TestoSenzaLettera(const QStringList& caratteri, const QStringList& senzaFont, const QStringList& dove)
 {
     const auto elenco = [](const QStringList& c) {
         constexpr qsizetype kMostrati = 20;
@@ -77,7 +77,9 @@ QString TestoSenzaLettera(const QStringList& caratteri, const QStringList& senza
         parti << QStringLiteral("ATTENZIONE: NEL FILE DI STAMPA I CARATTERI\n") + elenco(caratteri) +
                      QStringLiteral("\nSONO STAMPATI COME \"?\" (NESSUNA LETTERA SIMILE)");
     if (!senzaFont.isEmpty())
-        parti << QStringLiteral("ATTENZIONE: NELLA STAMPA (PDF) I CARATTERI\n") + elenco(senzaFont) +
+        parti << QStringLiteral("ATTENZIONE: ") +
+                     (dove.isEmpty() ? QStringLiteral("NELLA STAMPA") : dove.join(QStringLiteral(" E "))) +
+                     QStringLiteral(" I CARATTERI\n") + elenco(senzaFont) +
                      QStringLiteral("\nRESTANO IN BIANCO (NESSUN CARATTERE INSTALLATO LI DISEGNA)");
     return parti.join(QStringLiteral("\n\n"));
 }
@@ -278,6 +280,8 @@ void PrintBol::Command1_Click(int i)
     lavoro_.FileCreati.clear();
     lavoro_.SenzaLettera.clear();
     lavoro_.SenzaFont.clear();
+    lavoro_.SenzaFontDove.clear();
+    lavoro_.Carte.clear();
     if (i > 0) {
         if (s.OpzioneStampa == 5) {
             const std::optional<QString> orario = OrarioDaCaselle(Caselle().testi(Txt));
@@ -318,9 +322,10 @@ void PrintBol::Command1_Click(int i)
                     throw;
                 }
                 ScartaFileStampa(lavoro_); // a sheet that stopped with its file still open
+                DiciCarte(lavoro_);
                 if (!lavoro_.FileCreati.isEmpty() && (!lavoro_.SenzaLettera.isEmpty() || !lavoro_.SenzaFont.isEmpty()))
                     shared::messaggi.RispostaMsgBox =
-                        forms::MsgBox(TestoSenzaLettera(lavoro_.SenzaLettera, lavoro_.SenzaFont),
+                        forms::MsgBox(TestoSenzaLettera(lavoro_.SenzaLettera, lavoro_.SenzaFont, lavoro_.SenzaFontDove),
                                       forms::vbOKOnly + forms::vbExclamation);
             }
         }

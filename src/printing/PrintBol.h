@@ -32,8 +32,10 @@ shared::EsitoCasella ControllaOrario(CasellaOrario casella, const CaselleOrario:
 QString TestoErroreOrario(int errore);
 // The warning of a print whose file shows `caratteri` as "?" (no near letter in its code page)
 // and whose PDF (output P, and W, which sends it) leaves `senzaFont` undrawn (no installed font
-// draws them); one message for both, each part only when it has characters.
-QString TestoSenzaLettera(const QStringList& caratteri, const QStringList& senzaFont = {});
+// draws them) where `dove` says ("NEL PDF", "NELLA STAMPA SU Laser (LJ)"; "NELLA STAMPA" when
+// empty); one message for both, each part only when it has characters.
+QString TestoSenzaLettera(const QStringList& caratteri, const QStringList& senzaFont = {},
+                          const QStringList& dove = {});
 // "hh:mm" of the two boxes; nothing when both are 0 (no time given).
 std::optional<QString> OrarioDaCaselle(const CaselleOrario::Testi& testi);
 

@@ -3,6 +3,7 @@
 #include "printing/LavoroStampa.h"
 
 #include "model/Dichiarante.h"
+#include "printing/Documenti.h"
 #include "model/Modello.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/newfile.h"
@@ -23,6 +24,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace printing {
@@ -104,8 +106,15 @@ QString SegnoAttesa(const QString& file)
     return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".attesa");
 }
 
+// The mark of a print file whose deletion waits for a queue's job to leave it: "coda" and the job.
+const QByteArray kSegnoCoda = QByteArrayLiteral("coda ");
+
+void DimenticaLavoroTenuto(const QString& file);
+
 // Print files of the name `file` (and its "_1" to "_99") whose deletion waited for a script that
-// has ended since (the program was closed first): deleted with their mark.
+// has ended since, or for a queue's job that has left it printed (the program was closed first):
+// deleted with their mark. A job that left unprinted leaves its file, as the program does while
+// it runs.
 void RimuoviFileInAttesa(const QString& file)
 {
     for (int altro = 0; altro <= 99; ++altro) {
@@ -114,9 +123,21 @@ void RimuoviFileInAttesa(const QString& file)
         QFile f(segno);
         if (!f.open(QIODevice::ReadOnly))
             continue;
-        bool letto = false;
-        const qint64 pid = f.read(32).trimmed().toLongLong(&letto);
+        const QByteArray testo = f.read(32).trimmed();
         f.close();
+        bool letto = false;
+        if (testo.startsWith(kSegnoCoda)) {
+            const int job = testo.mid(kSegnoCoda.size()).toInt(&letto);
+            const printer::JobFate esito = letto ? printer::jobFate(job) : printer::JobFate::Dropped;
+            if (esito == printer::JobFate::Queued)
+                continue;
+            DimenticaLavoroTenuto(nome);
+            QFile::remove(segno);
+            if (esito == printer::JobFate::Printed)
+                QFile::remove(nome);
+            continue;
+        }
+        const qint64 pid = testo.toLongLong(&letto);
         if (letto && printer::SpoolJob::alive(pid))
             continue;
         // Never a "~" file: that may be the user's (the viewer removes the copy it wrote).
@@ -149,12 +170,19 @@ void ControllaLavoriTenuti()
         const printer::JobFate esito = printer::jobFate(t.job);
         if (esito == printer::JobFate::Queued)
             return false;
+        QFile::remove(SegnoAttesa(t.file));
         if (esito == printer::JobFate::Printed && !model::FileSalvato(t.salvati, t.file))
             QFile::remove(t.file);
         return true; // not printed (cancelled): the file stays for another try
     });
     if (inCoda.tenuti.empty() && inCoda.controllo)
         inCoda.controllo->stop();
+}
+
+// The held job of `file` is no longer watched: a later start has cleared its file.
+void DimenticaLavoroTenuto(const QString& file)
+{
+    std::erase_if(inCoda.tenuti, [&file](const LavoroTenuto& t) { return t.file == file; });
 }
 
 // The held job of the print file `file`, if any: its deletion waits for the job to leave the queue.
@@ -165,6 +193,9 @@ bool AttendiLavoroInCoda(const LavoroStampa& lavoro, const QString& file)
             continue;
         t.daCancellare = true;
         t.salvati.FileSalvati = lavoro.aperto.modello.FileSalvati;
+        // Should the program close first, the mark lets a later print clear the file once the job
+        // has left the queue printed.
+        os::replaceFile(SegnoAttesa(file), kSegnoCoda + QByteArray::number(t.job));
         if (!inCoda.controllo) {
             inCoda.controllo = std::make_shared<QTimer>();
             inCoda.controllo->setInterval(kAttesaCoda);
@@ -176,40 +207,73 @@ bool AttendiLavoroInCoda(const LavoroStampa& lavoro, const QString& file)
     return false;
 }
 
-// What the user learns of a queue whose paper is smaller than the sheet: the paper, the sheet
-// placed from its top left corner, the columns and rows off the paper and the rows whose text is
-// cut there (columns and rows counted from 1 at the paper's top left corner).
+// Millimetres of a length in twips, as the notices give them.
+QString Millimetri(double twips) { return QString::number(std::lround(twips / 1440.0 * 25.4)); }
+
+// What the user learns of a sheet whose page does not fit where its printer prints (a paper smaller
+// than the sheet, the printer's margins): the paper and its printable area, the sheet placed from
+// that area's top left corner, the columns and rows that fall outside it and the rows whose text is
+// cut there, sheet by sheet (columns and rows counted from 1 at the area's top left corner).
 QString TestoCarta(const MotoreStampa& m, const printer::PageOutput& p)
 {
     const printer::PageSetup& pagina = p.pageSetup();
-    const auto mm = [](double twips) { return QString::number(std::lround(twips / 1440.0 * 25.4)); };
     const double cella = 1440.0 / m.CaratteriPollice;
     const double riga = m.AltezzaRiga > 0 ? m.AltezzaRiga : 240;
+    const QMarginsF& margini = p.margins();
+    const bool conMargini = !margini.isNull();
     QStringList fuori;
-    if (p.paperWidth() < pagina.widthTwips - 1)
-        fuori << QStringLiteral("LE COLONNE DALLA ") + QString::number(int(p.paperWidth() / cella) + 1);
-    if (p.paperHeight() < pagina.heightTwips - 1)
-        fuori << QStringLiteral("LE RIGHE DALLA ") + QString::number(int(p.paperHeight() / riga) + 1);
+    if (p.printableWidth() < pagina.widthTwips - 1)
+        fuori << QStringLiteral("LE COLONNE DALLA ") + QString::number(int(p.printableWidth() / cella) + 1);
+    if (p.printableHeight() < pagina.heightTwips - 1)
+        fuori << QStringLiteral("LE RIGHE DALLA ") + QString::number(int(p.printableHeight() / riga) + 1);
+    const QString modulo = QStringLiteral("DEL MODULO (") + Millimetri(pagina.widthTwips) + QStringLiteral(" x ") +
+                           Millimetri(pagina.heightTwips) + QStringLiteral(" mm).");
     QString testo = QStringLiteral("LA CARTA DI ") + printer::printerLabel(printer::currentPrinter()) +
-                    QStringLiteral(" E' ") + p.paperShown() + QStringLiteral(", PIU' PICCOLA DEL MODULO (") +
-                    mm(pagina.widthTwips) + QStringLiteral(" x ") + mm(pagina.heightTwips) +
-                    QStringLiteral(" mm).\nIL MODULO E' STAMPATO DALL'ANGOLO IN ALTO A SINISTRA, SENZA RIDUZIONI: "
-                                   "RESTANO FUORI DALLA CARTA ") +
-                    fuori.join(QStringLiteral(" E ")) + QLatin1Char('.');
-    QList<int> tagliate;
-    for (const auto& [x, y] : p.offPaper()) {
-        const int r = int(std::lround(y / riga)) + 1;
-        if (!tagliate.contains(r))
-            tagliate << r;
+                    QStringLiteral(" E' ") + p.paperShown();
+    if (conMargini)
+        testo += QStringLiteral(" E LA STAMPANTE VI STAMPA SOLO SU ") + Millimetri(p.printableWidth()) +
+                 QStringLiteral(" x ") + Millimetri(p.printableHeight()) + QStringLiteral(" mm (MARGINI DI ") +
+                 Millimetri(margini.top()) + QStringLiteral(" mm IN ALTO, ") + Millimetri(margini.left()) +
+                 QStringLiteral(" mm A SINISTRA, ") + Millimetri(margini.right()) + QStringLiteral(" mm A DESTRA, ") +
+                 Millimetri(margini.bottom()) + QStringLiteral(" mm IN BASSO), MENO ") + modulo;
+    else
+        testo += QStringLiteral(", PIU' PICCOLA ") + modulo;
+    testo += conMargini ? QStringLiteral("\nIL MODULO E' STAMPATO DALL'ANGOLO IN ALTO A SINISTRA DELL'AREA STAMPABILE, "
+                                         "SENZA RIDUZIONI: RESTANO FUORI ")
+                        : QStringLiteral("\nIL MODULO E' STAMPATO DALL'ANGOLO IN ALTO A SINISTRA, SENZA RIDUZIONI: "
+                                         "RESTANO FUORI DALLA CARTA ");
+    testo += fuori.join(QStringLiteral(" E ")) + QLatin1Char('.');
+    // The rows cut, page by page (a sheet each).
+    std::map<int, QList<int>> tagliate;
+    for (const printer::OffPaper& o : p.offPaper()) {
+        QList<int>& righe = tagliate[o.page];
+        const int r = int(std::lround(o.y / riga)) + 1;
+        if (!righe.contains(r))
+            righe << r;
     }
-    std::sort(tagliate.begin(), tagliate.end());
-    if (tagliate.isEmpty())
+    if (tagliate.empty())
         return testo + QStringLiteral("\nNESSUN TESTO STAMPATO VI CADE.");
-    QStringList elenco;
-    for (int r : tagliate)
-        elenco << QString::number(r);
-    return testo + QStringLiteral("\nTESTO TAGLIATO ALLE RIGHE ") + elenco.join(QStringLiteral(", ")) +
-           QLatin1Char('.');
+    QStringList fogli;
+    for (auto& [foglio, righe] : tagliate) {
+        std::sort(righe.begin(), righe.end());
+        QStringList elenco;
+        for (int r : righe)
+            elenco << QString::number(r);
+        fogli << elenco.join(QStringLiteral(", ")) +
+                     (p.pages() > 1 ? QStringLiteral(" (FOGLIO ") + QString::number(foglio) + QLatin1Char(')')
+                                    : QString());
+    }
+    return testo + QStringLiteral("\nTESTO TAGLIATO ALLE RIGHE ") + fogli.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
+// The sheets a notice names.
+QString NomeFoglio(int documento)
+{
+    switch (documento) {
+    case DocBollaBase: return QStringLiteral("MODELLO BASE");
+    case DocComplementari: return QStringLiteral("COMPLEMENTARI");
+    default: return QString();
+    }
 }
 
 } // namespace
@@ -360,6 +424,14 @@ void FineDocumento(LavoroStampa& lavoro)
         for (const QString& c : stampante->undrawn())
             if (!lavoro.SenzaFont.contains(c))
                 lavoro.SenzaFont << c;
+        if (!stampante->undrawn().isEmpty()) {
+            const QString dove =
+                m.ModoUscita == QLatin1String("P")
+                    ? QStringLiteral("NEL PDF")
+                    : QStringLiteral("NELLA STAMPA SU ") + printer::printerLabel(printer::currentPrinter());
+            if (!lavoro.SenzaFontDove.contains(dove))
+                lavoro.SenzaFontDove << dove;
+        }
         // Every name taken has a text of its own; another file error is the file-error box.
         if (stampante->systemError() && stampante->systemError() != EEXIST) {
             shared::MostraErroreFile(shared::NumeroErroreFile(stampante->systemError(), stampante->errorFile()),
@@ -370,17 +442,20 @@ void FineDocumento(LavoroStampa& lavoro)
                 lavoro.FileCreati.removeAll(lavoro.FileStampa);
             shared::messaggi.RispostaMsgBox =
                 forms::MsgBox(stampante->error(), forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
-        } else if (!stampante->notice().isEmpty() || (stampante->smallerPaper() && !lavoro.CartaDetta)) {
-            QString testo = stampante->notice();
+        } else if (!stampante->notice().isEmpty() || stampante->areaSmaller()) {
+            // Each sheet's paper is said with the others' once the print has ended (DiciCarte).
+            if (stampante->areaSmaller()) {
+                const QString foglio = NomeFoglio(m.DocumentoFoglio);
+                lavoro.Carte << (foglio.isEmpty() ? QString() : foglio + QStringLiteral(": ")) +
+                                    TestoCarta(m, *stampante);
+            }
+            const QString testo = stampante->notice();
             // Held by a stopped queue: the print file stays until the job has left it.
             if (!testo.isEmpty() && stampante->jobId() > 0)
                 inCoda.tenuti.push_back({lavoro.FileStampa, stampante->jobId(), false, {}});
-            if (stampante->smallerPaper() && !lavoro.CartaDetta) {
-                lavoro.CartaDetta = true; // said once a print
-                testo += (testo.isEmpty() ? QString() : QStringLiteral("\n\n")) + TestoCarta(m, *stampante);
-            }
-            shared::messaggi.RispostaMsgBox =
-                forms::MsgBox(testo, forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
+            if (!testo.isEmpty())
+                shared::messaggi.RispostaMsgBox =
+                    forms::MsgBox(testo, forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
         } else if (!stampante->writtenFile().isEmpty()) {
             const QFileInfo pdf(stampante->writtenFile());
             shared::messaggi.RispostaMsgBox =
@@ -390,6 +465,16 @@ void FineDocumento(LavoroStampa& lavoro)
         }
     }
     stampante.reset();
+}
+
+void DiciCarte(LavoroStampa& lavoro)
+{
+    if (lavoro.Carte.isEmpty())
+        return;
+    const QString testo = lavoro.Carte.join(QStringLiteral("\n\n"));
+    lavoro.Carte.clear();
+    shared::messaggi.RispostaMsgBox =
+        forms::MsgBox(testo, forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
 }
 
 std::function<QString()> NomeLavoro(const LavoroStampa& lavoro)

@@ -160,6 +160,7 @@ Stampanti::Stampanti()
         TxtM.KeyPress = [](int, int& k) { shared::FiltraTasto(shared::TastiMaiuscole, k); };
     TxtR.KeyPress = [this](int, int& k) { shared::FiltraTasto(TastiRighe(), k); };
     TxtC.KeyPress = [](int, int& k) { shared::FiltraTasto(shared::TastiNumeri, k); };
+    Combo1.Click = [this](int k) { Combo1_Click(k); };
     lbFont.DblClick = [this](int k) { ScegliFont(k); };
     List1.DblClick = [this] { FontScelto(); };
     List1.KeyDown = [this](int& KeyCode, int) {
@@ -230,6 +231,11 @@ void Stampanti::Form_Load()
 
 void Stampanti::CaricaAbbinamenti()
 {
+    caricando_ = true;
+    const struct Fine {
+        bool& caricando;
+        ~Fine() { caricando = false; }
+    } fine{caricando_};
     int k = 0;
     for (const AbbinamentoStampante& a : LeggiAbbinamenti()) {
         ++k;
@@ -293,6 +299,29 @@ void Stampanti::CaricaElencoStampanti(int k, const QString& stampante)
     if (!scelta)
         scelta = printer::findPrinter(elenco_, printer::currentPrinter().port);
     c.setListIndex(scelta ? int(scelta - elenco_.data()) : -1);
+}
+
+// A queue without a driver chosen for a document printed on the printer (output W): it receives the
+// program's PDF as it is, which a printer that reads no PDF prints as text. The user is told.
+void Stampanti::Combo1_Click(int k)
+{
+    const int scelta = Combo1[k].ListIndex();
+    if (caricando_ || k < 1 || k > NumeroRighe() || scelta < 0 || scelta >= int(elenco_.size()))
+        return;
+    const QString codice = CodiceDocumento(IndiceDocumentoCodice(righe_[size_t(k - 1)].codice));
+    const QString uscita = shared::LeggiIni(shared::avvio.PercorsoIni, kSezioneStampe, codice + QStringLiteral("DW"));
+    if (uscita == QLatin1String("D") || uscita == QLatin1String("P"))
+        return;
+    const printer::QueueState coda = printer::printerQueueState(elenco_[size_t(scelta)].port);
+    if (!coda.raw)
+        return;
+    shared::messaggi.RispostaMsgBox = forms::MsgBox(
+        QStringLiteral("LA CODA ") + coda.shown +
+            QStringLiteral(" NON HA DRIVER: IN STAMPA RICEVE IL MODULO IN PDF, COSI' COM'E'.\n"
+                           "UNA STAMPANTE CHE NON LEGGE IL PDF (COME LE STAMPANTI AD AGHI) NE STAMPA IL CONTENUTO "
+                           "COME TESTO: PER QUESTA IL DOCUMENTO ") +
+            codice + QStringLiteral(" VA STAMPATO CON L'USCITA D (FILE DI STAMPA)."),
+        forms::vbOKOnly + forms::vbExclamation, QStringLiteral("ABBINAMENTO DELLE STAMPANTI"));
 }
 
 void Stampanti::MostraColonneSistema()

@@ -70,12 +70,14 @@ private:
     void Conferma();
     void Spostamento(bool avanti);
     void Casella_GotFocus(forms::TextBox& box);
+    void Combo1_Click(int k);
     void TxConf_LostFocus(int k);
     void TxtQ_LostFocus(int k);
 
     std::vector<Riga> righe_;
     std::vector<printer::Printer> elenco_; // the printers the lines list, by index
     int rigaFont_ = 0;
+    bool caricando_ = false; // the lines being filled: no choice of the user's
     QString vista_ = QStringLiteral("W95");
     shared::TastiFinestra tasti_;
 };

@@ -270,6 +270,7 @@ void VediDoc::Stampa()
         ++sullaPagina;
     }
     FineDocumento(lavoro_);
+    DiciCarte(lavoro_);
     m.MargineSinistro = margine;
     m.ModoUscita = uscita;
 }

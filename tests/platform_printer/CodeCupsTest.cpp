@@ -6,6 +6,7 @@
 #include "support/programmi.h"
 
 #include <QFileInfo>
+#include <QPointF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryFile>
@@ -103,8 +104,9 @@ TEST_F(CodeCups, AGoneQueueAndADownServerGiveTheirReason)
     ASSERT_TRUE(server.addQueue("PDFQ", "Coda PDF"));
     server.stop();
     EXPECT_TRUE(installedPrinters().empty());
+    // Named as the broker knows it, never by its socket.
     const QString motivo = printServerProblem();
-    EXPECT_TRUE(motivo.startsWith("il server di stampa ")) << motivo.toStdString();
+    EXPECT_EQ(motivo, "il server di stampa di questo computer non risponde");
     auto giu = inizia("PDFQ");
     EXPECT_FALSE(giu->begun());
     EXPECT_EQ(giu->error(), "STAMPA NON ESEGUITA SU PDFQ: " + motivo);
@@ -132,20 +134,6 @@ TEST_F(CodeCups, TwoQueuesOfOneDescriptionAreTwoPrinters)
 
 namespace {
 
-// A queue on the system's driver `ppd` (an ordinary driver, its paper `pagina`), its jobs kept as
-// the raw queues' are.
-bool codaConDriver(const testsupport::ServerCups& server, const QString& coda, const QString& ppd,
-                   const QString& pagina)
-{
-    QString errore;
-    server.run("lpadmin",
-               {"-p", coda, "-E", "-v", "keep:" + QFileInfo(server.socket()).path() + "/out/" + coda, "-m", ppd, "-o",
-                "PageSize=" + pagina, "-D", "Stampante " + pagina},
-               &errore);
-    EXPECT_EQ(errore, "");
-    return errore.isEmpty();
-}
-
 // The document of a job the server still holds, as it was sent.
 QByteArray documentoInviato(int job)
 {
@@ -159,6 +147,32 @@ QByteArray documentoInviato(int job)
     ippDelete(cupsDoIORequest(CUPS_HTTP_DEFAULT, richiesta, "/", -1, file.handle()));
     file.seek(0);
     return file.readAll();
+}
+
+// Where pdftotext finds the first `parola` of `pdf`: the left and top of its box, in points from
+// the page's top left corner; (-1, -1) when it is not there.
+QPointF PostoParola(const QByteArray& pdf, const QString& parola)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return {-1, -1};
+    file.write(pdf);
+    file.flush();
+    QProcess testo;
+    testo.start(testsupport::Programma(QStringLiteral("pdftotext")), {"-bbox", file.fileName(), "-"});
+    if (!testo.waitForFinished(30000)) {
+        ADD_FAILURE() << "pdftotext (poppler-utils) is needed";
+        return {-1, -1};
+    }
+    const QString parole = QString::fromUtf8(testo.readAllStandardOutput());
+    const auto trovata = QRegularExpression(R"re(<word xMin="(-?[0-9.]+)" yMin="(-?[0-9.]+)"[^>]*>)re" +
+                                            QRegularExpression::escape(parola) + QStringLiteral("</word>"))
+                             .match(parole);
+    if (!trovata.hasMatch()) {
+        ADD_FAILURE() << parola.toStdString() << " not in " << parole.toStdString();
+        return {-1, -1};
+    }
+    return {trovata.captured(1).toDouble(), trovata.captured(2).toDouble()};
 }
 
 } // namespace
@@ -207,20 +221,23 @@ TEST(CartaDellaCoda, TheFormsPageOrTheQueuesOwnPaper)
     EXPECT_NEAR(p.points.height(), 842.0, 0.5);
 }
 
-// A queue on a driver without custom sizes (A4 by default): the job goes on A4, the page from its
-// top left corner as the form is fed, never on the form's size for the filters to centre and crop;
-// what runs off the paper is known.
+// A queue on a driver without custom sizes (A4 by default): the job goes on A4, the page from the
+// top left corner of the area its printer prints (the driver's margins of 4.23 mm) as the form is
+// fed, never on the form's size for the filters to centre and crop; what runs off that area is known.
 TEST_F(CodeCups, AQueueWithoutCustomSizesTakesThePageOnItsOwnPaperFromTheTopLeft)
 {
-    ASSERT_TRUE(codaConDriver(server, "PSA4", "drv:///sample.drv/generic.ppd", "A4"));
+    ASSERT_TRUE(server.addDriverQueue("PSA4", "Stampante A4", "drv:///sample.drv/generic.ppd", "A4"));
     server.run("cupsdisable", {"PSA4"}); // the job is held: its document is read back as sent
     auto out = openQueueOutput("PSA4", [] { return QStringLiteral("EXB0004000001"); });
     out->setFont({"Roman 10cpi", "Courier New", 12, false, 144});
     ASSERT_TRUE(out->begin({15840, 17280, false})) << out->error().toStdString();
-    EXPECT_TRUE(out->smallerPaper());
+    EXPECT_TRUE(out->areaSmaller());
     EXPECT_EQ(out->paperShown(), "A4 (210 x 297 mm)");
     EXPECT_NEAR(out->paperWidth(), 11900, 10); // 595 x 842 points, as the driver has it
     EXPECT_NEAR(out->paperHeight(), 16840, 10);
+    EXPECT_NEAR(out->margins().left(), 240, 1); // 12 points each side
+    EXPECT_NEAR(out->margins().top(), 240, 1);
+    EXPECT_NEAR(out->printableWidth(), 11420, 10);
     out->text(7 * 144, 0, QStringLiteral("BOLLA"));        // the form's first row, after the margin
     out->text(80 * 144, 240, QStringLiteral("DESTRA"));    // runs off the right edge
     out->text(7 * 144, 70 * 240, QStringLiteral("FONDO")); // the row that A4 cuts
@@ -229,8 +246,8 @@ TEST_F(CodeCups, AQueueWithoutCustomSizesTakesThePageOnItsOwnPaperFromTheTopLeft
     EXPECT_EQ(server.jobAttribute(out->jobId(), "media"), "iso_a4_210x297mm");
     EXPECT_EQ(server.jobAttribute(out->jobId(), "print-scaling"), "none");
     ASSERT_EQ(out->offPaper().size(), 2u);
-    EXPECT_EQ(out->offPaper()[0], std::make_pair(80.0 * 144, 240.0));
-    EXPECT_EQ(out->offPaper()[1], std::make_pair(7.0 * 144, 70.0 * 240));
+    EXPECT_EQ(out->offPaper()[0], (OffPaper{80.0 * 144, 240.0, 1}));
+    EXPECT_EQ(out->offPaper()[1], (OffPaper{7.0 * 144, 70.0 * 240, 1}));
 
     const QByteArray pdf = documentoInviato(out->jobId());
     ASSERT_TRUE(pdf.startsWith("%PDF")) << pdf.left(40).toStdString();
@@ -238,18 +255,79 @@ TEST_F(CodeCups, AQueueWithoutCustomSizesTakesThePageOnItsOwnPaperFromTheTopLeft
     ASSERT_TRUE(box.hasMatch());
     EXPECT_NEAR(box.captured(1).toDouble(), 595.3, 0.5);
     EXPECT_NEAR(box.captured(2).toDouble(), 841.9, 0.5);
-    // The first word where the form has it: 7 columns (50.4 pt) from the left, on the top row.
-    QTemporaryFile file;
-    ASSERT_TRUE(file.open());
-    file.write(pdf);
-    file.flush();
-    QProcess testo;
-    testo.start("pdftotext", {"-bbox", file.fileName(), "-"});
-    ASSERT_TRUE(testo.waitForFinished(30000)) << "pdftotext (poppler-utils) is needed";
-    const QString parole = QString::fromUtf8(testo.readAllStandardOutput());
-    const auto parola =
-        QRegularExpression(R"re(<word xMin="(-?[0-9.]+)" yMin="(-?[0-9.]+)"[^>]*>BOLLA</word>)re").match(parole);
-    ASSERT_TRUE(parola.hasMatch()) << parole.toStdString();
-    EXPECT_NEAR(parola.captured(1).toDouble(), 50.4, 1.5);
-    EXPECT_LT(parola.captured(2).toDouble(), 4.0);
+    // The first word where the form has it: 7 columns (50.4 pt) from the printable area's left
+    // edge, on its top row.
+    const QPointF bolla = PostoParola(pdf, "BOLLA");
+    EXPECT_NEAR(bolla.x(), 12 + 50.4, 1.5);
+    EXPECT_NEAR(bolla.y(), 12 + 2, 2.5);
+}
+
+// A LaserJet queue on its PCL driver prints only within its hardware margins (18 points at the sides,
+// 36 at the top and bottom), which the queue reports: the form's first row goes on the printer's
+// first row, 36 points down, and its columns count from the printable area's left edge, so the
+// brokers' offsets keep their meaning; what the margins cut is known, row and column.
+TEST_F(CodeCups, ALaserQueuesMarginsAreReadAndThePagePlacedWithinThem)
+{
+    ASSERT_TRUE(server.addDriverQueue("LJA4", "Laser A4", "drv:///sample.drv/laserjet.ppd", "A4"));
+    const QueueState stato = queueState("LJA4");
+    ASSERT_EQ(stato.problem, "");
+    EXPECT_EQ(stato.defaultMargins, (QueueState::Margins{635, 1270, 635, 1270}));
+    const Paper a4 = paperFor(stato, QSizeF(792, 864));
+    EXPECT_EQ(a4.media, "iso_a4_210x297mm");
+    EXPECT_NEAR(a4.margins.left(), 18, 0.1);
+    EXPECT_NEAR(a4.margins.top(), 36, 0.1);
+    EXPECT_NEAR(a4.margins.right(), 18, 0.1);
+    EXPECT_NEAR(a4.margins.bottom(), 36, 0.1);
+
+    server.run("cupsdisable", {"LJA4"}); // the job is held: its document is read back as sent
+    auto out = openQueueOutput("LJA4", [] { return QStringLiteral("EXB0004000001"); });
+    out->setFont({"Roman 10cpi", "Courier New", 12, false, 144});
+    ASSERT_TRUE(out->begin({15840, 17280, false})) << out->error().toStdString();
+    EXPECT_TRUE(out->areaSmaller());
+    EXPECT_EQ(out->margins(), QMarginsF(360, 720, 360, 720));
+    EXPECT_NEAR(out->printableWidth(), 11186, 10);                  // 77.7 columns at 10 characters to the inch
+    EXPECT_NEAR(out->printableHeight(), 15398, 10);                 // 64.2 rows of 12 points
+    out->text(7 * 144, 0, QStringLiteral("076100"));                // row 1: the office
+    out->text(7 * 144, 2 * 240, QStringLiteral("IT01234560991"));   // row 3: the VAT number
+    out->text(70 * 144, 33 * 240, QStringLiteral("N. 0000012345")); // row 34 to column 83
+    out->text(7 * 144, 64 * 240, QStringLiteral("RIGA 65"));        // half in the bottom margin
+    out->end();
+    ASSERT_GT(out->jobId(), 0) << out->error().toStdString();
+    ASSERT_EQ(out->offPaper().size(), 2u);
+    EXPECT_EQ(out->offPaper()[0], (OffPaper{70.0 * 144, 33.0 * 240, 1}));
+    EXPECT_EQ(out->offPaper()[1], (OffPaper{7.0 * 144, 64.0 * 240, 1}));
+
+    const QByteArray pdf = documentoInviato(out->jobId());
+    ASSERT_TRUE(pdf.startsWith("%PDF")) << pdf.left(40).toStdString();
+    const QPointF ufficio = PostoParola(pdf, "076100");
+    EXPECT_NEAR(ufficio.x(), 18 + 50.4, 1.5);
+    EXPECT_NEAR(ufficio.y(), 36 + 2, 2.5);
+    const QPointF partita = PostoParola(pdf, "IT01234560991");
+    EXPECT_NEAR(partita.y(), 36 + 24 + 2, 2.5);
+}
+
+// The margins of the paper a job goes on: the media database's for that size (the greatest where a
+// size is listed twice, borderless and not), a custom range's, else the default paper's, else the
+// greatest the queue lists.
+TEST(CartaDellaCoda, TheMarginsOfThePaperChosen)
+{
+    using S = QueueState::Size;
+    using M = QueueState::Margins;
+    const S a4{20990, 29704}, lettera{21590, 27940}, libera{2540, 10160, 352743, 352743};
+    QueueState s;
+    s.sizes = {a4, lettera};
+    s.defaultSize = a4;
+    s.sizeMargins = {{a4, {0, 0, 0, 0}},
+                     {a4, {340, 500, 340, 500}},
+                     {lettera, {635, 423, 635, 423}},
+                     {libera, {100, 200, 300, 400}}};
+    s.defaultMargins = {1, 2, 3, 4};
+    s.supportedMargins = {700, 800, 900, 1000};
+    EXPECT_EQ(marginsFor(s, 20990, 29704), (M{340, 500, 340, 500}));
+    EXPECT_EQ(marginsFor(s, 21590, 27940), (M{635, 423, 635, 423}));
+    EXPECT_EQ(marginsFor(s, 27940, 30480), (M{100, 200, 300, 400})); // 11 x 12 in, a custom size
+    s.sizeMargins.clear();
+    EXPECT_EQ(marginsFor(s, 20990, 29704), (M{1, 2, 3, 4}));
+    EXPECT_EQ(marginsFor(s, 21590, 27940), (M{700, 800, 900, 1000}));
+    EXPECT_EQ(marginsFor(QueueState(), 21590, 27940), M{}); // a queue that tells nothing
 }

@@ -128,3 +128,20 @@ TEST(Printers, TheSecondOfTwoPrintersOfOneDescriptionBecomesCurrentByItsQueue)
     EXPECT_FALSE(SelezionaStampante("Coda PDF"));
     EXPECT_EQ(currentPrinter().port, "PDFQ2");
 }
+
+// The print server is named as a broker knows it: this computer's, whatever its socket, else its host.
+TEST(Printers, ThePrintServerIsNamedAsTheBrokerKnowsIt)
+{
+    const std::pair<const char*, const char*> casi[] = {
+        {"/run/cups/cups.sock", "il server di stampa di questo computer"},
+        {"/tmp/sarvel-x/cups.sock", "il server di stampa di questo computer"},
+        {"localhost", "il server di stampa di questo computer"},
+        {"localhost:631", "il server di stampa di questo computer"},
+        {"127.0.0.1:631", "il server di stampa di questo computer"},
+        {"[::1]:631", "il server di stampa di questo computer"},
+        {"stampa.ufficio.local:631", "il server di stampa stampa.ufficio.local"},
+        {"10.0.0.5", "il server di stampa 10.0.0.5"},
+    };
+    for (const auto& [server, nome] : casi)
+        EXPECT_EQ(printServerName(server), nome) << server;
+}

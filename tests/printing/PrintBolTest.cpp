@@ -982,38 +982,67 @@ TEST_F(Dialogo, APrintCutAtAnyWriteLeavesNoHalfFileUnderAPrintsName)
 }
 
 // A queue whose paper (A4) is smaller than the form: the sheet goes on it from its top left corner
-// and the broker is told once which part of the form falls off the paper; where even the sheet's
-// first column lies off it, nothing is printed and no register number is taken.
-TEST_F(Refusi, APaperSmallerThanTheFormIsSaidOnceOrRefusedBeforeTheNumber)
+// and the broker is told, in one notice at the end of the print, which part of each sheet falls off
+// the paper and which rows lose text there, the complementary sheets' as well as the base sheet's
+// (on the same queue or on one with a paper and margins of its own); where even the sheet's first
+// column lies off it, nothing is printed and no register number is taken.
+TEST_F(Refusi, EverySheetsPaperIsSaidInOneNoticeOrRefusedBeforeTheNumber)
 {
     Abbina("BEXB", "aghi");
     Abbina("BEXC", "aghi");
     Sistema("WNT");
     Articoli(4);
-    Aggiorna(QStringLiteral("ModelloArticoli"), QStringLiteral("BolBaseRif"),
-             {{"Bol40PrecAllibramento", QStringLiteral("DOC. PRECEDENTE 2012 N. 0000012345")}},
-             QStringLiteral("Bol32Articolo"), 1);
-    {
+    for (int articolo : {1, 2})
+        Aggiorna(QStringLiteral("ModelloArticoli"), QStringLiteral("BolBaseRif"),
+                 {{"Bol40PrecAllibramento", QStringLiteral("DOC. PRECEDENTE 2013 N. 0000099999")}},
+                 QStringLiteral("Bol32Articolo"), articolo);
+    const QString a4 = QStringLiteral("LA CARTA DI STAMPANTE AD AGHI (aghi) E' A4 (210 x 297 mm), PIU' PICCOLA DEL "
+                                      "MODULO (279 x 305 mm).\nIL MODULO E' STAMPATO DALL'ANGOLO IN ALTO A SINISTRA, "
+                                      "SENZA RIDUZIONI: RESTANO FUORI DALLA CARTA LE COLONNE DALLA 83 E LE RIGHE "
+                                      "DALLA 71.\n");
+    const auto avvisi = [this] {
+        QStringList carte;
+        for (const auto& r : risposte.shown())
+            if (r.text.startsWith("MODELLO BASE: ") || r.text.startsWith("COMPLEMENTARI: ")) {
+                carte << r.text;
+                EXPECT_EQ(r.title, "STAMPA");
+            }
+        return carte;
+    };
+    struct Caso {
+        const char* nome;
+        const char* complementari; // the queue of the complementary sheets
+        QString detto;
+    };
+    const Caso casi[] = {
+        {"both on A4", "aghi",
+         "MODELLO BASE: " + a4 + "TESTO TAGLIATO ALLE RIGHE 34.\n\nCOMPLEMENTARI: " + a4 +
+             "TESTO TAGLIATO ALLE RIGHE 14, 28, 42."},
+        {"the complementary sheets on a Letter laser", "laser_ufficio",
+         "MODELLO BASE: " + a4 +
+             "TESTO TAGLIATO ALLE RIGHE 34.\n\nCOMPLEMENTARI: LA CARTA DI Laser Ufficio (laser_ufficio) E' Letter "
+             "(216 x 279 mm) E LA STAMPANTE VI STAMPA SOLO SU 203 x 254 mm (MARGINI DI 13 mm IN ALTO, 6 mm A "
+             "SINISTRA, 6 mm A DESTRA, 13 mm IN BASSO), MENO DEL MODULO (279 x 305 mm).\nIL MODULO E' STAMPATO "
+             "DALL'ANGOLO IN ALTO A SINISTRA DELL'AREA STAMPABILE, SENZA RIDUZIONI: RESTANO FUORI LE COLONNE DALLA "
+             "81 E LE RIGHE DALLA 61.\nTESTO TAGLIATO ALLE RIGHE 14, 28, 42, 68."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Abbina("BEXC", c.complementari);
+        Testata({{"BolNumeroPS", 0}});
+        risposte.clear();
         printer::RecordingPrinter registro;
         registro.paper("aghi", 11906, 16838, "A4 (210 x 297 mm)");
+        registro.paper("laser_ufficio", 12240, 15840, "Letter (216 x 279 mm)", QMarginsF(360, 720, 360, 720));
         Apri([](PrintBol& w) {
             ft::click(w.Option1[3]);
             ft::click(w.Command1[cmdStampa]);
         });
         ASSERT_EQ(registro.count(), 2); // base and complementary sheets
-        // Once a print: the complementary sheets go on the same paper without a word more.
-        int dette = 0;
-        for (const auto& r : risposte.shown())
-            dette += r.text.startsWith("LA CARTA DI ");
-        EXPECT_EQ(dette, 1);
-        ASSERT_FALSE(risposte.shown().empty());
-        EXPECT_EQ(risposte.shown().front().text,
-                  "LA CARTA DI STAMPANTE AD AGHI (aghi) E' A4 (210 x 297 mm), PIU' PICCOLA DEL MODULO (279 x 305 mm).\n"
-                  "IL MODULO E' STAMPATO DALL'ANGOLO IN ALTO A SINISTRA, SENZA RIDUZIONI: RESTANO FUORI DALLA CARTA LE "
-                  "COLONNE DALLA 83 E LE RIGHE DALLA 71.\nTESTO TAGLIATO ALLE RIGHE 34."); // box 40 of article 1
-        EXPECT_EQ(risposte.shown().front().title, "STAMPA");
+        EXPECT_EQ(avvisi(), QStringList{c.detto});
         EXPECT_EQ(NumeroMemorizzato(), 42);
     }
+    Abbina("BEXC", "aghi");
     {
         Testata({{"BolNumeroPS", 0}});
         Imposta("BEXB-X", "80"); // the first column beyond the A4 paper
@@ -1052,7 +1081,7 @@ TEST_F(Dialogo, ThePdfListsTheCharactersNoFontDraws)
     ASSERT_FALSE(risposte.shown().empty());
     const QString testo = risposte.last().text;
     // A colour emoji font draws nothing into the PDF either: the same two, whatever is installed.
-    EXPECT_EQ(testo, QString::fromUtf8("ATTENZIONE: NELLA STAMPA (PDF) I CARATTERI\n🇹🇷 👍🏽\n"
+    EXPECT_EQ(testo, QString::fromUtf8("ATTENZIONE: NEL PDF I CARATTERI\n🇹🇷 👍🏽\n"
                                        "RESTANO IN BIANCO (NESSUN CARATTERE INSTALLATO LI DISEGNA)"))
         << testo.toStdString() << (conEmoji ? " (an emoji font is installed)" : "");
 }
@@ -1151,6 +1180,44 @@ TEST_F(CodeVere, AHeldJobCancelledKeepsThePrintFile)
     EXPECT_FALSE(testsupport::AttendiCiclo([this] { return !QFileInfo::exists(Base()); }, 5000));
 }
 
+// Output W sends a PDF to the queue: the characters no installed font draws stay blank on the
+// printer, which the warning names (not a PDF the broker never sees).
+TEST_F(CodeVere, ThePrinterIsNamedWhereTheCharactersNoFontDrawsStayBlank)
+{
+    Abbina("BEXB", "PDFQ");
+    Sistema("WNT");
+    Articolo(1, {{"Bol44Descrizione1", QString::fromUtf8("ăîșț 🇹🇷 Ω")}});
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_EQ(risposte.last().text, QString::fromUtf8("ATTENZIONE: NELLA STAMPA SU Coda PDF (PDFQ) I CARATTERI\n🇹🇷\n"
+                                                      "RESTANO IN BIANCO (NESSUN CARATTERE INSTALLATO LI DISEGNA)"));
+}
+
+// A print file held for a stopped queue carries a mark, so that a print after the program was
+// closed (its watch on the queue gone) clears it once the job has left the queue printed and
+// takes the declaration's own name again, not one of its "_1" to "_99".
+TEST_F(CodeVere, AFileHeldForAStoppedQueueIsMarkedAndClearedOnceItsJobHasPrinted)
+{
+    Abbina("BEXB", "PDFQ");
+    Sistema("W95");
+    server.run("cupsdisable", {"PDFQ"});
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    const QString file = Base();
+    const QString segno = QFileInfo(file).absolutePath() + "/." + QFileInfo(file).fileName() + ".attesa";
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(testsupport::LeggiTutto(segno).startsWith("coda ")) << testsupport::LeggiTutto(segno).toStdString();
+
+    // The job prints with no event loop running: as after the program has closed.
+    server.run("cupsenable", {"PDFQ"});
+    ASSERT_TRUE(server.waitOutput("PDFQ").startsWith("%PDF"));
+    Testata({{"BolNumeroPS", 0}});
+    risposte.clear();
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    EXPECT_EQ(lavoro.FileCreati, QStringList{file});
+    EXPECT_FALSE(QFileInfo::exists(segno));
+    EXPECT_EQ(FileStampa(), QStringList());
+}
+
 // The print server stops while the chooser is open: the printer chosen is named.
 TEST_F(CodeVere, AServerGoneUnderTheChooserNamesThePrinterChosen)
 {
@@ -1173,18 +1240,15 @@ TEST_F(CodeVere, AServerGoneUnderTheChooserNamesThePrinterChosen)
 // A queue on an ordinary driver without custom sizes, A4: the broker is told of the paper.
 TEST_F(CodeVere, AnA4QueueSaysWhatFallsOffThePaper)
 {
-    QString errore;
-    server.run("lpadmin",
-               {"-p", "PSA4", "-E", "-v", "keep:" + QFileInfo(server.socket()).path() + "/out/PSA4", "-m",
-                "drv:///sample.drv/generic.ppd", "-o", "PageSize=A4", "-D", "Stampante A4"},
-               &errore);
-    ASSERT_EQ(errore, "");
+    ASSERT_TRUE(server.addDriverQueue("PSA4", "Stampante A4", "drv:///sample.drv/generic.ppd", "A4"));
     Abbina("BEXB", "PSA4");
     Sistema("WNT");
     Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_TRUE(risposte.last().text.startsWith(
-        "LA CARTA DI Stampante A4 (PSA4) E' A4 (210 x 297 mm), PIU' PICCOLA DEL MODULO (279 x 305 mm).\n"))
+        "MODELLO BASE: LA CARTA DI Stampante A4 (PSA4) E' A4 (210 x 297 mm) E LA STAMPANTE VI STAMPA SOLO SU 201 x "
+        "289 mm (MARGINI DI 4 mm IN ALTO, 4 mm A SINISTRA, 4 mm A DESTRA, 4 mm IN BASSO), MENO DEL MODULO (279 x 305 "
+        "mm).\n"))
         << risposte.last().text.toStdString();
     const QStringList lavori = server.jobTitles("PSA4");
     ASSERT_EQ(lavori.size(), 1);

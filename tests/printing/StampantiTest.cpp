@@ -9,9 +9,13 @@
 #include "shared/accesso/DbAccess.h"
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"
+#include "support/cups.h"
+#include "support/programmi.h"
 #include "support/screenshot.h"
 #include "support/sopra.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QSysInfo>
 #include <QFontDatabase>
 
@@ -441,6 +445,14 @@ TEST_F(StampantiTest, AGoneOrAmbiguousPairingIsShownAndKeptUntilChanged)
     Mostra([&](printing::Stampanti& w) {
         const int bexb = Riga(w, "BOLLA DI ESPORTAZIONE - FOGLIO BASE");
         EXPECT_EQ(w.Combo1[bexb].Text(), "Stampante Ufficio (AMBIGUA: uff1, uff2)");
+        // The closed box shows it whole, as its open list does.
+        EXPECT_EQ(w.Combo1[bexb].Shown(), w.Combo1[bexb].Text());
+        EXPECT_FALSE(w.Combo1[bexb].Cut());
+        testsupport::screenshot(w.widget(), QStringLiteral("StampantiAmbigua"));
+        w.Combo1[bexb].comboBox()->showPopup();
+        QCoreApplication::processEvents();
+        testsupport::screenshot(w.Combo1[bexb].comboBox()->view()->window(), QStringLiteral("StampantiAmbiguaElenco"));
+        w.Combo1[bexb].comboBox()->hidePopup();
         const int bexc = Riga(w, "BOLLA DI ESPORTAZIONE - COMPLEMENTARI");
         EXPECT_EQ(w.Combo1[bexc].Text(), "GONEQ (NON INSTALLATA)");
         w.Combo1[bexc].setListIndex(2); // the user chooses the laser for the complementary sheets
@@ -450,4 +462,45 @@ TEST_F(StampantiTest, AGoneOrAmbiguousPairingIsShownAndKeptUntilChanged)
     EXPECT_EQ(ValoreAbbinamento("BEXB", "PrtStampante"), "Stampante Ufficio");
     EXPECT_EQ(ValoreAbbinamento("BEXC", "PrtStampante"), "laser_ufficio");
     EXPECT_EQ(ValoreAbbinamento("SGEN", "PrtStampante"), "GONEQ");
+}
+
+// A queue without a driver chosen for a document printed on the printer (output W) receives the
+// program's PDF as it is: the user is told when choosing it. A queue with a driver, or a document
+// printed through the print file (output D), which a queue without a driver is for, says nothing.
+TEST_F(StampantiTest, AQueueWithoutADriverChosenForThePrinterIsSaid)
+{
+    testsupport::ServerCups server;
+    if (!server.ready())
+        SARVEL_MANCA_PROGRAMMA(server.whyNot().toStdString());
+    ASSERT_TRUE(server.addQueue("GREZZA", "Aghi"));
+    ASSERT_TRUE(server.addDriverQueue("LJ", "Laser", "drv:///sample.drv/laserjet.ppd", "A4"));
+    printer::setPrinterList(nullptr);
+    Imposta("BEXBDW", "W");
+    Imposta("BEXCDW", "D");
+    Mostra([&](printing::Stampanti& w) {
+        const int bexb = Riga(w, "BOLLA DI ESPORTAZIONE - FOGLIO BASE");
+        const int bexc = Riga(w, "BOLLA DI ESPORTAZIONE - COMPLEMENTARI");
+        const auto indice = [&w, bexb](const QString& voce) {
+            for (int i = 0; i < w.Combo1[bexb].ListCount(); ++i)
+                if (w.Combo1[bexb].List(i) == voce)
+                    return i;
+            ADD_FAILURE() << "no entry " << voce.toStdString();
+            return 0;
+        };
+        EXPECT_TRUE(risposte.shown().empty()); // the lines as stored say nothing
+        w.Combo1[bexb].setListIndex(indice("Laser (LJ)"));
+        EXPECT_TRUE(risposte.shown().empty());
+        w.Combo1[bexb].setListIndex(indice("Aghi (GREZZA)"));
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text,
+                  "LA CODA Aghi (GREZZA) NON HA DRIVER: IN STAMPA RICEVE IL MODULO IN PDF, COSI' COM'E'.\nUNA "
+                  "STAMPANTE CHE NON LEGGE IL PDF (COME LE STAMPANTI AD AGHI) NE STAMPA IL CONTENUTO COME TESTO: PER "
+                  "QUESTA IL DOCUMENTO BEXB VA STAMPATO CON L'USCITA D (FILE DI STAMPA).");
+        EXPECT_EQ(risposte.last().title, "ABBINAMENTO DELLE STAMPANTI");
+        w.Combo1[bexc].setListIndex(indice("Laser (LJ)"));
+        w.Combo1[bexc].setListIndex(indice("Aghi (GREZZA)"));
+        EXPECT_EQ(risposte.shown().size(), 1u);
+        ft::click(w.cmds_NO);
+    });
+    printer::setPrinterList(&stampanti);
 }

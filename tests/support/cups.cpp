@@ -196,6 +196,20 @@ QString ServerCups::run(const QString& program, const QStringList& arguments, QS
     return ::testing::AssertionFailure() << errore.toStdString();
 }
 
+::testing::AssertionResult ServerCups::addDriverQueue(const QString& name, const QString& description,
+                                                      const QString& ppd, const QString& pageSize)
+{
+    QString errore;
+    run(QStringLiteral("lpadmin"),
+        {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+         QStringLiteral("keep:") + dir_.file(QStringLiteral("out/") + name), QStringLiteral("-m"), ppd,
+         QStringLiteral("-o"), QStringLiteral("PageSize=") + pageSize, QStringLiteral("-D"), description},
+        &errore);
+    if (errore.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << errore.toStdString();
+}
+
 QStringList ServerCups::jobTitles(const QString& queue) const
 {
     QStringList titoli;

@@ -28,6 +28,11 @@ public:
     // A raw queue `name` described `description`, each job's bytes kept in a file of its own;
     // a failure carries lpadmin's word.
     ::testing::AssertionResult addQueue(const QString& name, const QString& description);
+    // A queue `name` on the system's driver `ppd` ("drv:///sample.drv/laserjet.ppd"), its default
+    // paper `pageSize` ("A4"), described `description`; its jobs kept as the raw queues' are, as the
+    // driver's filters print them.
+    ::testing::AssertionResult addDriverQueue(const QString& name, const QString& description, const QString& ppd,
+                                              const QString& pageSize);
     // The file of the queue's job written last, "" for none.
     QString output(const QString& queue) const;
     // Runs a CUPS command (lpadmin, cupsreject, cupsdisable, lpstat...) on this server; its

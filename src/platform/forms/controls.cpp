@@ -26,6 +26,8 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QHelpEvent>
 #include <QFontInfo>
@@ -1617,8 +1619,51 @@ void OptionButton::setValue(bool on)
 
 // ---- ComboBox ----------------------------------------------------------------------------------
 
+namespace {
+
+// A drop-down list whose closed box draws its current text as labels draw theirs: condensed just
+// enough to show it whole, else cut with "…" (its open list shows it whole).
+class FittingComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    FittedText label() const
+    {
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        const QRect campo = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        // The style draws the label one pixel in from each side of the field.
+        return fitText(font(), currentText(), campo.width() - 2);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (isEditable()) {
+            QComboBox::paintEvent(e);
+            return;
+        }
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+        if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+            opt.palette.setBrush(QPalette::ButtonText, opt.palette.placeholderText());
+            opt.currentText = placeholderText();
+        } else {
+            const FittedText fitted = label();
+            painter.setFont(fitted.font);
+            opt.currentText = fitted.text;
+        }
+        painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+    }
+};
+
+} // namespace
+
 ComboBox::ComboBox(Container& parent, const QString& name, const Twips& place, int style)
-    : Control(parent, name, new QComboBox(parent.canvas()), place), style_(style)
+    : Control(parent, name, new FittingComboBox(parent.canvas()), place), style_(style)
 {
     comboBox()->setEditable(style != vbComboDropdownList);
     comboBox()->setInsertPolicy(QComboBox::NoInsert);
@@ -1643,6 +1688,16 @@ ComboBox::ComboBox(Container& parent, const QString& name, const Twips& place, i
 }
 
 QComboBox* ComboBox::comboBox() const { return static_cast<QComboBox*>(widget()); }
+
+QString ComboBox::Shown() const
+{
+    return comboBox()->isEditable() ? Text() : static_cast<FittingComboBox*>(comboBox())->label().text;
+}
+
+bool ComboBox::Cut() const
+{
+    return !comboBox()->isEditable() && static_cast<FittingComboBox*>(comboBox())->label().cut;
+}
 
 void ComboBox::AddItem(const QString& item, int index)
 {

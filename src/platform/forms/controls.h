@@ -348,6 +348,10 @@ public:
     int SelLength() const;
     void setSelLength(int length);
     QComboBox* comboBox() const;
+    // The current text as the closed box draws it (a drop-down list's condensed or cut to fit, as
+    // a label's), and whether it is cut there.
+    QString Shown() const;
+    bool Cut() const;
 
 protected:
     bool clickOnRelease() const override { return false; }

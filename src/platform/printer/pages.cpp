@@ -32,6 +32,13 @@ bool blank(const QString& s)
 
 RecordingPrinter* recording = nullptr;
 
+// Margins of the portrait sheet as the page is turned: a landscape page goes on the sheet a quarter
+// turn counterclockwise, as drivers turn it by default (its top on the sheet's left edge).
+QMarginsF turned(const QMarginsF& m, bool landscape)
+{
+    return landscape ? QMarginsF(m.bottom(), m.left(), m.top(), m.right()) : m;
+}
+
 // A PDF drawn by Qt, into a file or for a queue: the painter starts with the first text, so that
 // a document that draws nothing prints nothing and a PDF gets its name when it is known. A queue's
 // PDF is held in memory and sent as one job at the end.
@@ -70,12 +77,14 @@ protected:
                 setError(refusedText(shown_, stato.problem));
                 return false;
             }
-            // A queue that cannot take the sheet prints it on its own paper, placed from the
-            // top left corner as the form is fed: never fitted nor centred.
+            // A queue that cannot take the sheet prints it on its own paper; on either, the page is
+            // placed from the top left corner of the area its printer prints (within its margins)
+            // as the form is fed: never fitted nor centred.
             carta_ = paperFor(stato, foglio);
-            if (carta_.points != foglio) {
+            const QMarginsF margini = turned(carta_.margins, setup.landscape) * 20;
+            if (carta_.points != foglio || !margini.isNull()) {
                 const QSizeF girata = setup.landscape ? carta_.points.transposed() : carta_.points;
-                setPaper(girata.width() * 20, girata.height() * 20, carta_.shown);
+                setPaper(girata.width() * 20, girata.height() * 20, carta_.shown, margini);
             }
         }
         layout_ = QPageLayout(QPageSize(carta_.points, QPageSize::Point, QString(), QPageSize::ExactMatch),
@@ -96,6 +105,9 @@ protected:
         painter_.setFont(f);
         const double scala = device()->logicalDpiY() / 1440.0;
         const QFontMetricsF metrica(f, device());
+        // From the corner of the printable area.
+        x += margins().left();
+        y += margins().top();
         const double base = y * scala + metrica.ascent();
         // One column (a letter with its accents, an emoji) to a cell; a letter and its accents
         // in their composed form, one glyph, as the font draws them.
@@ -286,19 +298,21 @@ private:
 class RecordedOutput : public PageOutput {
 public:
     // `refuseAt` the step refused (End: none when `reason` is empty), `stopped` a queue that holds.
-    // `paper`: the portrait paper of a queue smaller than the page (twips), `shown` its name.
+    // `paper`: the portrait paper of the queue (twips; empty: the page's own), `shown` its name,
+    // `margins` where its printer does not print (twips, portrait).
     RecordedOutput(std::shared_ptr<RecordingPrinter::Document> doc, std::function<QString()> name, CallKind refuseAt,
-                   QString reason, bool stopped, QSizeF paper, QString shown)
+                   QString reason, bool stopped, QSizeF paper, QString shown, QMarginsF margins)
         : doc_(std::move(doc)), name_(std::move(name)), refuseAt_(refuseAt), reason_(std::move(reason)),
-          stopped_(stopped), paper_(paper), shown_(std::move(shown))
+          stopped_(stopped), paper_(paper), shown_(std::move(shown)), margins_(margins)
     {}
 
 protected:
     bool doBegin(const PageSetup& setup) override
     {
-        if (!paper_.isEmpty()) {
-            const QSizeF girata = setup.landscape ? paper_.transposed() : paper_;
-            setPaper(girata.width(), girata.height(), shown_);
+        if (!paper_.isEmpty() || !shown_.isEmpty()) {
+            const QSizeF girata = paper_.isEmpty() ? QSizeF(setup.widthTwips, setup.heightTwips)
+                                                   : (setup.landscape ? paper_.transposed() : paper_);
+            setPaper(girata.width(), girata.height(), shown_, turned(margins_, setup.landscape));
         }
         return !refused(CallKind::Begin);
     }
@@ -339,6 +353,7 @@ private:
     bool stopped_;
     QSizeF paper_;
     QString shown_;
+    QMarginsF margins_;
 };
 
 } // namespace
@@ -359,6 +374,7 @@ bool PageOutput::begin(const PageSetup& setup)
     paperWidth_ = setup.widthTwips;
     paperHeight_ = setup.heightTwips;
     paperShown_.clear();
+    margins_ = QMarginsF();
     offPaper_.clear();
     undrawn_.clear();
     begun_ = doBegin(setup);
@@ -386,11 +402,12 @@ void PageOutput::text(double x, double y, const QString& text)
     }
     breakPending_ = false;
     doText(x, y, text, font_);
-    // A text that runs off the paper (a queue's paper smaller than the page) is cut there.
+    // A text that runs off the printable area (a queue's paper smaller than the page, or its
+    // printer's margins) is cut there.
     const double destra = x + double(os::columnCount(text)) * font_.cellTwips;
     const double sotto = y + font_.pointSize * 20;
-    if (destra > paperWidth_ + 1 || sotto > paperHeight_ + 1)
-        offPaper_.emplace_back(x, y);
+    if (destra > printableWidth() + 1 || sotto > printableHeight() + 1)
+        offPaper_.push_back({x, y, pages_});
     called(CallKind::Text, {}, x, y, text);
 }
 
@@ -441,11 +458,11 @@ std::unique_ptr<PageOutput> RecordingPrinter::open(const QString& destination, s
     doc->destination = destination;
     documents_.push_back(doc);
     const bool rifiutata = !refused_.isEmpty() && refused_ == destination;
-    const bool carta = !paperQueue_.isEmpty() && paperQueue_ == destination;
+    const auto carta = papers_.find(destination);
+    const Carta propria = carta == papers_.end() ? Carta{} : carta->second;
     return std::make_unique<RecordedOutput>(doc, std::move(name), refusedAt_, rifiutata ? reason_ : QString(),
-                                            !stopped_.isEmpty() && stopped_ == destination,
-                                            carta ? QSizeF(paperWidth_, paperHeight_) : QSizeF(),
-                                            carta ? paperShown_ : QString());
+                                            !stopped_.isEmpty() && stopped_ == destination, propria.size, propria.shown,
+                                            propria.margins);
 }
 
 QString refusedText(const QString& printer, const QString& reason)

@@ -1,17 +1,22 @@
 #pragma once
 // Page output of a printed document: pages placed in twips (1440 to the inch) from the top left
-// corner of the paper, no margins. Three outputs share the interface: a printer queue (CUPS) and a
-// PDF file, both drawn by Qt into a PDF with the same code (the queue's sent to CUPS as one job,
-// named, with the page size as its media), and the recording printer of the tests, which keeps
-// every call.
+// corner of the area where the printer prints (the paper's corner, inside the margins the queue
+// reports; a PDF has none), as a program printing through a printer's driver always counted them.
+// Three outputs share the interface: a printer queue (CUPS) and a PDF file, both drawn by Qt into
+// a PDF with the same code (the queue's sent to CUPS as one job, named, with the page size as its
+// media), and the recording printer of the tests, which keeps every call.
 //
 // A page break takes effect only when something is drawn after it, so ending a document after a
 // page break adds no blank page; a break, a text or an end on a document never begun does nothing.
 
+#include <QMarginsF>
 #include <QString>
 #include <QStringList>
 
+#include <QSizeF>
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -36,6 +41,14 @@ struct Font {
 
 // The calls of a page output.
 enum class CallKind { Begin, Font, Text, NewPage, End, Abort };
+
+// A text that runs off the printable area: where it starts (twips, from the area's corner) and the
+// page it is on (1 the first).
+struct OffPaper {
+    double x = 0, y = 0;
+    int page = 0;
+    bool operator==(const OffPaper&) const = default;
+};
 
 class PageOutput {
 public:
@@ -72,16 +85,25 @@ public:
     int jobId() const { return jobId_; }
     // The paper the document goes on, as the page is turned (twips), and its name: the page's own
     // size unless the queue cannot take it ("A4 (210 x 297 mm)": its own paper, the page placed from
-    // its top left corner).
+    // the top left corner of its printable area).
     double paperWidth() const { return paperWidth_; }
     double paperHeight() const { return paperHeight_; }
     QString paperShown() const { return paperShown_; }
-    bool smallerPaper() const { return paperWidth_ < setup_.widthTwips - 1 || paperHeight_ < setup_.heightTwips - 1; }
+    // Where the printer does not print on that paper, twips from each edge as the page is turned.
+    const QMarginsF& margins() const { return margins_; }
+    // The area the page is drawn in: the paper within the margins.
+    double printableWidth() const { return paperWidth_ - margins_.left() - margins_.right(); }
+    double printableHeight() const { return paperHeight_ - margins_.top() - margins_.bottom(); }
+    // The page does not fit that area: part of it falls off the paper or in the margins.
+    bool areaSmaller() const
+    {
+        return printableWidth() < setup_.widthTwips - 1 || printableHeight() < setup_.heightTwips - 1;
+    }
     // The characters (as the reader sees them: a flag, an emoji with its modifier) that no
     // installed font draws into the PDF, each once, in the order met.
     const QStringList& undrawn() const { return undrawn_; }
-    // Where texts start (x, y in twips) that run off that paper, in the order drawn.
-    const std::vector<std::pair<double, double>>& offPaper() const { return offPaper_; }
+    // The texts that run off the printable area, in the order drawn.
+    const std::vector<OffPaper>& offPaper() const { return offPaper_; }
     // The system's error number of the last failure of a file (the PDF), 0 for none, and that
     // file.
     int systemError() const { return systemError_; }
@@ -102,12 +124,13 @@ protected:
         if (!undrawn_.contains(character))
             undrawn_ << character;
     }
-    // The paper the page goes on when it is not the page's own size (twips, as the page is turned).
-    void setPaper(double width, double height, const QString& shown)
+    // The paper the page goes on and the printer's margins on it (twips, as the page is turned).
+    void setPaper(double width, double height, const QString& shown, const QMarginsF& margins = {})
     {
         paperWidth_ = width;
         paperHeight_ = height;
         paperShown_ = shown;
+        margins_ = margins;
     }
     void setFileError(int systemError, const QString& file, const QString& error)
     {
@@ -134,7 +157,8 @@ private:
     PageSetup setup_;
     double paperWidth_ = 0, paperHeight_ = 0;
     QString paperShown_;
-    std::vector<std::pair<double, double>> offPaper_;
+    QMarginsF margins_;
+    std::vector<OffPaper> offPaper_;
     QStringList undrawn_;
 };
 
@@ -194,14 +218,12 @@ public:
     }
     // A queue that takes its documents and holds them (stopped).
     void stop(const QString& queue) { stopped_ = queue; }
-    // A queue whose paper is `width` × `height` twips (portrait), named `shown`, smaller than the
-    // page: its documents go on it from its top left corner.
-    void paper(const QString& queue, double width, double height, const QString& shown)
+    // A queue whose paper is `width` × `height` twips (portrait; 0 × 0 the page's own), named
+    // `shown`, its printer not printing within `margins` (twips, portrait): its documents go on
+    // it from the top left corner of the printable area. Each queue may have its own.
+    void paper(const QString& queue, double width, double height, const QString& shown, const QMarginsF& margins = {})
     {
-        paperQueue_ = queue;
-        paperWidth_ = width;
-        paperHeight_ = height;
-        paperShown_ = shown;
+        papers_[queue] = {QSizeF(width, height), shown, margins};
     }
 
 private:
@@ -214,9 +236,12 @@ private:
     Kind refusedAt_ = Kind::Begin;
     QString reason_;
     QString stopped_;
-    QString paperQueue_;
-    double paperWidth_ = 0, paperHeight_ = 0;
-    QString paperShown_;
+    struct Carta {
+        QSizeF size;
+        QString shown;
+        QMarginsF margins;
+    };
+    std::map<QString, Carta> papers_;
     bool recordPdf_;
     RecordingPrinter* previous_ = nullptr;
 };

@@ -88,7 +88,22 @@ QString SystemPrinters::serverProblem() const
         httpClose(http);
         return QString();
     }
-    return QStringLiteral("il server di stampa ") + QString::fromLocal8Bit(server) + QStringLiteral(" non risponde");
+    return printServerName(QString::fromLocal8Bit(server)) + QStringLiteral(" non risponde");
+}
+
+QString printServerName(const QString& server)
+{
+    QString host = server.trimmed();
+    // "host:port", "[::1]:631": the host alone.
+    if (host.startsWith(QLatin1Char('[')))
+        host = host.mid(1, host.indexOf(QLatin1Char(']')) - 1);
+    else if (host.count(QLatin1Char(':')) == 1)
+        host = host.left(host.indexOf(QLatin1Char(':')));
+    const bool locale = host.isEmpty() || host.startsWith(QLatin1Char('/')) ||
+                        host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+                        host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1");
+    return locale ? QStringLiteral("il server di stampa di questo computer")
+                  : QStringLiteral("il server di stampa ") + host;
 }
 
 QueueState PrinterList::queue(const QString& name) const { return queueState(name); }

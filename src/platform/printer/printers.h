@@ -31,6 +31,19 @@ struct QueueState {
     std::vector<Size> sizes;
     Size defaultSize;        // the paper it prints on when asked for none
     QByteArray defaultMedia; // its keyword ("iso_a4_210x297mm"), "" when unknown
+    // Where its printer cannot print, hundredths of mm from each edge of the portrait sheet.
+    struct Margins {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool operator==(const Margins&) const = default;
+    };
+    struct SizeMargins {
+        Size size;
+        Margins margins;
+    };
+    std::vector<SizeMargins> sizeMargins; // per paper, as its media database lists them
+    Margins defaultMargins;               // of its default paper
+    Margins supportedMargins;             // the greatest it lists for any paper
+    bool raw = false;                     // no driver: a job's document reaches the printer as it is
 };
 
 // What a list shows of a printer: "Coda PDF (PDFQ)", the queue alone when it is its description.
@@ -92,6 +105,10 @@ private:
 // Replaces the list in use (nullptr: the system's) and forgets the current printer, which starts
 // again from the default. Returns the previous list (nullptr for the system's).
 PrinterList* setPrinterList(PrinterList* list);
+
+// The print server as a broker knows it: "il server di stampa di questo computer" for the local one
+// (its socket, localhost), else "il server di stampa " and its host ("stampa.ufficio.local").
+QString printServerName(const QString& server);
 
 // The installed printers, read afresh at each call.
 std::vector<Printer> installedPrinters();

@@ -4,8 +4,10 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 namespace printer {
@@ -33,7 +35,9 @@ QString lastProblem()
     case IPP_STATUS_ERROR_NOT_FOUND: return QStringLiteral("la coda non esiste");
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE: {
         const QString server = SystemPrinters().serverProblem();
-        return server.isEmpty() ? QStringLiteral("il server di stampa non risponde") : server;
+        return server.isEmpty()
+                   ? printServerName(QString::fromLocal8Bit(cupsServer())) + QStringLiteral(" non risponde")
+                   : server;
     }
     default: break;
     }
@@ -68,12 +72,41 @@ ipp_t* mediaSize(ipp_t* mediaCol)
     return a ? ippGetCollection(a, 0) : nullptr;
 }
 
+// The margins of a media collection (absent ones 0).
+QueueState::Margins marginsOf(ipp_t* col)
+{
+    QueueState::Margins m;
+    const auto margine = [col](const char* nome) {
+        ipp_attribute_t* a = col ? ippFindAttribute(col, nome, IPP_TAG_INTEGER) : nullptr;
+        return a ? std::max(0, ippGetInteger(a, 0)) : 0;
+    };
+    m.left = margine("media-left-margin");
+    m.top = margine("media-top-margin");
+    m.right = margine("media-right-margin");
+    m.bottom = margine("media-bottom-margin");
+    return m;
+}
+
+// The greatest value of a list of integers (a `*-margin-supported`), 0 for none.
+int greatest(ipp_attribute_t* a)
+{
+    int r = 0;
+    for (int i = 0; a && i < ippGetCount(a); ++i)
+        r = std::max(r, ippGetInteger(a, i));
+    return r;
+}
+
 // Hundredths of mm as points.
 double points(int centesimi) { return centesimi * 72.0 / 2540.0; }
 int hundredths(double punti) { return int(std::lround(punti * 2540.0 / 72.0)); }
 
 // Two lengths the same paper (a millimetre apart at most).
 bool same(int a, int b) { return std::abs(a - b) <= 100; }
+
+QMarginsF inPoints(const QueueState::Margins& m)
+{
+    return QMarginsF(points(m.left), points(m.top), points(m.right), points(m.bottom));
+}
 
 // "A4 (210 x 297 mm)": the paper's usual name, when it has one, and its size.
 QString paperName(const QByteArray& media, int width, int height)
@@ -91,6 +124,32 @@ QString paperName(const QByteArray& media, int width, int height)
 
 } // namespace
 
+QueueState::Margins marginsFor(const QueueState& s, int width, int height)
+{
+    const auto tiene = [width, height](const QueueState::Size& d) {
+        if (d.maxWidth > 0 && d.maxHeight > 0)
+            return width >= d.width - 100 && width <= d.maxWidth + 100 && height >= d.height - 100 &&
+                   height <= d.maxHeight + 100;
+        return same(d.width, width) && same(d.height, height);
+    };
+    QueueState::Margins m;
+    bool trovata = false;
+    for (const QueueState::SizeMargins& v : s.sizeMargins) {
+        if (!tiene(v.size))
+            continue;
+        trovata = true;
+        m.left = std::max(m.left, v.margins.left);
+        m.top = std::max(m.top, v.margins.top);
+        m.right = std::max(m.right, v.margins.right);
+        m.bottom = std::max(m.bottom, v.margins.bottom);
+    }
+    if (trovata)
+        return m;
+    if (s.defaultSize.width > 0 && tiene(s.defaultSize))
+        return s.defaultMargins;
+    return s.supportedMargins;
+}
+
 Paper paperFor(const QueueState& s, QSizeF sheetPoints)
 {
     const int w = hundredths(sheetPoints.width()), h = hundredths(sheetPoints.height());
@@ -99,6 +158,7 @@ Paper paperFor(const QueueState& s, QSizeF sheetPoints)
                    QByteArray::number(std::lround(sheetPoints.height()));
     foglio.points = sheetPoints;
     foglio.shown = paperName(QByteArray(), w, h);
+    foglio.margins = inPoints(marginsFor(s, w, h));
     if (s.sizes.empty() || s.defaultSize.width <= 0 || s.defaultSize.height <= 0)
         return foglio; // a queue that tells nothing of its paper: the sheet as it is
     for (const QueueState::Size& d : s.sizes) {
@@ -110,6 +170,7 @@ Paper paperFor(const QueueState& s, QSizeF sheetPoints)
             if (const pwg_media_t* pwg = pwgMediaForSize(d.width, d.height))
                 foglio.media = pwg->pwg;
             foglio.shown = paperName(foglio.media, d.width, d.height);
+            foglio.margins = inPoints(marginsFor(s, d.width, d.height));
             return foglio;
         }
     }
@@ -121,6 +182,7 @@ Paper paperFor(const QueueState& s, QSizeF sheetPoints)
             carta.media = pwg->pwg;
     carta.points = QSizeF(points(s.defaultSize.width), points(s.defaultSize.height));
     carta.shown = paperName(carta.media, s.defaultSize.width, s.defaultSize.height);
+    carta.margins = inPoints(marginsFor(s, s.defaultSize.width, s.defaultSize.height));
     return carta;
 }
 
@@ -136,9 +198,20 @@ QueueState queueState(const QString& queue)
     ipp_t* richiesta = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                  printerUri(queue).toUtf8().constData());
-    static const char* const attributi[] = {"printer-state",        "printer-is-accepting-jobs", "printer-info",
-                                            "media-size-supported", "media-col-default",         "media-default"};
-    ippAddStrings(richiesta, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 6, nullptr, attributi);
+    static const char* const attributi[] = {"printer-state",
+                                            "printer-is-accepting-jobs",
+                                            "printer-info",
+                                            "printer-make-and-model",
+                                            "media-size-supported",
+                                            "media-col-default",
+                                            "media-col-database",
+                                            "media-default",
+                                            "media-left-margin-supported",
+                                            "media-top-margin-supported",
+                                            "media-right-margin-supported",
+                                            "media-bottom-margin-supported"};
+    ippAddStrings(richiesta, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(attributi)),
+                  nullptr, attributi);
     const Ipp risposta(cupsDoRequest(CUPS_HTTP_DEFAULT, richiesta, "/"));
     if (!risposta || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
         s.problem = lastProblem();
@@ -154,8 +227,22 @@ QueueState queueState(const QString& queue)
     if (ipp_attribute_t* a = ippFindAttribute(risposta.get(), "media-size-supported", IPP_TAG_BEGIN_COLLECTION))
         for (int i = 0; i < ippGetCount(a); ++i)
             s.sizes.push_back(sizeOf(ippGetCollection(a, i)));
-    if (ipp_attribute_t* a = ippFindAttribute(risposta.get(), "media-col-default", IPP_TAG_BEGIN_COLLECTION))
+    if (ipp_attribute_t* a = ippFindAttribute(risposta.get(), "media-col-default", IPP_TAG_BEGIN_COLLECTION)) {
         s.defaultSize = sizeOf(mediaSize(ippGetCollection(a, 0)));
+        s.defaultMargins = marginsOf(ippGetCollection(a, 0));
+    }
+    if (ipp_attribute_t* a = ippFindAttribute(risposta.get(), "media-col-database", IPP_TAG_BEGIN_COLLECTION))
+        for (int i = 0; i < ippGetCount(a); ++i)
+            if (ipp_t* col = ippGetCollection(a, i); mediaSize(col))
+                s.sizeMargins.push_back({sizeOf(mediaSize(col)), marginsOf(col)});
+    const auto margine = [&risposta](const char* nome) {
+        return greatest(ippFindAttribute(risposta.get(), nome, IPP_TAG_INTEGER));
+    };
+    s.supportedMargins = {margine("media-left-margin-supported"), margine("media-top-margin-supported"),
+                          margine("media-right-margin-supported"), margine("media-bottom-margin-supported")};
+    // A queue without a driver: CUPS names its model so.
+    if (ipp_attribute_t* a = ippFindAttribute(risposta.get(), "printer-make-and-model", IPP_TAG_ZERO))
+        s.raw = QByteArray(ippGetString(a, 0, nullptr)) == "Local Raw Printer";
     if (ipp_attribute_t* a = ippFindAttribute(risposta.get(), "media-default", IPP_TAG_ZERO))
         if (const char* m = ippGetString(a, 0, nullptr))
             s.defaultMedia = m;

@@ -4,6 +4,7 @@
 #include "platform/printer/printers.h"
 
 #include <QByteArray>
+#include <QMarginsF>
 #include <QSizeF>
 #include <QString>
 
@@ -11,15 +12,21 @@ namespace printer {
 
 // The paper a document goes on.
 struct Paper {
-    QByteArray media; // what the job asks for: "Custom.792x864", "iso_a4_210x297mm"
-    QSizeF points;    // its size, the portrait sheet (width × height)
-    QString shown;    // what the user knows it by: "A4 (210 x 297 mm)"
+    QByteArray media;  // what the job asks for: "Custom.792x864", "iso_a4_210x297mm"
+    QSizeF points;     // its size, the portrait sheet (width × height)
+    QString shown;     // what the user knows it by: "A4 (210 x 297 mm)"
+    QMarginsF margins; // where the printer cannot print, points from each edge of the portrait sheet
 };
 
 // The paper a queue of state `s` takes for a sheet of `sheetPoints` (the portrait sheet, points):
 // the sheet's own size when the queue takes it (a size of its own, within its custom sizes, or a
-// queue that tells nothing of its media), else the queue's default paper.
+// queue that tells nothing of its media), else the queue's default paper; with the printer's
+// margins on that paper (marginsFor).
 Paper paperFor(const QueueState& s, QSizeF sheetPoints);
+// The printer's margins on a paper of `width` x `height` hundredths of mm: the greatest its media
+// database lists for that size (a size listed twice is borderless the second time only when asked
+// for), else those of its default paper when it is that size, else the greatest it lists at all.
+QueueState::Margins marginsFor(const QueueState& s, int width, int height);
 
 // The state of `queue`, asked of the print server, with the media it takes.
 QueueState queueState(const QString& queue);
