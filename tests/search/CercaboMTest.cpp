@@ -634,6 +634,21 @@ protected:
     }
     static constexpr int Bolle = 2600;
 
+    // Every step of the engine made slower (a notice that waits): a count of several passes.
+    static dao::Workspace& PassiLenti()
+    {
+        dao::Workspace& ws = dao::defaultWorkspace();
+        ws.setProgressNotice(
+            [] {
+                QElapsedTimer attesa;
+                attesa.start();
+                while (attesa.nsecsElapsed() < 100000) {
+                }
+            },
+            500);
+        return ws;
+    }
+
     // The keys of the rows the list holds, from row 1.
     static std::vector<int> tenute(CercaboM& w)
     {
@@ -835,15 +850,7 @@ TEST_F(ListaLunga, IlConteggioInPiuPassaggiSiMisuraDalSuoPrimoPasso)
     CercaboM w;
     w.Show();
     w.Move(0, 0, 15360, 11520);
-    dao::Workspace& ws = dao::defaultWorkspace();
-    ws.setProgressNotice(
-        [] {
-            QElapsedTimer attesa;
-            attesa.start();
-            while (attesa.nsecsElapsed() < 100000) {
-            }
-        },
-        500);
+    dao::Workspace& ws = PassiLenti();
     // The exporter's column as the last search left it, wider than this one needs.
     w.GridRic.setColWidth(1, 2500);
     QElapsedTimer orologio;
@@ -876,15 +883,7 @@ TEST_F(ListaLunga, UnaRicercaFermataDuranteIlConteggioAdattaLeColonneAlleRigheLe
     CercaboM w;
     w.Show();
     w.Move(0, 0, 15360, 11520);
-    dao::Workspace& ws = dao::defaultWorkspace();
-    ws.setProgressNotice(
-        [] {
-            QElapsedTimer attesa;
-            attesa.start();
-            while (attesa.nsecsElapsed() < 100000) {
-            }
-        },
-        500);
+    dao::Workspace& ws = PassiLenti();
     w.GridRic.setColWidth(1, 0); // the last search had no exporter's VAT number
     w.EstraiBolle();
     const bool inCorso = w.ConteggioInCorso();
