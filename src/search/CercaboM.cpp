@@ -850,6 +850,7 @@ void CercaboM::EstraiBolle()
     const bool esportazione = Esportazione();
     lettura_ = std::make_unique<LetturaBolle>(f, esportazione, shared::Oggi());
     chiaviPasso_ = ChiaviPrimoPasso;
+    pivaLetta_ = dichiaranteLetta_ = 0;
     conteggio_ = std::make_unique<ConteggioBolle>(f, esportazione, shared::Oggi());
 
     // The list is emptied and filled at its top: the moves that makes, made while the view still
@@ -906,8 +907,11 @@ void CercaboM::LetturaInterrotta()
     lettura_.reset();
     conteggio_.reset();
     inizioLetto_ = fineLetta_ = true;
-    if (!contata)
+    if (!contata) {
+        // No count to size the columns on: the rows read so far size them.
+        AdattaColonne(pivaLetta_, dichiaranteLetta_);
         StatusBar1.setPanelText(1, TestoInterrotta);
+    }
 }
 
 void CercaboM::ErroreLettura(const dao::Error& e)
@@ -1003,17 +1007,10 @@ bool CercaboM::LeggiPagina(bool indietro, const QVariantList& da, int quante, bo
                     *riga += n;
         }
     }
-    if (!conteggio_ || !conteggio_->Finito()) {
-        // Until the count ends, the widths of the rows held.
-        int piva = 0, dichiarante = 0;
-        for (const LetturaBolle::Riga& r : lette) {
-            piva = std::max(piva, r.riga.lunghezzaPiva);
-            dichiarante = std::max(dichiarante, r.riga.lunghezzaDichiarante);
-        }
-        if (vuota || LarghezzaAdattata(piva) > GridRic.ColWidth(1))
-            GridRic.setColWidth(1, LarghezzaAdattata(piva));
-        if (vuota || LarghezzaAdattata(dichiarante) > GridRic.ColWidth(11))
-            GridRic.setColWidth(11, LarghezzaAdattata(dichiarante));
+    // The widths stay as they stand until the count ends: sized once then, never column by page.
+    for (const LetturaBolle::Riga& r : lette) {
+        pivaLetta_ = std::max(pivaLetta_, r.riga.lunghezzaPiva);
+        dichiaranteLetta_ = std::max(dichiaranteLetta_, r.riga.lunghezzaDichiarante);
     }
     return true;
 }
@@ -1056,18 +1053,21 @@ bool CercaboM::ContaPasso()
     }
     FermaConteggio();
     TotaleBolle = conteggio_->Bolle();
-    // The widths of every declaration found; the grid laid out again only when one changes.
-    for (const auto& [colonna, caratteri] :
-         {std::pair{1, conteggio_->LunghezzaPiva()}, std::pair{11, conteggio_->LunghezzaDichiarante()}}) {
+    AdattaColonne(conteggio_->LunghezzaPiva(), conteggio_->LunghezzaDichiarante()); // every declaration found
+    StatusBar1.setPanelText(1, QStringLiteral("Tot. bolle= ") + QString::number(TotaleBolle));
+    durataConteggio_ = inizioConteggio_.isValid() ? double(inizioConteggio_.nsecsElapsed()) / 1e6 : -1;
+    return true;
+}
+
+void CercaboM::AdattaColonne(int piva, int dichiarante)
+{
+    for (const auto& [colonna, caratteri] : {std::pair{1, piva}, std::pair{11, dichiarante}}) {
         const int larghezza = LarghezzaAdattata(caratteri);
         const QTableView* t = GridRic.table();
         if (t->columnWidth(colonna) != forms::twipsToPixelsX(larghezza) ||
             t->isColumnHidden(colonna) != (larghezza == 0))
             GridRic.setColWidth(colonna, larghezza);
     }
-    StatusBar1.setPanelText(1, QStringLiteral("Tot. bolle= ") + QString::number(TotaleBolle));
-    durataConteggio_ = inizioConteggio_.isValid() ? double(inizioConteggio_.nsecsElapsed()) / 1e6 : -1;
-    return true;
 }
 
 void CercaboM::FermaConteggio()

@@ -184,6 +184,8 @@ private:
     // One step of the count; true once it is over (and shown).
     bool ContaPasso();
     void FermaConteggio();
+    // Columns 1 and 11 fitted to the longest VAT texts, laid out again only when one changes.
+    void AdattaColonne(int piva, int dichiarante);
     void ErroreLettura(const dao::Error& e);
 
     const CollegamentiRicerca& collegamenti_;
@@ -196,6 +198,7 @@ private:
     qint64 chiaviPasso_ = 0;                    // keys of the count's next step
     QElapsedTimer inizioConteggio_;             // the count's first step began
     double durataConteggio_ = -1;
+    int pivaLetta_ = 0, dichiaranteLetta_ = 0;   // the longest VAT texts of the rows read so far
     bool inizioLetto_ = true, fineLetta_ = true; // the rows held begin / end the list
     bool leggendo_ = false;                      // reading on: the moves it makes read nothing
     int fuocoAtteso_ = 0;                        // the box in error the focus is going back to, 0 for none

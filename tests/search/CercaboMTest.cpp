@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <set>
 
 using namespace search;
 namespace ft = forms::test;
@@ -689,6 +690,21 @@ protected:
     }
     static constexpr int Bolle = 2600;
 
+    // Every step of the engine made slower (a notice that waits): a count of several passes.
+    static dao::Workspace& PassiLenti()
+    {
+        dao::Workspace& ws = dao::defaultWorkspace();
+        ws.setProgressNotice(
+            [] {
+                QElapsedTimer attesa;
+                attesa.start();
+                while (attesa.nsecsElapsed() < 100000) {
+                }
+            },
+            500);
+        return ws;
+    }
+
     // The keys of the rows the list holds, from row 1.
     static std::vector<int> tenute(CercaboM& w)
     {
@@ -748,9 +764,10 @@ TEST_F(ListaLunga, LettaAPagineScorrendoEConFine)
     celle->installEventFilter(&dipinte);
     fisse->viewport()->installEventFilter(&dipinte);
     w.StatusBar1.setPanelText(1, QString());
-    // The exporter's column as the last search left it, narrower than its first page needs: the
-    // new search widens it before its paint.
-    w.GridRic.setColWidth(1, 2500);
+    // The exporter's column as the last search left it, here as wide as this search needs: the
+    // columns keep their widths until the count ends (sized once then, after the first paint),
+    // so a column that changes width would rightly paint again.
+    w.GridRic.setColWidth(1, 13 * 110 + 20);
     QElapsedTimer estrai;
     estrai.start();
     w.EstraiBolle();
@@ -889,22 +906,21 @@ TEST_F(ListaLunga, IlConteggioInPiuPassaggiSiMisuraDalSuoPrimoPasso)
     CercaboM w;
     w.Show();
     w.Move(0, 0, 15360, 11520);
-    dao::Workspace& ws = dao::defaultWorkspace();
-    ws.setProgressNotice(
-        [] {
-            QElapsedTimer attesa;
-            attesa.start();
-            while (attesa.nsecsElapsed() < 100000) {
-            }
-        },
-        500);
+    dao::Workspace& ws = PassiLenti();
+    // The exporter's column as the last search left it, wider than this one needs.
+    w.GridRic.setColWidth(1, 2500);
     QElapsedTimer orologio;
     orologio.start();
     w.EstraiBolle();
     const bool inCorso = w.ConteggioInCorso();
     const qint64 uscita = orologio.nsecsElapsed();
-    while (w.ConteggioInCorso() && orologio.elapsed() < 60000)
+    // While the count runs the columns keep their widths, pages read or not: sized once, at its end.
+    std::set<int> larghezze{w.GridRic.ColWidth(1)};
+    while (w.ConteggioInCorso() && orologio.elapsed() < 60000) {
         forms::DoEvents();
+        if (w.ConteggioInCorso())
+            larghezze.insert(w.GridRic.ColWidth(1));
+    }
     const double dopo = double(orologio.nsecsElapsed() - uscita) / 1e6;
     const double tutto = double(orologio.nsecsElapsed()) / 1e6;
     ws.setProgressNotice({});
@@ -912,6 +928,31 @@ TEST_F(ListaLunga, IlConteggioInPiuPassaggiSiMisuraDalSuoPrimoPasso)
     EXPECT_EQ(w.TotaleBolle, Bolle);
     EXPECT_GT(w.DurataConteggio(), dopo + 3);
     EXPECT_LE(w.DurataConteggio(), tutto);
+    EXPECT_EQ(larghezze.size(), 1u) << "one width while the count ran";
+    EXPECT_NEAR(*larghezze.begin(), 2500, 15);
+    EXPECT_NEAR(w.GridRic.ColWidth(1), 13 * 110 + 20, 15) << "fitted to the longest VAT number once counted";
+}
+
+// A search stopped while its count runs: the count gone, the columns sized once on the rows read.
+TEST_F(ListaLunga, UnaRicercaFermataDuranteIlConteggioAdattaLeColonneAlleRigheLette)
+{
+    CercaboM w;
+    w.Show();
+    w.Move(0, 0, 15360, 11520);
+    dao::Workspace& ws = PassiLenti();
+    w.GridRic.setColWidth(1, 0); // the last search had no exporter's VAT number
+    w.EstraiBolle();
+    const bool inCorso = w.ConteggioInCorso();
+    EXPECT_EQ(w.GridRic.ColWidth(1), 0) << "kept while the count runs";
+    w.AttesaLettura = 0;
+    QCoreApplication::postEvent(w.GridRic.table(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    w.VaiInFondo();
+    ws.setProgressNotice({});
+    ASSERT_TRUE(inCorso) << "a count of several passes";
+    EXPECT_FALSE(w.ConteggioInCorso());
+    EXPECT_EQ(w.StatusBar1.PanelText(1), "Ricerca interrotta");
+    EXPECT_NEAR(w.GridRic.ColWidth(1), 13 * 110 + 20, 15) << "the VAT numbers of the rows read shown";
+    w.Unload();
 }
 
 TEST_F(ListaLunga, UnPrefissoLargoLettoLungoLOrdine)
