@@ -1,9 +1,7 @@
 #include "catalogue/RexPiede.h"
 
-#include "editor/TestataDati.h"
 #include "catalogue/RexCorpo.h"
 #include "model/Modello.h"
-#include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoRicerca.h"
@@ -150,7 +148,8 @@ const std::vector<Didascalia>& EtichettePiede()
 } // namespace
 
 RexPiede::RexPiede()
-    : SelezioneCampi(QStringLiteral("RexPiede"), 51, QStringLiteral("&TESTATA"), QStringLiteral("&ARTICOLI"))
+    : SelezioneCampi(QStringLiteral("RexPiede"), 51, QStringLiteral("PIEDE"), QStringLiteral("&TESTATA"),
+                     QStringLiteral("&ARTICOLI"))
 {
     setCaption(QStringLiteral("BOLLA EXPORT - PIEDE"));
     Move(0, 0, 10545, 8130);
@@ -174,33 +173,15 @@ RexPiede::RexPiede()
 
 model::Testo<100>& RexPiede::Stringa() { return sceltaCampi.Bolla.modello.Dichiarante.CmpPiede; }
 
-void RexPiede::Form_Load()
+void RexPiede::MostraDichiarazione()
 {
-    setKeyPreview(true);
-    PosizionaInBasso();
-    setCaption(QStringLiteral("     PIEDE - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '") +
-               sceltaCampi.CodiceAperto + QLatin1Char('\''));
-    tasti().imposta(0);
-    for (int i = 0; i <= 51; ++i) {
-        Txt[i].setText(QString());
-        Txt[i].setLocked(false);
-        Txt[i].setBackColor(shared::palette::SfondoCasella);
-    }
+    // The lines of box B leave the small font and length of condensed rows shown before.
     for (int i = 0; i <= 6; ++i) {
         Txt[i].setFont(QStringLiteral("Courier New"), 11.25);
         Txt[i].setMaxLength(35);
     }
-    StatusBar1.setPanelText(1, QString());
-
-    auto& tab = sceltaCampi.Bolla.tabelle;
-    shared::ApriConRiprova([] { return model::ApriTabPiede(sceltaCampi.Bolla.tabelle); });
-    if (tab.TabPiedeAperta) {
-        if (editor::TrovaPiede(tab, sceltaCampi.Bolla.modello.ChiaveModello)) {
-            model::LeggiPiede(sceltaCampi.Bolla.modello, sceltaCampi.Bolla.tabelle);
-            PopolaCampi();
-        }
-    }
-    model::ChiudiTabPiede(sceltaCampi.Bolla.tabelle);
+    if (LeggiPiedeServito())
+        PopolaCampi();
 }
 
 void RexPiede::PopolaCampi()

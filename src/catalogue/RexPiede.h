@@ -36,8 +36,8 @@ public:
     model::Testo<100>& Stringa() override;
 
 protected:
-    void Form_Load() override;
     void MostraAltra(int indice) override;
+    void MostraDichiarazione() override;
 
 private:
     void PopolaCampi();

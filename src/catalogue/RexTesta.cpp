@@ -147,8 +147,10 @@ std::array<QString, 69> TestiTesta(const model::RecordTestata& t, const model::R
 
 // ---- The windows' common part ---------------------------------------------------------------
 
-SelezioneCampi::SelezioneCampi(const QString& nome, int ultima, const QString& altro0, const QString& altro1)
-    : Form(nome), ultima_(ultima), tasti_(*this, 0, ultima, [this](int i) -> forms::Control& { return Txt[i]; })
+SelezioneCampi::SelezioneCampi(const QString& nome, int ultima, const QString& parte, const QString& altro0,
+                               const QString& altro1)
+    : Form(nome), ultima_(ultima), parte_(parte),
+      tasti_(*this, 0, ultima, [this](int i) -> forms::Control& { return Txt[i]; })
 {
     tasti_.imposta(0);
     tasti_.fermata([this](int i) { return CampoAttivo(i); })
@@ -226,6 +228,35 @@ void SelezioneCampi::PosizionaInBasso()
 {
     setLeft(0);
     setTop(forms::Screen::Height() - Height());
+}
+
+void SelezioneCampi::Form_Load()
+{
+    setKeyPreview(true);
+    PosizionaInBasso();
+    setCaption(QStringLiteral("     ") + parte_ + QStringLiteral(" - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '") +
+               sceltaCampi.CodiceAperto + QLatin1Char('\''));
+    tasti_.imposta(0);
+    for (int i = 0; i <= ultima_; ++i) {
+        Txt[i].setText(QString());
+        Txt[i].setLocked(false);
+        Txt[i].setBackColor(shared::palette::SfondoCasella);
+    }
+    StatusBar1.setPanelText(1, QString());
+    MostraDichiarazione();
+}
+
+bool SelezioneCampi::LeggiPiedeServito()
+{
+    auto& tab = sceltaCampi.Bolla.tabelle;
+    bool letto = false;
+    shared::ApriConRiprova([] { return model::ApriTabPiede(sceltaCampi.Bolla.tabelle); });
+    if (tab.TabPiedeAperta && editor::TrovaPiede(tab, sceltaCampi.Bolla.modello.ChiaveModello)) {
+        model::LeggiPiede(sceltaCampi.Bolla.modello, tab);
+        letto = true;
+    }
+    model::ChiudiTabPiede(tab);
+    return letto;
 }
 
 void SelezioneCampi::ColoraCampi()
@@ -430,7 +461,8 @@ constexpr int kLettere1517 = int(std::size(EtichetteTesta)) - 4;
 } // namespace
 
 RexTesta::RexTesta()
-    : SelezioneCampi(QStringLiteral("RexTesta"), 68, QStringLiteral("&ARTICOLI"), QStringLiteral("&PIEDE"))
+    : SelezioneCampi(QStringLiteral("RexTesta"), 68, QStringLiteral("TESTATA"), QStringLiteral("&ARTICOLI"),
+                     QStringLiteral("&PIEDE"))
 {
     Move(0, 0, 10035, 8400);
     for (forms::TextBox* f : {&Txt_f1, &Txt_f2, &Txt_f3, &Txt_f4, &Txt_f5, &Txt_f6})
@@ -459,40 +491,16 @@ RexTesta::RexTesta()
 
 model::Testo<100>& RexTesta::Stringa() { return sceltaCampi.Bolla.modello.Dichiarante.CmpTesta; }
 
-void RexTesta::Form_Load()
+void RexTesta::MostraDichiarazione()
 {
-    setKeyPreview(true);
-    PosizionaInBasso();
-    setCaption(QStringLiteral("     TESTATA - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '") +
-               sceltaCampi.CodiceAperto + QLatin1Char('\''));
-    tasti().imposta(0);
-    for (int i = 0; i <= 68; ++i) {
-        Txt[i].setText(QString());
-        Txt[i].setLocked(false);
-        Txt[i].setBackColor(shared::palette::SfondoCasella);
-    }
-    StatusBar1.setPanelText(1, QString());
-
     auto& tab = sceltaCampi.Bolla.tabelle;
-    const qint32 chiave = sceltaCampi.Bolla.modello.ChiaveModello;
     shared::ApriConRiprova([] { return model::ApriTabTestata(sceltaCampi.Bolla.tabelle); });
-    if (tab.TabTestataAperta) {
-        if (editor::TrovaTestata(tab, chiave)) {
-            shared::MostraErrore(model::LeggiTestata(sceltaCampi.Bolla.modello, sceltaCampi.Bolla.tabelle));
-            sceltaCampi.Bolla.NumeroArticoli = sceltaCampi.Bolla.modello.Testata.TotArticoli;
-            bool piedeTrovato = false;
-            shared::ApriConRiprova([] { return model::ApriTabPiede(sceltaCampi.Bolla.tabelle); });
-            if (tab.TabPiedeAperta) {
-                if (editor::TrovaPiede(tab, chiave)) {
-                    model::LeggiPiede(sceltaCampi.Bolla.modello, sceltaCampi.Bolla.tabelle);
-                    piedeTrovato = true;
-                }
-            }
-            model::ChiudiTabPiede(sceltaCampi.Bolla.tabelle);
-            PopolaCampi(piedeTrovato);
-        }
+    if (tab.TabTestataAperta && editor::TrovaTestata(tab, sceltaCampi.Bolla.modello.ChiaveModello)) {
+        shared::MostraErrore(model::LeggiTestata(sceltaCampi.Bolla.modello, tab));
+        sceltaCampi.Bolla.NumeroArticoli = sceltaCampi.Bolla.modello.Testata.TotArticoli;
+        PopolaCampi(LeggiPiedeServito());
     }
-    model::ChiudiTabTestata(sceltaCampi.Bolla.tabelle);
+    model::ChiudiTabTestata(tab);
 }
 
 void RexTesta::PopolaCampi(bool piedeTrovato)

@@ -102,12 +102,11 @@ public:
     virtual model::Testo<100>& Stringa() = 0;
 
 protected:
-    SelezioneCampi(const QString& nome, int ultima, const QString& altro0, const QString& altro1);
+    // `parte`: the part of the form the caption names ("TESTATA", "ARTICOLI", "PIEDE").
+    SelezioneCampi(const QString& nome, int ultima, const QString& parte, const QString& altro0, const QString& altro1);
     // Places the buttons at `top` with these lefts, sets the tab order (boxes, then buttons);
     // called by the window once its boxes exist.
     void CompletaFinestra(int top, std::array<int, 4> sinistra);
-    // Bottom-left corner of the screen.
-    void PosizionaInBasso();
     // Colours positions 1 to the last from their letters and locks them.
     void ColoraCampi();
     // A single-line box of the form: Courier New, dark blue text; `riga` = a borderless line
@@ -120,11 +119,22 @@ protected:
 
     // The window that cmdAltri(i) shows after the confirm step.
     virtual void MostraAltra(int indice) = 0;
+    // Reads the rows of the declaration served that the window shows and shows them: texts in the
+    // boxes, letters in their colours (proposed for a blank string). Called by Form_Load once the
+    // boxes are emptied, unlocked and unpainted; without a row the boxes stay so.
+    virtual void MostraDichiarazione() = 0;
+    // Bottom-left corner of the screen, the caption with the entry in hand, the boxes emptied,
+    // then the declaration shown.
+    void Form_Load() final;
+    // The footer row of the declaration served, read into its model (the table opened with retry
+    // and closed again); false when the table stays shut or holds no row.
+    static bool LeggiPiedeServito();
 
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
 
 private:
+    void PosizionaInBasso();
     void Txt_GotFocus(int i);
     void Txt_LostFocus(int i);
     void Txt_DblClick(int i);
@@ -135,6 +145,7 @@ private:
     void MostraStato(bool selezionato);
 
     int ultima_;
+    QString parte_;
     // Boxes 0 to the last, the moves stopping at enabled, visible boxes (wrapping through box
     // 0, which never takes the focus by a move); Enter as Down, also from a button; F12 turns
     // the current box over.
@@ -156,9 +167,9 @@ public:
     model::Testo<100>& Stringa() override;
 
 protected:
-    void Form_Load() override;
     void Form_Unload(int& Cancel) override;
     void MostraAltra(int indice) override;
+    void MostraDichiarazione() override;
 
 private:
     void PopolaCampi(bool piedeTrovato);
