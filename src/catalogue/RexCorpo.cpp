@@ -161,9 +161,7 @@ constexpr int kLettere34 = 15;
 
 } // namespace
 
-RexCorpo::RexCorpo()
-    : SelezioneCampi(QStringLiteral("RexCorpo"), 30, QStringLiteral("ARTICOLI"), QStringLiteral("&TESTATA"),
-                     QStringLiteral("&PIEDE"))
+RexCorpo::RexCorpo() : SelezioneCampi(Parte::Corpo)
 {
     Move(0, 0, 10050, 5085);
     for (forms::TextBox* f : {&Sfondo31, &Sfondo44, &Sfondo37})
@@ -184,8 +182,6 @@ RexCorpo::RexCorpo()
     }
     CompletaFinestra(4340, {180, 1485, 2700, 4005});
 }
-
-model::Testo<100>& RexCorpo::Stringa() { return sceltaCampi.Bolla.modello.Dichiarante.CmpCorpo; }
 
 void RexCorpo::MostraDichiarazione()
 {
@@ -221,14 +217,6 @@ void RexCorpo::PopolaCampi()
         Stringa() = LetterePropostePerTesti(r.testi.data(), 30, sceltaCampi.RiquadriDistinta);
     }
     ColoraCampi();
-}
-
-void RexCorpo::MostraAltra(int indice)
-{
-    if (indice == 0)
-        FinestraTesta().Show();
-    else
-        FinestraPiede().Show();
 }
 
 } // namespace catalogue

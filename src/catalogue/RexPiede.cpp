@@ -147,9 +147,7 @@ const std::vector<Didascalia>& EtichettePiede()
 
 } // namespace
 
-RexPiede::RexPiede()
-    : SelezioneCampi(QStringLiteral("RexPiede"), 51, QStringLiteral("PIEDE"), QStringLiteral("&TESTATA"),
-                     QStringLiteral("&ARTICOLI"))
+RexPiede::RexPiede() : SelezioneCampi(Parte::Piede)
 {
     setCaption(QStringLiteral("BOLLA EXPORT - PIEDE"));
     Move(0, 0, 10545, 8130);
@@ -171,8 +169,6 @@ RexPiede::RexPiede()
     CompletaFinestra(7380, {225, 1485, 2700, 3960});
 }
 
-model::Testo<100>& RexPiede::Stringa() { return sceltaCampi.Bolla.modello.Dichiarante.CmpPiede; }
-
 void RexPiede::MostraDichiarazione()
 {
     // The lines of box B leave the small font and length of condensed rows shown before.
@@ -180,12 +176,8 @@ void RexPiede::MostraDichiarazione()
         Txt[i].setFont(QStringLiteral("Courier New"), 11.25);
         Txt[i].setMaxLength(35);
     }
-    if (LeggiPiedeServito())
-        PopolaCampi();
-}
-
-void RexPiede::PopolaCampi()
-{
+    if (!LeggiPiedeServito())
+        return;
     const auto& m = sceltaCampi.Bolla.modello;
     const auto r = TestiPiede(m.Piede, m.Testata, shared::ricerca.DataLavoro, sceltaCampi.RigaDocumentoPiede);
     for (int i = 0; i <= 6; ++i) {
@@ -198,14 +190,6 @@ void RexPiede::PopolaCampi()
     if (Stringa().vuoto())
         Stringa() = LetterePropostePiede(r.testi, sceltaCampi.RiquadriDistinta);
     ColoraCampi();
-}
-
-void RexPiede::MostraAltra(int indice)
-{
-    if (indice == 0)
-        FinestraTesta().Show();
-    else
-        FinestraCorpo().Show();
 }
 
 } // namespace catalogue
