@@ -161,8 +161,7 @@ constexpr int kLettere34 = 15;
 
 } // namespace
 
-RexCorpo::RexCorpo()
-    : SelezioneCampi(QStringLiteral("RexCorpo"), 30, QStringLiteral("&TESTATA"), QStringLiteral("&PIEDE"))
+RexCorpo::RexCorpo() : SelezioneCampi(Parte::Corpo)
 {
     Move(0, 0, 10050, 5085);
     for (forms::TextBox* f : {&Sfondo31, &Sfondo44, &Sfondo37})
@@ -184,32 +183,18 @@ RexCorpo::RexCorpo()
     CompletaFinestra(4340, {180, 1485, 2700, 4005});
 }
 
-model::Testo<100>& RexCorpo::Stringa() { return sceltaCampi.Bolla.modello.Dichiarante.CmpCorpo; }
-
-void RexCorpo::Form_Load()
+void RexCorpo::MostraDichiarazione()
 {
-    setKeyPreview(true);
-    PosizionaInBasso();
-    setCaption(QStringLiteral("     ARTICOLI - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '") +
-               sceltaCampi.CodiceAperto + QLatin1Char('\''));
-    tasti().imposta(0);
-    for (int i = 0; i <= 30; ++i) {
-        Txt[i].setText(QString());
-        Txt[i].setLocked(false);
-        Txt[i].setBackColor(shared::palette::SfondoCasella);
+    // The lines of boxes 31 and 44 leave the small font of condensed rows shown before.
+    for (int i = 0; i <= 30; ++i)
         Txt[i].setFont(QStringLiteral("Courier New"), 11.25);
-    }
-    StatusBar1.setPanelText(1, QString());
-
     auto& tab = sceltaCampi.Bolla.tabelle;
     shared::ApriConRiprova([] { return model::ApriTabArticoli(sceltaCampi.Bolla.tabelle); });
-    if (tab.TabArticoliAperta) {
-        if (editor::TrovaArticolo(tab, sceltaCampi.Bolla.modello.ChiaveModello, 1)) {
-            model::LeggiArticolo(sceltaCampi.Bolla.modello, sceltaCampi.Bolla.tabelle);
-            PopolaCampi();
-        }
+    if (tab.TabArticoliAperta && editor::TrovaArticolo(tab, sceltaCampi.Bolla.modello.ChiaveModello, 1)) {
+        model::LeggiArticolo(sceltaCampi.Bolla.modello, tab);
+        PopolaCampi();
     }
-    model::ChiudiTabArticoli(sceltaCampi.Bolla.tabelle);
+    model::ChiudiTabArticoli(tab);
 }
 
 void RexCorpo::PopolaCampi()
@@ -232,14 +217,6 @@ void RexCorpo::PopolaCampi()
         Stringa() = LetterePropostePerTesti(r.testi.data(), 30, sceltaCampi.RiquadriDistinta);
     }
     ColoraCampi();
-}
-
-void RexCorpo::MostraAltra(int indice)
-{
-    if (indice == 0)
-        FinestraTesta().Show();
-    else
-        FinestraPiede().Show();
 }
 
 } // namespace catalogue

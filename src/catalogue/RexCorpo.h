@@ -33,11 +33,8 @@ public:
     forms::TextBox Grigio45{*this, "Grigio45", {6180, 3675, 1770, 600}};
     forms::ControlArray<forms::Label> Etichetta{*this, "Etichetta"};
 
-    model::Testo<100>& Stringa() override;
-
 protected:
-    void Form_Load() override;
-    void MostraAltra(int indice) override;
+    void MostraDichiarazione() override;
 
 private:
     void PopolaCampi();

@@ -1,9 +1,7 @@
 #include "catalogue/RexPiede.h"
 
-#include "editor/TestataDati.h"
 #include "catalogue/RexCorpo.h"
 #include "model/Modello.h"
-#include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoRicerca.h"
@@ -149,8 +147,7 @@ const std::vector<Didascalia>& EtichettePiede()
 
 } // namespace
 
-RexPiede::RexPiede()
-    : SelezioneCampi(QStringLiteral("RexPiede"), 51, QStringLiteral("&TESTATA"), QStringLiteral("&ARTICOLI"))
+RexPiede::RexPiede() : SelezioneCampi(Parte::Piede)
 {
     setCaption(QStringLiteral("BOLLA EXPORT - PIEDE"));
     Move(0, 0, 10545, 8130);
@@ -172,39 +169,15 @@ RexPiede::RexPiede()
     CompletaFinestra(7380, {225, 1485, 2700, 3960});
 }
 
-model::Testo<100>& RexPiede::Stringa() { return sceltaCampi.Bolla.modello.Dichiarante.CmpPiede; }
-
-void RexPiede::Form_Load()
+void RexPiede::MostraDichiarazione()
 {
-    setKeyPreview(true);
-    PosizionaInBasso();
-    setCaption(QStringLiteral("     PIEDE - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '") +
-               sceltaCampi.CodiceAperto + QLatin1Char('\''));
-    tasti().imposta(0);
-    for (int i = 0; i <= 51; ++i) {
-        Txt[i].setText(QString());
-        Txt[i].setLocked(false);
-        Txt[i].setBackColor(shared::palette::SfondoCasella);
-    }
+    // The lines of box B leave the small font and length of condensed rows shown before.
     for (int i = 0; i <= 6; ++i) {
         Txt[i].setFont(QStringLiteral("Courier New"), 11.25);
         Txt[i].setMaxLength(35);
     }
-    StatusBar1.setPanelText(1, QString());
-
-    auto& tab = sceltaCampi.Bolla.tabelle;
-    shared::ApriConRiprova([] { return model::ApriTabPiede(sceltaCampi.Bolla.tabelle); });
-    if (tab.TabPiedeAperta) {
-        if (editor::TrovaPiede(tab, sceltaCampi.Bolla.modello.ChiaveModello)) {
-            model::LeggiPiede(sceltaCampi.Bolla.modello, sceltaCampi.Bolla.tabelle);
-            PopolaCampi();
-        }
-    }
-    model::ChiudiTabPiede(sceltaCampi.Bolla.tabelle);
-}
-
-void RexPiede::PopolaCampi()
-{
+    if (!LeggiPiedeServito())
+        return;
     const auto& m = sceltaCampi.Bolla.modello;
     const auto r = TestiPiede(m.Piede, m.Testata, shared::ricerca.DataLavoro, sceltaCampi.RigaDocumentoPiede);
     for (int i = 0; i <= 6; ++i) {
@@ -217,14 +190,6 @@ void RexPiede::PopolaCampi()
     if (Stringa().vuoto())
         Stringa() = LetterePropostePiede(r.testi, sceltaCampi.RiquadriDistinta);
     ColoraCampi();
-}
-
-void RexPiede::MostraAltra(int indice)
-{
-    if (indice == 0)
-        FinestraTesta().Show();
-    else
-        FinestraCorpo().Show();
 }
 
 } // namespace catalogue

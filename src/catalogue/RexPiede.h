@@ -33,14 +33,8 @@ public:
     forms::TextBox Txt_f54{*this, "Txt_f54", {6930, 6165, 3570, 1140}};
     forms::ControlArray<forms::Label> Etichetta{*this, "Etichetta"};
 
-    model::Testo<100>& Stringa() override;
-
 protected:
-    void Form_Load() override;
-    void MostraAltra(int indice) override;
-
-private:
-    void PopolaCampi();
+    void MostraDichiarazione() override;
 };
 
 } // namespace catalogue

@@ -147,8 +147,42 @@ std::array<QString, 69> TestiTesta(const model::RecordTestata& t, const model::R
 
 // ---- The windows' common part ---------------------------------------------------------------
 
-SelezioneCampi::SelezioneCampi(const QString& nome, int ultima, const QString& altro0, const QString& altro1)
-    : Form(nome), ultima_(ultima), tasti_(*this, 0, ultima, [this](int i) -> forms::Control& { return Txt[i]; })
+namespace {
+
+// What sets the three windows apart: name, last position, the caption's and the button's word for
+// the part, and the selection string it sets in the catalogue entry.
+struct DatiParte {
+    const char* nome;
+    int ultima;
+    const char* titolo;
+    const char* bottone;
+    model::Testo<100> model::RecordDichiarante::*stringa;
+};
+
+constexpr std::array<DatiParte, 3> Parti{{
+    {"RexTesta", 68, "TESTATA", "&TESTATA", &model::RecordDichiarante::CmpTesta},
+    {"RexCorpo", 30, "ARTICOLI", "&ARTICOLI", &model::RecordDichiarante::CmpCorpo},
+    {"RexPiede", 51, "PIEDE", "&PIEDE", &model::RecordDichiarante::CmpPiede},
+}};
+
+const DatiParte& Dati(Parte parte) { return Parti[size_t(parte)]; }
+
+// The other two parts, in their order.
+std::array<Parte, 2> AltreParti(Parte parte)
+{
+    std::array<Parte, 2> altre{};
+    size_t n = 0;
+    for (Parte p : {Parte::Testa, Parte::Corpo, Parte::Piede})
+        if (p != parte)
+            altre[n++] = p;
+    return altre;
+}
+
+} // namespace
+
+SelezioneCampi::SelezioneCampi(Parte parte)
+    : Form(QString::fromLatin1(Dati(parte).nome)), parte_(parte), ultima_(Dati(parte).ultima),
+      tasti_(*this, 0, ultima_, [this](int i) -> forms::Control& { return Txt[i]; })
 {
     tasti_.imposta(0);
     tasti_.fermata([this](int i) { return CampoAttivo(i); })
@@ -166,8 +200,9 @@ SelezioneCampi::SelezioneCampi(const QString& nome, int ultima, const QString& a
     setMaxButton(false);
     setShowInTaskbar(false);
     setBackColor(0x404040);
-    cmdAltri.add(0, {0, 0, 1230, 375}, altro0);
-    cmdAltri.add(1, {0, 0, 1230, 375}, altro1);
+    const auto altre = AltreParti(parte);
+    cmdAltri.add(0, {0, 0, 1230, 375}, QString::fromLatin1(Dati(altre[0]).bottone));
+    cmdAltri.add(1, {0, 0, 1230, 375}, QString::fromLatin1(Dati(altre[1]).bottone));
     StatusBar1.addPanel(0);
 
     Txt.GotFocus = [this](int i) { Txt_GotFocus(i); };
@@ -226,6 +261,36 @@ void SelezioneCampi::PosizionaInBasso()
 {
     setLeft(0);
     setTop(forms::Screen::Height() - Height());
+}
+
+void SelezioneCampi::Form_Load()
+{
+    setKeyPreview(true);
+    PosizionaInBasso();
+    setCaption(QStringLiteral("     ") + QString::fromLatin1(Dati(parte_).titolo) +
+               QStringLiteral(" - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '") + sceltaCampi.CodiceAperto +
+               QLatin1Char('\''));
+    tasti_.imposta(0);
+    for (int i = 0; i <= ultima_; ++i) {
+        Txt[i].setText(QString());
+        Txt[i].setLocked(false);
+        Txt[i].setBackColor(shared::palette::SfondoCasella);
+    }
+    StatusBar1.setPanelText(1, QString());
+    MostraDichiarazione();
+}
+
+bool SelezioneCampi::LeggiPiedeServito()
+{
+    auto& tab = sceltaCampi.Bolla.tabelle;
+    bool letto = false;
+    shared::ApriConRiprova([] { return model::ApriTabPiede(sceltaCampi.Bolla.tabelle); });
+    if (tab.TabPiedeAperta && editor::TrovaPiede(tab, sceltaCampi.Bolla.modello.ChiaveModello)) {
+        model::LeggiPiede(sceltaCampi.Bolla.modello, tab);
+        letto = true;
+    }
+    model::ChiudiTabPiede(tab);
+    return letto;
 }
 
 void SelezioneCampi::ColoraCampi()
@@ -320,6 +385,10 @@ void SelezioneCampi::cmdAltri_Click(int i)
 }
 
 void SelezioneCampi::cmdEND_Click() { Unload(); }
+
+void SelezioneCampi::MostraAltra(int indice) { FinestraParte(AltreParti(parte_)[size_t(indice)]).Show(); }
+
+model::Testo<100>& SelezioneCampi::Stringa() { return sceltaCampi.Bolla.modello.Dichiarante.*Dati(parte_).stringa; }
 
 namespace {
 
@@ -429,8 +498,7 @@ constexpr int kLettere1517 = int(std::size(EtichetteTesta)) - 4;
 
 } // namespace
 
-RexTesta::RexTesta()
-    : SelezioneCampi(QStringLiteral("RexTesta"), 68, QStringLiteral("&ARTICOLI"), QStringLiteral("&PIEDE"))
+RexTesta::RexTesta() : SelezioneCampi(Parte::Testa)
 {
     Move(0, 0, 10035, 8400);
     for (forms::TextBox* f : {&Txt_f1, &Txt_f2, &Txt_f3, &Txt_f4, &Txt_f5, &Txt_f6})
@@ -457,42 +525,16 @@ RexTesta::RexTesta()
     CompletaFinestra(7650, {45, 1260, 2475, 3690});
 }
 
-model::Testo<100>& RexTesta::Stringa() { return sceltaCampi.Bolla.modello.Dichiarante.CmpTesta; }
-
-void RexTesta::Form_Load()
+void RexTesta::MostraDichiarazione()
 {
-    setKeyPreview(true);
-    PosizionaInBasso();
-    setCaption(QStringLiteral("     TESTATA - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '") +
-               sceltaCampi.CodiceAperto + QLatin1Char('\''));
-    tasti().imposta(0);
-    for (int i = 0; i <= 68; ++i) {
-        Txt[i].setText(QString());
-        Txt[i].setLocked(false);
-        Txt[i].setBackColor(shared::palette::SfondoCasella);
-    }
-    StatusBar1.setPanelText(1, QString());
-
     auto& tab = sceltaCampi.Bolla.tabelle;
-    const qint32 chiave = sceltaCampi.Bolla.modello.ChiaveModello;
     shared::ApriConRiprova([] { return model::ApriTabTestata(sceltaCampi.Bolla.tabelle); });
-    if (tab.TabTestataAperta) {
-        if (editor::TrovaTestata(tab, chiave)) {
-            shared::MostraErrore(model::LeggiTestata(sceltaCampi.Bolla.modello, sceltaCampi.Bolla.tabelle));
-            sceltaCampi.Bolla.NumeroArticoli = sceltaCampi.Bolla.modello.Testata.TotArticoli;
-            bool piedeTrovato = false;
-            shared::ApriConRiprova([] { return model::ApriTabPiede(sceltaCampi.Bolla.tabelle); });
-            if (tab.TabPiedeAperta) {
-                if (editor::TrovaPiede(tab, chiave)) {
-                    model::LeggiPiede(sceltaCampi.Bolla.modello, sceltaCampi.Bolla.tabelle);
-                    piedeTrovato = true;
-                }
-            }
-            model::ChiudiTabPiede(sceltaCampi.Bolla.tabelle);
-            PopolaCampi(piedeTrovato);
-        }
+    if (tab.TabTestataAperta && editor::TrovaTestata(tab, sceltaCampi.Bolla.modello.ChiaveModello)) {
+        shared::MostraErrore(model::LeggiTestata(sceltaCampi.Bolla.modello, tab));
+        sceltaCampi.Bolla.NumeroArticoli = sceltaCampi.Bolla.modello.Testata.TotArticoli;
+        PopolaCampi(LeggiPiedeServito());
     }
-    model::ChiudiTabTestata(sceltaCampi.Bolla.tabelle);
+    model::ChiudiTabTestata(tab);
 }
 
 void RexTesta::PopolaCampi(bool piedeTrovato)
@@ -520,14 +562,6 @@ void RexTesta::Form_Unload(int&)
     }
 }
 
-void RexTesta::MostraAltra(int indice)
-{
-    if (indice == 0)
-        FinestraCorpo().Show();
-    else
-        FinestraPiede().Show();
-}
-
 // ---- The windows and the main window's entry points ---------------------------------------
 
 RexTesta& FinestraTesta()
@@ -552,6 +586,16 @@ RexPiede& FinestraPiede()
     if (!f.piede)
         f.piede = std::make_unique<RexPiede>();
     return *f.piede;
+}
+
+SelezioneCampi& FinestraParte(Parte parte)
+{
+    switch (parte) {
+    case Parte::Testa: return FinestraTesta();
+    case Parte::Corpo: return FinestraCorpo();
+    case Parte::Piede: break;
+    }
+    return FinestraPiede();
 }
 
 bool SelezioneCampiAperta()

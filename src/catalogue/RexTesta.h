@@ -74,6 +74,9 @@ std::array<QString, 69> TestiTesta(const model::RecordTestata& t, const model::R
 // letter when its text is empty or "0", "." otherwise.
 QString LetterePropostePerTesti(const QString* testi, int ultima, int distinta);
 
+// The three parts of the form, one window each, in the order of their windows' buttons.
+enum class Parte { Testa, Corpo, Piede };
+
 // What the three windows share: the boxes Txt(0..last) with their colours and keys, the
 // buttons, the status bar and the confirm step.
 class SelezioneCampi : public forms::Form {
@@ -99,15 +102,13 @@ public:
     // back (the window stays open).
     bool ConfermaLettere();
     // The selection string of this window (in the catalogue entry in memory).
-    virtual model::Testo<100>& Stringa() = 0;
+    model::Testo<100>& Stringa();
 
 protected:
-    SelezioneCampi(const QString& nome, int ultima, const QString& altro0, const QString& altro1);
+    explicit SelezioneCampi(Parte parte);
     // Places the buttons at `top` with these lefts, sets the tab order (boxes, then buttons);
     // called by the window once its boxes exist.
     void CompletaFinestra(int top, std::array<int, 4> sinistra);
-    // Bottom-left corner of the screen.
-    void PosizionaInBasso();
     // Colours positions 1 to the last from their letters and locks them.
     void ColoraCampi();
     // A single-line box of the form: Courier New, dark blue text; `riga` = a borderless line
@@ -118,22 +119,34 @@ protected:
     // A disabled box drawn behind the lines of a box of several lines.
     static void StileSfondo(forms::TextBox& b, unsigned colore = shared::palette::SfondoCasella);
 
-    // The window that cmdAltri(i) shows after the confirm step.
-    virtual void MostraAltra(int indice) = 0;
+    // Reads the rows of the declaration served that the window shows and shows them: texts in the
+    // boxes, letters in their colours (proposed for a blank string). Called by Form_Load once the
+    // boxes are emptied, unlocked and unpainted; without a row the boxes stay so.
+    virtual void MostraDichiarazione() = 0;
+    // Bottom-left corner of the screen, the caption with the entry in hand, the boxes emptied,
+    // then the declaration shown.
+    void Form_Load() final;
+    // The footer row of the declaration served, read into its model (the table opened with retry
+    // and closed again); false when the table stays shut or holds no row.
+    static bool LeggiPiedeServito();
 
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
 
 private:
+    void PosizionaInBasso();
     void Txt_GotFocus(int i);
     void Txt_LostFocus(int i);
     void Txt_DblClick(int i);
     void cmdOK_Click();
     void cmdAltri_Click(int i);
     void cmdEND_Click();
+    // The window that cmdAltri(i) shows after the confirm step: the other parts in their order.
+    void MostraAltra(int indice);
     bool CampoAttivo(int i) const;
     void MostraStato(bool selezionato);
 
+    Parte parte_;
     int ultima_;
     // Boxes 0 to the last, the moves stopping at enabled, visible boxes (wrapping through box
     // 0, which never takes the focus by a move); Enter as Down, also from a button; F12 turns
@@ -153,12 +166,9 @@ public:
     forms::TextBox Txt_f6{*this, "Txt_f6", {4950, 6510, 5055, 975}};
     forms::ControlArray<forms::Label> Etichetta{*this, "Etichetta"};
 
-    model::Testo<100>& Stringa() override;
-
 protected:
-    void Form_Load() override;
     void Form_Unload(int& Cancel) override;
-    void MostraAltra(int indice) override;
+    void MostraDichiarazione() override;
 
 private:
     void PopolaCampi(bool piedeTrovato);
@@ -187,5 +197,6 @@ class RexPiede;
 RexTesta& FinestraTesta();
 RexCorpo& FinestraCorpo();
 RexPiede& FinestraPiede();
+SelezioneCampi& FinestraParte(Parte parte);
 
 } // namespace catalogue

@@ -619,14 +619,8 @@ void FexTesta::VaiArticoli()
 {
     // The box in hand when ARTICOLI was pressed gets the focus back afterwards.
     const int campo = CampoCorrente();
-    forms::DoEvents();
-    int risultato = 0;
-    ControllaTutto(risultato);
-    if (risultato > 0) {
-        Fuoco(CampoRitorno);
+    if (!ControllaEMemorizza())
         return;
-    }
-    MemorizzaTestata();
     if (!figli.articoli)
         return; // no articles window (a test): the boxes are checked and copied, nothing else
     aperto_.CampoTestata = CampoCorrente();
@@ -934,6 +928,19 @@ void FexTesta::GestisciCointestatari()
 }
 
 // ---- validate-all walk and jump ----------------------------------------------------------------
+
+bool FexTesta::ControllaEMemorizza()
+{
+    forms::DoEvents();
+    int risultato = 0;
+    ControllaTutto(risultato);
+    if (risultato > 0) {
+        Fuoco(CampoRitorno);
+        return false;
+    }
+    MemorizzaTestata();
+    return true;
+}
 
 void FexTesta::ControllaTutto(int& risultato)
 {

@@ -95,6 +95,9 @@ public:
     bool CodiceSpeciale() const;
     void GestisciCointestatari();
     void ControllaTutto(int& risultato);
+    // Every box checked from the top (pending events first); on a box in error the focus goes to
+    // it and false comes back, otherwise the boxes are copied into the header in hand.
+    bool ControllaEMemorizza();
     void ControllaDaPosizione();
     void SaltaRiquadro();
     void ControllaCampo(int Index);

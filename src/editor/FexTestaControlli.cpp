@@ -355,14 +355,8 @@ void FexTesta::ConfermaModello()
         VaiPiede();
         return;
     }
-    forms::DoEvents();
-    int risultato = 0;
-    ControllaTutto(risultato);
-    if (risultato > 0) {
-        Fuoco(CampoRitorno);
+    if (!ControllaEMemorizza())
         return;
-    }
-    MemorizzaTestata();
     // A total its field cannot hold is never stored cut.
     if (const auto totale = TotaleNonTenutoDi(aperto_.modello.Testata, Caselle().testi(Txt))) {
         forms::MsgBox(totale->messaggio, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
