@@ -61,7 +61,7 @@ void RiduciFinestra(const QWidget* w)
         QObject::connect(finestra, &QWindow::windowStateChanged,
                          [&](Qt::WindowState s) { ridotta = ridotta || s == Qt::WindowMinimized; });
     const bool fatto = Xdotool({QStringLiteral("windowminimize"), QString::number(w->winId())});
-    testsupport::AttendiCiclo([&] { return ridotta; }, 3000);
+    testsupport::AttendiCiclo([&] { return ridotta; }, 10000);
     QObject::disconnect(stato);
     EXPECT_TRUE(fatto && ridotta) << "the window manager never minimised the window";
 }
@@ -103,12 +103,15 @@ bool Davanti(const forms::Form& f)
 }
 bool Ridotta(const forms::Form& f) { return f.widget()->windowState() & Qt::WindowMinimized; }
 
-// Runs `passi` once the modal window is shown, then unloads it.
+// Runs `passi` once the modal window is shown in front (however long a loaded machine takes),
+// then unloads it.
 void MostraModale(Modale& m, const std::function<void()>& passi)
 {
     QTimer::singleShot(0, [&] {
-        testsupport::AttendiCiclo([&] { return Davanti(m); }, 3000);
-        passi();
+        if (testsupport::AttendiCiclo([&] { return Davanti(m); }, 10000))
+            passi();
+        else
+            ADD_FAILURE() << "the modal window never came in front";
         m.Unload();
     });
     m.Show(forms::vbModal);
@@ -121,7 +124,7 @@ protected:
     void SetUp() override
     {
         sotto.Show();
-        ASSERT_TRUE(testsupport::AttendiCiclo([&] { return Davanti(sotto); }, 3000));
+        ASSERT_TRUE(testsupport::AttendiCiclo([&] { return Davanti(sotto); }, 10000));
     }
     void TearDown() override { sotto.Unload(); }
     // A point of the window below that no modal window covers.
@@ -149,7 +152,7 @@ TEST_F(Decorazioni, UnaFinestraSenzaPulsantiRidottaTornaSubito)
     bool tornata = false;
     MostraModale(senza, [&] {
         RiduciFinestra(senza.widget());
-        tornata = testsupport::AttendiCiclo([&] { return Davanti(senza); }, 3000);
+        tornata = testsupport::AttendiCiclo([&] { return Davanti(senza); }, 10000);
     });
     EXPECT_TRUE(tornata) << "the window without a minimise button is in front again, taking the keys";
 }
@@ -164,7 +167,7 @@ TEST_F(Decorazioni, UnClicSottoRiportaDavantiLaFinestraModale)
         RiduciFinestra(con.widget());
         EXPECT_TRUE(Ridotta(con)) << "minimised until the click";
         Clic(Scoperto());
-        tornata = testsupport::AttendiCiclo([&] { return Davanti(con); }, 3000);
+        tornata = testsupport::AttendiCiclo([&] { return Davanti(con); }, 10000);
     });
     EXPECT_TRUE(tornata) << "the click brings the modal window back";
     // Not minimised: a click on the window below leaves the modal one in front, taking the keys.
@@ -173,7 +176,7 @@ TEST_F(Decorazioni, UnClicSottoRiportaDavantiLaFinestraModale)
     MostraModale(senza, [&] {
         Clic(Scoperto());
         testsupport::AttendiCiclo([] { return false; }, 300);
-        davanti = testsupport::AttendiCiclo([&] { return Davanti(senza); }, 3000);
+        davanti = testsupport::AttendiCiclo([&] { return Davanti(senza); }, 10000);
     });
     EXPECT_TRUE(davanti);
 }

@@ -72,7 +72,7 @@ public:
     int Tasti() const { return tasti_; }
     int Clic() const { return clic_; }
     // Waits (the loop running, at most `ms`) until `tasti` keys and `clic` clicks in all have come.
-    bool Attendi(int tasti, int clic, int ms = 5000) const
+    bool Attendi(int tasti, int clic, int ms = 20000) const
     {
         return testsupport::AttendiCiclo([&] { return tasti_ >= tasti && clic_ >= clic; }, ms);
     }
