@@ -7,7 +7,8 @@
 # it failed (the tests only on a build that succeeded); the run fails at the end, after the list of
 # the cases skipped (a case skipped for want of a program fails when CI is set), naming the passes
 # that failed. A run that runs no case fails. A failed or stopped display pass keeps its screens
-# and logs in build/display-logs/PART.
+# and logs in build/display-logs/PART, the last failed run's also in
+# build/display-logs/PART-failed.
 # Usage: bash scripts/test.sh [FILTER]
 #   FILTER: a GoogleTest filter, for example 'Filiali.*' or '*Picture*': only those cases run,
 #   headless, in the executables that have one; a filter that names no case fails.

@@ -49,13 +49,28 @@ constexpr uint32_t ConDecorazioni = 2; // the hints carry the decorations
 constexpr uint32_t Titolo = 8, Menu = 16, Riduci = 32, Ingrandisci = 64;
 
 // As the user does it (xdotool): the window manager's minimise (its button sends this request)
-// and a click. The case fails when xdotool did not do it.
+// and a click. The case fails when xdotool did not do it, or it did not take effect: the window
+// seen minimised (however briefly), the click delivered to the program.
 using schermo::Xdotool;
-void RiduciFinestra(const QWidget* w) { Xdotool({QStringLiteral("windowminimize"), QString::number(w->winId())}); }
+void RiduciFinestra(const QWidget* w)
+{
+    const QWindow* finestra = w->windowHandle();
+    ASSERT_TRUE(finestra);
+    bool ridotta = false;
+    const QMetaObject::Connection stato =
+        QObject::connect(finestra, &QWindow::windowStateChanged,
+                         [&](Qt::WindowState s) { ridotta = ridotta || s == Qt::WindowMinimized; });
+    const bool fatto = Xdotool({QStringLiteral("windowminimize"), QString::number(w->winId())});
+    testsupport::AttendiCiclo([&] { return ridotta; }, 10000);
+    QObject::disconnect(stato);
+    EXPECT_TRUE(fatto && ridotta) << "the window manager never minimised the window";
+}
 void Clic(QPoint p)
 {
-    Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
-             QStringLiteral("1")});
+    const schermo::PressioniX pressioni;
+    const bool fatto = Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                                QStringLiteral("click"), QStringLiteral("1")});
+    EXPECT_TRUE(fatto && pressioni.Attendi(0, 1)) << "the click never reached the program";
 }
 
 // The window under the modal ones: wide, at the screen's top left corner, with its control box.
@@ -88,12 +103,15 @@ bool Davanti(const forms::Form& f)
 }
 bool Ridotta(const forms::Form& f) { return f.widget()->windowState() & Qt::WindowMinimized; }
 
-// Runs `passi` once the modal window is shown, then unloads it.
+// Runs `passi` once the modal window is shown in front (however long a loaded machine takes),
+// then unloads it.
 void MostraModale(Modale& m, const std::function<void()>& passi)
 {
     QTimer::singleShot(0, [&] {
-        testsupport::AttendiCiclo([&] { return Davanti(m); }, 3000);
-        passi();
+        if (testsupport::AttendiCiclo([&] { return Davanti(m); }, 10000))
+            passi();
+        else
+            ADD_FAILURE() << "the modal window never came in front";
         m.Unload();
     });
     m.Show(forms::vbModal);
@@ -106,7 +124,7 @@ protected:
     void SetUp() override
     {
         sotto.Show();
-        ASSERT_TRUE(testsupport::AttendiCiclo([&] { return Davanti(sotto); }, 3000));
+        ASSERT_TRUE(testsupport::AttendiCiclo([&] { return Davanti(sotto); }, 10000));
     }
     void TearDown() override { sotto.Unload(); }
     // A point of the window below that no modal window covers.
@@ -134,8 +152,7 @@ TEST_F(Decorazioni, UnaFinestraSenzaPulsantiRidottaTornaSubito)
     bool tornata = false;
     MostraModale(senza, [&] {
         RiduciFinestra(senza.widget());
-        testsupport::AttendiCiclo([&] { return Ridotta(senza); }, 1000);
-        tornata = testsupport::AttendiCiclo([&] { return Davanti(senza); }, 3000);
+        tornata = testsupport::AttendiCiclo([&] { return Davanti(senza); }, 10000);
     });
     EXPECT_TRUE(tornata) << "the window without a minimise button is in front again, taking the keys";
 }
@@ -148,9 +165,9 @@ TEST_F(Decorazioni, UnClicSottoRiportaDavantiLaFinestraModale)
     bool tornata = false;
     MostraModale(con, [&] {
         RiduciFinestra(con.widget());
-        testsupport::AttendiCiclo([&] { return Ridotta(con); }, 1000);
+        EXPECT_TRUE(Ridotta(con)) << "minimised until the click";
         Clic(Scoperto());
-        tornata = testsupport::AttendiCiclo([&] { return Davanti(con); }, 3000);
+        tornata = testsupport::AttendiCiclo([&] { return Davanti(con); }, 10000);
     });
     EXPECT_TRUE(tornata) << "the click brings the modal window back";
     // Not minimised: a click on the window below leaves the modal one in front, taking the keys.
@@ -159,7 +176,7 @@ TEST_F(Decorazioni, UnClicSottoRiportaDavantiLaFinestraModale)
     MostraModale(senza, [&] {
         Clic(Scoperto());
         testsupport::AttendiCiclo([] { return false; }, 300);
-        davanti = testsupport::AttendiCiclo([&] { return Davanti(senza); }, 3000);
+        davanti = testsupport::AttendiCiclo([&] { return Davanti(senza); }, 10000);
     });
     EXPECT_TRUE(davanti);
 }

@@ -44,30 +44,36 @@ TEST(FuocoReale, LaCasellaInErroreRiprendeIlFuocoDopoIlMessaggio)
     editor::FexCorpo f(aperto);
     ASSERT_TRUE(f.Load());
     f.Show();
-    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return f.widget()->isActiveWindow(); }, 3000));
+    // Every wait ends on what it waits for; its limit only bounds a failure, however loaded the
+    // machine.
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return f.widget()->isActiveWindow(); }, 15000));
     f.Txt[0].SetFocus();
     forms::DoEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f.Txt[0].widget());
     f.Txt[0].setText(QStringLiteral("1"));
     testsupport::RisposteReali risposte([](const QString&, const QString&) { return QStringLiteral("No"); });
     const testsupport::Sorveglianza guardia(30000, "box 32 left with an error");
     QTimer::singleShot(0, [] { ft::pressKey(forms::vbKeyTab); });
-    ASSERT_TRUE(testsupport::AttendiCiclo(
-        [&] {
-            return !QApplication::activeModalWidget() && !risposte.titoli().isEmpty() && f.ActiveControl() &&
-                   f.ActiveControl() != &f.Txt[0] && f.widget()->isActiveWindow();
-        },
-        15000))
+    // The message box shown and answered: its title names the box in error.
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return !risposte.titoli().isEmpty(); }, 12000))
+        << "no message box: modal " << (QApplication::activeModalWidget() != nullptr);
+    const QString titolo = risposte.titoli().front();
+    const int inErrore = QStringView(titolo).mid(titolo.indexOf('(') + 1).toString().split(')')[0].toInt();
+    ASSERT_GT(inErrore, 0) << titolo.toStdString();
+    // The box gone, the window in front again with the focus on the box in error.
+    const auto tornato = [&] {
+        return !QApplication::activeModalWidget() && f.widget()->isActiveWindow() &&
+               f.ActiveControl() == &f.Txt[inErrore] && QApplication::focusWidget() == f.Txt[inErrore].widget();
+    };
+    EXPECT_TRUE(testsupport::AttendiCiclo(tornato, 12000))
         << risposte.titoli().join('|').toStdString() << " modal: " << (QApplication::activeModalWidget() != nullptr)
         << " active window: " << f.widget()->isActiveWindow() << " control: "
         << (f.ActiveControl()
                 ? f.ActiveControl()->Name().toStdString() + " " + std::to_string(f.ActiveControl()->Index())
                 : std::string("none"));
+    // A second question would come at once: none does, and the focus stays.
     testsupport::AttendiCiclo([] { return false; }, 100);
-    const QStringList titoli = risposte.titoli();
-    ASSERT_EQ(titoli.size(), 1) << titoli.join('|').toStdString();
-    const int inErrore =
-        QStringView(titoli.front()).mid(titoli.front().indexOf('(') + 1).toString().split(')')[0].toInt();
-    ASSERT_GT(inErrore, 0);
+    ASSERT_EQ(risposte.titoli().size(), 1) << risposte.titoli().join('|').toStdString();
     FuocoSu(f, f.Txt[inErrore]);
     EXPECT_EQ(aperto.ArticoloCorrente, 2);
     f.Unload();

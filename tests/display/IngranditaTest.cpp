@@ -13,7 +13,6 @@
 #include "support/Ditta.h"
 #include "tariff/TaricCli.h"
 
-#include <QProcess>
 #include <QWindow>
 #include <functional>
 #include <memory>
@@ -70,12 +69,9 @@ void BottoneIngrandisci(const forms::Form& f)
     ASSERT_TRUE(w);
     const QRect cornice = w->frameGeometry();
     const QPoint p(cornice.right() - 26, cornice.y() + std::max(2, w->frameMargins().top() / 2));
-    QProcess clic;
-    clic.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-                                           QStringLiteral("click"), QStringLiteral("1")});
-    ASSERT_TRUE(clic.waitForStarted()) << "xdotool";
-    EXPECT_TRUE(testsupport::AttendiCiclo([&] { return clic.state() == QProcess::NotRunning; }, 5000));
-    EXPECT_EQ(clic.exitCode(), 0);
+    Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+             QStringLiteral("1")},
+            true);
 }
 
 // Where every widget the window shows stands: laid out again for the size the window has, the same

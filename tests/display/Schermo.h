@@ -6,6 +6,7 @@
 #include "support/programmi.h"
 #include "support/tempdir.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
@@ -22,13 +23,17 @@
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <string>
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 namespace schermo {
 
 // xdotool run with `argomenti`, as the user's mouse and keys: false, and the case failed, when it
-// is missing, did not end or did not do it.
-inline bool Xdotool(const QStringList& argomenti)
+// is missing, did not end or did not do it. With `nelCiclo` the program takes its events meanwhile,
+// as it does while it waits for the user.
+inline bool Xdotool(const QStringList& argomenti, bool nelCiclo = false)
 {
     const QString xdotool = testsupport::Programma(QStringLiteral("xdotool"));
     if (xdotool.isEmpty()) {
@@ -38,7 +43,11 @@ inline bool Xdotool(const QStringList& argomenti)
     const std::string comando = "xdotool " + argomenti.join(QLatin1Char(' ')).toStdString();
     QProcess p;
     p.start(xdotool, argomenti);
-    if (!p.waitForFinished(10000)) {
+    const bool finito = nelCiclo
+                            ? p.waitForStarted(10000) &&
+                                  testsupport::AttendiCiclo([&] { return p.state() == QProcess::NotRunning; }, 10000)
+                            : p.waitForFinished(10000);
+    if (!finito) {
         ADD_FAILURE() << comando << ": " << p.errorString().toStdString();
         p.kill();
         p.waitForFinished(1000);
@@ -50,6 +59,58 @@ inline bool Xdotool(const QStringList& argomenti)
     }
     return true;
 }
+
+// While it lives, counts the keys and mouse buttons the X server delivers to this program, as
+// they come out of the connection: the proof that a key or click given from outside took effect,
+// whatever the program then does with it.
+class PressioniX : public QAbstractNativeEventFilter {
+public:
+    PressioniX() { qGuiApp->installNativeEventFilter(this); }
+    ~PressioniX() override { qGuiApp->removeNativeEventFilter(this); }
+    PressioniX(const PressioniX&) = delete;
+    PressioniX& operator=(const PressioniX&) = delete;
+    int Tasti() const { return tasti_; }
+    int Clic() const { return clic_; }
+    // Waits (the loop running, at most `ms`) until `tasti` keys and `clic` clicks in all have come.
+    bool Attendi(int tasti, int clic, int ms = 20000) const
+    {
+        return testsupport::AttendiCiclo([&] { return tasti_ >= tasti && clic_ >= clic; }, ms);
+    }
+    bool nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr*) override
+    {
+        if (tipo != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(messaggio);
+        const uint8_t genere = e->response_type & 0x7f;
+        if (genere == XCB_KEY_PRESS)
+            ++tasti_;
+        else if (genere == XCB_BUTTON_PRESS)
+            ++clic_;
+        else if (genere == XCB_GE_GENERIC) {
+            // Qt takes the mouse (and may take the keys) through the X input extension.
+            const auto* g = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
+            if (g->extension == Input()) {
+                if (g->event_type == XCB_INPUT_KEY_PRESS)
+                    ++tasti_;
+                else if (g->event_type == XCB_INPUT_BUTTON_PRESS)
+                    ++clic_;
+            }
+        }
+        return false;
+    }
+
+private:
+    // The major opcode of the X input extension (0 without it).
+    static uint8_t Input()
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        const xcb_query_extension_reply_t* r = c ? xcb_get_extension_data(c, &xcb_input_id) : nullptr;
+        return r && r->present ? r->major_opcode : uint8_t(0);
+    }
+    std::atomic<int> tasti_{0};
+    std::atomic<int> clic_{0};
+};
 
 // The screen the pass runs on.
 inline QRect Disponibile() { return QGuiApplication::primaryScreen()->availableGeometry(); }

@@ -19,15 +19,23 @@ namespace {
 
 using schermo::Xdotool;
 
-// A click at the middle of `c`, then the loop runs on until the program has taken it.
+// A click at `p` on the screen, then the loop runs on until the program has taken it: false when
+// the click never reached the program.
+bool Clic(QPoint p)
+{
+    const schermo::PressioniX pressioni;
+    const bool fatto = Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                                QStringLiteral("click"), QStringLiteral("1")});
+    const bool arrivato = pressioni.Attendi(0, 1);
+    testsupport::AttendiCiclo([] { return false; }, 250);
+    return fatto && arrivato;
+}
+
+// A click at the middle of `c`.
 bool Clic(const forms::Control& c)
 {
     const QWidget* w = c.widget();
-    const QPoint p = w->mapToGlobal(w->rect().center());
-    const bool fatto = Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-                                QStringLiteral("click"), QStringLiteral("1")});
-    testsupport::AttendiCiclo([] { return false; }, 250);
-    return fatto;
+    return Clic(w->mapToGlobal(w->rect().center()));
 }
 
 // `testo` typed a key at a time, the loop running between the keys as a user's typing leaves it.
@@ -66,9 +74,7 @@ TEST(TastiReali, IlClicSullaCasellaCheHaGiaIlFuocoNonPerdeITasti)
     // The click goes where the box shows its blanks: on their right.
     const QWidget* mese = f.Btxt[meseDa].widget();
     const QPoint destra = mese->mapToGlobal(QPoint(mese->width() - 3, mese->height() / 2));
-    ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), QString::number(destra.x()), QString::number(destra.y()),
-                         QStringLiteral("click"), QStringLiteral("1")}));
-    testsupport::AttendiCiclo([] { return false; }, 250);
+    ASSERT_TRUE(Clic(destra));
     ASSERT_EQ(f.ActiveControl(), &f.Btxt[meseDa]);
     ASSERT_TRUE(Digita(QStringLiteral("03")));
     EXPECT_EQ(f.Btxt[meseDa].Text(), QStringLiteral("03"));
@@ -146,6 +152,7 @@ TEST(TastiReali, ITastiDatiDuranteLAttesaDiUnDatabaseNonArrivanoANessuno)
         const QPoint sulTesto = davanti.Testo.widget()->mapToGlobal(davanti.Testo.widget()->rect().center());
         std::atomic<bool> via{false};
         std::atomic<bool> battuti{false};
+        const schermo::PressioniX pressioni;
         std::thread utente([&] {
             while (!via)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -186,6 +193,8 @@ TEST(TastiReali, ITastiDatiDuranteLAttesaDiUnDatabaseNonArrivanoANessuno)
         utente.join();
         altro.lascia();
         ASSERT_TRUE(battuti) << "xdotool did not give the keys";
+        // a, b, c, Return and F2, and the click: all delivered to the program, none taken.
+        EXPECT_TRUE(pressioni.Attendi(5, 1)) << pressioni.Tasti() << " keys, " << pressioni.Clic() << " clicks";
         ASSERT_TRUE(rifiutata) << "the write waited its time, then was refused";
         testsupport::AttendiCiclo([&] { return dietro.widget()->isActiveWindow(); }, 3000);
         testsupport::AttendiCiclo([] { return false; }, 300);

@@ -4,11 +4,13 @@
 # stopped after SARVEL_DISPLAY_LIMIT seconds (default 100), the screen as it stood kept first:
 # under CTest's own time limit, which kills everything without a word. When the program fails
 # or is stopped and SARVEL_DISPLAY_LOGS names a folder, the X server's and openbox's logs are kept
-# there beside the screens the failed cases left (tests/display/ServerX.cpp), and printed.
+# there beside the screens the failed cases left (tests/display/ServerX.cpp) and the program's own
+# output, and printed. The folder is emptied at each start: a copy of the last failed run's stays
+# in the folder of the same name ending in "-failed" until another run fails.
 # Usage: display.sh PROGRAM [ARGUMENTS...]
 set -euo pipefail
 # The cases drive the X server with xdotool: without it they could only fail, one by one.
-for programma in Xvfb openbox xdotool timeout; do
+for programma in Xvfb openbox xdotool timeout tee; do
   if ! command -v "$programma" >/dev/null; then
     echo "display.sh: $programma is missing (scripts/setup.sh installs it)" >&2
     exit 1
@@ -23,13 +25,24 @@ if [ -n "$logs" ]; then
   rm -f "$logs"/*.png "$logs"/*.log
 fi
 limite=${SARVEL_DISPLAY_LIMIT:-100}
+copia=""
 fine() {
   local esito=$?
   for processo in $openbox $xvfb; do
     kill "$processo" 2>/dev/null || true
     wait "$processo" 2>/dev/null || true
   done
+  # The program's output ends with its copy (at most 5 s: a process it left may hold the pipe).
+  if [ -n "$copia" ]; then
+    exec 4>&-
+    for _ in $(seq 50); do
+      kill -0 "$copia" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$copia" 2>/dev/null || true
+  fi
   if [ "$esito" -ne 0 ] && [ -n "$logs" ]; then
+    [ -f "$lavoro/programma.log" ] && cp "$lavoro/programma.log" "$logs/program.log"
     for log in xvfb openbox; do
       [ -f "$lavoro/$log.log" ] || continue
       cp "$lavoro/$log.log" "$logs/$log.log"
@@ -39,6 +52,8 @@ fine() {
     for schermo in "$logs"/*.png; do
       [ -e "$schermo" ] && echo "screen kept: $schermo"
     done
+    rm -rf "$logs-failed"
+    cp -r "$logs" "$logs-failed" && echo "this failed run's logs and screens also kept in $logs-failed"
   fi
   rm -rf "$lavoro"
   exit "$esito"
@@ -71,7 +86,10 @@ if ! kill -0 "$openbox" 2>/dev/null; then
 fi
 # The program runs in the background; at its time limit the screen is saved (the program started
 # again as its helper "schermo") while its windows still stand, then it is stopped.
-"$@" &
+# Its output goes on to the caller as it comes, and into a file kept if it fails.
+exec 4> >(tee "$lavoro/programma.log")
+copia=$!
+"$@" >&4 2>&4 &
 programma=$!
 (
   trap 'kill "$pausa" 2>/dev/null; exit 0' TERM

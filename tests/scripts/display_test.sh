@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # display.sh never lets a pass run blind or end without a word: without xdotool it refuses to
 # start; a program that runs over its time is stopped with the X server's and openbox's logs kept
-# and printed; a program that fails keeps them too; one that passes keeps nothing.
+# and printed; a program that fails keeps them too, with its output, in a copy the next run
+# leaves; one that passes keeps nothing.
 # Usage: bash tests/scripts/display_test.sh <root of the tree>
 set -uo pipefail
 root=$(cd "${1:?root of the tree}" && pwd)
@@ -16,7 +17,7 @@ fail() {
 
 # A PATH with every program display.sh uses but xdotool.
 mkdir -p "$work/bin"
-for p in bash sleep kill mkdir rm cp cat mktemp seq head touch timeout Xvfb openbox; do
+for p in bash sleep kill mkdir rm cp cat mktemp seq head touch timeout tee Xvfb openbox; do
   found=$(command -v "$p") && ln -s "$found" "$work/bin/$p"
 done
 out=$(env PATH="$work/bin" SARVEL_DISPLAY_LOGS="$work/logs0" bash "$display" true 2>&1)
@@ -37,11 +38,18 @@ for log in xvfb openbox; do
   grep -q -- "---- $log log" <<<"$out" || fail "a program over its time: $log.log not printed"
 done
 
-# Failed: the logs kept; passed: nothing kept.
-SARVEL_DISPLAY_LOGS="$work/logs2" bash "$display" false >/dev/null 2>&1 && fail "a failed program passed"
+# Failed: the logs and the program's output kept, also in the folder of the last failed run;
+# passed: nothing kept, and the last failed run's folder left as it was.
+out=$(SARVEL_DISPLAY_LOGS="$work/logs2" bash "$display" bash -c 'echo "parola del programma"; exit 1' 2>&1) &&
+  fail "a failed program passed"
+grep -q "parola del programma" <<<"$out" || fail "a failed program: its output not shown: $out"
 [ -f "$work/logs2/xvfb.log" ] || fail "a failed program: xvfb.log not kept"
-SARVEL_DISPLAY_LOGS="$work/logs3" bash "$display" true >/dev/null 2>&1 || fail "a program that passed failed"
-[ -z "$(ls -A "$work/logs3" 2>/dev/null)" ] || fail "a program that passed kept logs"
+grep -q "parola del programma" "$work/logs2/program.log" 2>/dev/null || fail "a failed program: its output not kept"
+grep -q "parola del programma" "$work/logs2-failed/program.log" 2>/dev/null ||
+  fail "a failed program: no copy of its logs in logs2-failed"
+SARVEL_DISPLAY_LOGS="$work/logs2" bash "$display" true >/dev/null 2>&1 || fail "a program that passed failed"
+[ -z "$(ls -A "$work/logs2" 2>/dev/null)" ] || fail "a program that passed kept logs"
+[ -f "$work/logs2-failed/xvfb.log" ] || fail "a run that passed emptied the last failed run's logs"
 
 if [ "$failures" -gt 0 ]; then
   echo "display_test.sh: $failures failures"
