@@ -20,6 +20,7 @@
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoRicerca.h"
 #include "shared/servizi/StatoMessaggi.h"
+#include "platform/forms/inputdrop.h"
 #include "platform/os/traccia.h"
 
 #include <QCoreApplication>
@@ -64,9 +65,9 @@ const QString TestoInterrotta = QStringLiteral("Ricerca interrotta");
 // and a notice that the search is working and that Esc stops it. Until it ends, the keys and
 // clicks given go nowhere but Esc, which stops it; the window system's events are taken every
 // tenth of a second, without timers (no step of a count runs inside the read).
-class LetturaLunga : public QObject {
+class LetturaLunga : public forms::InputDrop {
 public:
-    explicit LetturaLunga(int attesa) : attesa_(attesa) { orologio_.start(); }
+    explicit LetturaLunga(int attesa) : InputDrop(true), attesa_(attesa) { orologio_.start(); }
     ~LetturaLunga() override
     {
         if (guarda_)
@@ -82,7 +83,7 @@ public:
             guarda_ = true;
             forms::Screen::BusyUntilIdle();
             forms::Screen::NoticeUntilIdle(TestoAttesa);
-            QCoreApplication::instance()->installEventFilter(this);
+            install();
         }
         if (ms >= prossima_) {
             prossima_ = ms + 100;
@@ -90,22 +91,12 @@ public:
         }
         return !fermata_;
     }
+    // Every key and click dropped, as in any wait; Esc noted first.
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        switch (e->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
-                fermata_ = true;
-            return true;
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::Close: return true;
-        default: return QObject::eventFilter(o, e);
-        }
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+            fermata_ = true;
+        return e->type() == QEvent::ShortcutOverride || InputDrop::eventFilter(o, e);
     }
 
 private:
