@@ -112,6 +112,10 @@ private:
     std::atomic<int> clic_{0};
 };
 
+// From now on a crash (a signal that ends the process) keeps the screen first, as a case the guard
+// stops does (SARVEL_DISPLAY_LOGS/Suite.Case.png): set for the whole pass (tests/display/ServerX.cpp).
+void SorvegliaCrolli();
+
 // The screen the pass runs on.
 inline QRect Disponibile() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 

@@ -4,8 +4,8 @@
 # stopped after SARVEL_DISPLAY_LIMIT seconds (default 100), the screen as it stood kept first:
 # under CTest's own time limit, which kills everything without a word. When the program fails
 # or is stopped and SARVEL_DISPLAY_LOGS names a folder, the X server's and openbox's logs are kept
-# there beside the screens the failed cases left (tests/display/ServerX.cpp) and the program's own
-# output, and printed. The folder is emptied at each start: a copy of the last failed run's stays
+# there beside the screens the failed, stuck or crashed cases left (tests/display/ServerX.cpp) and
+# the program's own output, and printed. The folder is emptied at each start: a copy of the last failed run's stays
 # in the folder of the same name ending in "-failed" until another run fails.
 # Usage: display.sh PROGRAM [ARGUMENTS...]
 set -euo pipefail
@@ -115,4 +115,10 @@ wait "$programma" || esito=$?
 kill "$orologio" 2>/dev/null || true
 wait "$orologio" 2>/dev/null || true
 [ -e "$lavoro/scaduto" ] && exit 1
+# Ended by a signal: the program keeps its screen first where it can (a crash); where it could not
+# (killed), the screen as it stands now.
+if [ "$esito" -gt 128 ] && [ -n "$logs" ] && ! compgen -G "$logs/*.png" >/dev/null; then
+  echo "display.sh: $1 ended by signal $((esito - 128))" >&2
+  SARVEL_SCHERMO="$logs/ended-by-signal.png" "$1" --figlio=schermo || true
+fi
 exit "$esito"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # display.sh never lets a pass run blind or end without a word: without xdotool it refuses to
 # start; a program that runs over its time is stopped with the X server's and openbox's logs kept
-# and printed; a program that fails keeps them too, with its output, in a copy the next run
-# leaves; one that passes keeps nothing.
+# and printed; a program that fails, or that a signal ends, keeps them too, with its output, in a
+# copy the next run leaves; one that passes keeps nothing.
 # Usage: bash tests/scripts/display_test.sh <root of the tree>
 set -uo pipefail
 root=$(cd "${1:?root of the tree}" && pwd)
@@ -50,6 +50,12 @@ grep -q "parola del programma" "$work/logs2-failed/program.log" 2>/dev/null ||
 SARVEL_DISPLAY_LOGS="$work/logs2" bash "$display" true >/dev/null 2>&1 || fail "a program that passed failed"
 [ -z "$(ls -A "$work/logs2" 2>/dev/null)" ] || fail "a program that passed kept logs"
 [ -f "$work/logs2-failed/xvfb.log" ] || fail "a run that passed emptied the last failed run's logs"
+
+# Ended by a signal: failed, said, the logs kept.
+out=$(SARVEL_DISPLAY_LOGS="$work/logs3" bash "$display" bash -c 'kill -SEGV $$' 2>&1) &&
+  fail "a program ended by a signal passed"
+grep -q "ended by signal 11" <<<"$out" || fail "a program ended by a signal: no word of it: $out"
+[ -f "$work/logs3/xvfb.log" ] || fail "a program ended by a signal: xvfb.log not kept"
 
 if [ "$failures" -gt 0 ]; then
   echo "display_test.sh: $failures failures"

@@ -2,11 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QEvent>
 #include <QEventLoop>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <atomic>
 #include <chrono>
@@ -19,29 +18,10 @@
 
 namespace testsupport {
 
-// Named, not anonymous: a member of RisposteReali::Stato has this type.
-namespace ciclo_dettaglio {
-// Notes that a box has been painted.
-class Pittura : public QObject {
-public:
-    using QObject::QObject;
-    bool dipinta = false;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            dipinta = true;
-        return false;
-    }
-};
-} // namespace ciclo_dettaglio
-using ciclo_dettaglio::Pittura;
-
 struct RisposteReali::Stato {
     Scelta scelta;
     QTimer timer;
     QStringList titoli;
-    QPointer<QMessageBox> vista;
-    Pittura* pittura = nullptr;
 };
 
 RisposteReali::RisposteReali(Scelta scelta) : d_(std::make_unique<Stato>())
@@ -50,22 +30,17 @@ RisposteReali::RisposteReali(Scelta scelta) : d_(std::make_unique<Stato>())
     d_->timer.setInterval(15);
     QObject::connect(&d_->timer, &QTimer::timeout, [s = d_.get()] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
+        if (!box || !box->isVisible())
             return;
-        if (box != s->vista) {
-            s->vista = box;
-            s->pittura = new Pittura(box);
-            box->installEventFilter(s->pittura);
-            box->update();
-            return;
-        }
-        if (!s->pittura->dipinta)
+        // On the screen once the window system says it is exposed: the program paints a window
+        // as the exposure reaches it, whether the box came before this object or after.
+        const QWindow* finestra = box->windowHandle();
+        if (!finestra || !finestra->isExposed())
             return;
         const QString voluto = s->scelta(box->windowTitle(), box->text());
         for (QAbstractButton* b : box->buttons())
             if (b->text().remove(QLatin1Char('&')) == voluto) {
                 s->titoli << box->windowTitle();
-                s->vista = nullptr;
                 b->click();
                 return;
             }

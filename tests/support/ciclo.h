@@ -1,5 +1,5 @@
 #pragma once
-// The real event loop in a test: message boxes answered as a user answers them, once painted; a
+// The real event loop in a test: message boxes answered as a user answers them, once on the screen; a
 // wait on the loop; and a guard that ends the run when the program stops returning to the loop (a
 // freeze fails the test instead of hanging it).
 
@@ -11,7 +11,7 @@
 namespace testsupport {
 
 // While it lives, answers every real message box shown modally (no scripted responder): once the
-// box has been painted, the button whose caption (without "&") `scelta` gives for the box's title
+// box is visible and exposed on the screen, the button whose caption (without "&") `scelta` gives for the box's title
 // and text is clicked.
 class RisposteReali {
 public:
