@@ -119,7 +119,7 @@ TEST_P(DopoGliArticoli, IlFuocoTornaAllaCasellaDiPrimaEIlQuadro14NonCambia)
     editor::FexTesta f(aperto);
     ASSERT_TRUE(f.Load());
     f.Show();
-    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return f.widget()->isActiveWindow(); }, 3000));
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return f.widget()->isActiveWindow(); }, schermo::kAttesaSchermo));
     forms::DoEvents();
     forms::Control* casella = f.ActiveControl();
     ASSERT_NE(casella, nullptr);
@@ -171,11 +171,12 @@ public:
     forms::OptionButton Opzione{*this, "Opzione", {120, 1600, 2500, 300}, "&Windows NT"};
 };
 
-// The control as the screen shows it.
+// The control as the screen shows it: painted now, and read back over the same connection, which
+// the X server serves in order.
 QImage SulloSchermo(const forms::Control& c)
 {
-    testsupport::AttendiCiclo([] { return false; }, 80);
-    const QWidget* w = c.widget();
+    QWidget* w = c.widget();
+    w->repaint();
     const QPoint in = w->mapToGlobal(QPoint(0, 0));
     return QGuiApplication::primaryScreen()->grabWindow(0, in.x(), in.y(), w->width(), w->height()).toImage();
 }
@@ -188,7 +189,7 @@ TEST(FuocoReale, IlControlloConIlFuocoSiVede)
 {
     ConPulsanti f;
     f.Show();
-    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return f.widget()->isActiveWindow(); }, 3000));
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return f.widget()->isActiveWindow(); }, schermo::kAttesaSchermo));
     for (forms::Control* c : std::initializer_list<forms::Control*>{&f.Riquadri, &f.Scelta, &f.Opzione}) {
         SCOPED_TRACE(c->Name().toStdString());
         f.Testo.SetFocus();

@@ -88,20 +88,19 @@ std::string Disposizione(const forms::Form& f)
 
 bool Ingrandita(const forms::Form& f) { return f.widget()->windowState() & Qt::WindowMaximized; }
 
-// Lets the window manager and the program settle (the state is watched for a while: a state lost
-// a moment after it was gained counts).
+// Maximised, and still so once the window manager and the program have settled: a state lost a
+// moment after it was gained counts.
 bool RestaIngrandita(const forms::Form& f)
 {
-    if (!testsupport::AttendiCiclo([&] { return Ingrandita(f); }, 3000))
+    if (!testsupport::AttendiCiclo([&] { return Ingrandita(f); }, schermo::kAttesaSchermo))
         return false;
     bool sempre = true;
-    testsupport::AttendiCiclo(
-        [&] {
-            sempre = sempre && Ingrandita(f);
-            return false;
-        },
-        800);
-    return sempre;
+    const QMetaObject::Connection stato =
+        QObject::connect(f.widget()->windowHandle(), &QWindow::windowStateChanged,
+                         [&](Qt::WindowState s) { sempre = sempre && s == Qt::WindowMaximized; });
+    const bool assestata = schermo::Assestata(f);
+    QObject::disconnect(stato);
+    return assestata && sempre && Ingrandita(f);
 }
 
 class Ingrandimento : public ::testing::Test {
@@ -161,7 +160,7 @@ protected:
             f->Show();
             schermo::Cornice(*f);
             // Restored as soon as it is seen maximised (the window manager still settling it).
-            EXPECT_TRUE(testsupport::AttendiCiclo([&] { return Ingrandita(*f); }, 3000));
+            EXPECT_TRUE(testsupport::AttendiCiclo([&] { return Ingrandita(*f); }, schermo::kAttesaSchermo));
             for (int volta = 0; volta < 2; ++volta) {
                 if (volta > 0) {
                     BottoneIngrandisci(*f);
@@ -170,16 +169,21 @@ protected:
                 // The frame of a maximised window is never the one the next window is expected in.
                 EXPECT_NE(forms::frameEstimate(), f->widget()->windowHandle()->frameMargins());
                 BottoneIngrandisci(*f);
-                EXPECT_TRUE(testsupport::AttendiCiclo([&] { return !Ingrandita(*f); }, 3000));
-                schermo::Cornice(*f);
-                testsupport::AttendiCiclo([] { return false; }, 300);
-                Riga tornata = attesa;
-                tornata.left = f->Left();
-                tornata.top = f->Top();
-                tornata.width = f->Width();
-                tornata.height = f->Height();
-                tornata.stato = 0;
-                EXPECT_EQ(Testo(tornata), Testo(normale)) << "restore " << volta + 1;
+                EXPECT_TRUE(testsupport::AttendiCiclo([&] { return !Ingrandita(*f); }, schermo::kAttesaSchermo));
+                const auto tornata = [&] {
+                    Riga r = attesa;
+                    r.left = f->Left();
+                    r.top = f->Top();
+                    r.width = f->Width();
+                    r.height = f->Height();
+                    r.stato = 0;
+                    return r;
+                };
+                // The window settled back at its normal place and size, laid out as before.
+                testsupport::AttendiCiclo(
+                    [&] { return tornata() == normale && Disposizione(*f) == disposta && schermo::Assestata(*f); },
+                    schermo::kAttesaSchermo);
+                EXPECT_EQ(Testo(tornata()), Testo(normale)) << "restore " << volta + 1;
                 EXPECT_EQ(Disposizione(*f), disposta) << "restore " << volta + 1;
             }
             // Maximised again, so that the next opening starts maximised.
@@ -196,7 +200,7 @@ protected:
             schermo::Cornice(*f);
             EXPECT_TRUE(RestaIngrandita(*f));
             DoppioClicTitolo(*f);
-            EXPECT_TRUE(testsupport::AttendiCiclo([&] { return !Ingrandita(*f); }, 3000));
+            EXPECT_TRUE(testsupport::AttendiCiclo([&] { return !Ingrandita(*f); }, schermo::kAttesaSchermo));
             schermo::Cornice(*f);
             f->Unload();
         }
@@ -237,10 +241,12 @@ TEST_F(Ingrandimento, LaTariffaDelClienteAllargataTornaAllaSuaLarghezza)
         QObject::connect(w, &QWindow::widthChanged, [&](int l) { piuLarga = std::max(piuLarga, l); });
     ASSERT_TRUE(Xdotool({QStringLiteral("windowsize"), QString::number(w->winId()), QString::number(pixel + 200),
                          QString::number(w->height())}));
-    testsupport::AttendiCiclo([&] { return piuLarga >= pixel + 150; }, 3000);
-    testsupport::AttendiCiclo([] { return false; }, 800);
-    QObject::disconnect(misura);
+    testsupport::AttendiCiclo([&] { return piuLarga >= pixel + 150; }, schermo::kAttesaSchermo);
     ASSERT_GE(piuLarga, pixel + 150) << "the window manager never widened the window";
+    // The program's answer to the widening taken, and the window manager's to it.
+    testsupport::AttendiCiclo([&] { return std::abs(f.Width() - larghezza) <= 15 && schermo::Assestata(f); },
+                              schermo::kAttesaSchermo);
+    QObject::disconnect(misura);
     schermo::Cornice(f);
     EXPECT_NEAR(f.Width(), larghezza, 15);
     f.Unload();

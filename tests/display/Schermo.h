@@ -24,6 +24,9 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
@@ -125,17 +128,112 @@ inline std::string Testo(const QRect& r)
            std::to_string(r.height());
 }
 
-// Waits until the window manager has framed `f` (at most 3 s), then lets the moves that follow
-// the framing run; the outer rectangle, frame included.
+// The longest a wait on the screen may take: it ends as soon as what it waits for holds, so only a
+// failure takes that long, on however loaded a machine.
+constexpr int kAttesaSchermo = 30000;
+
+// The X server's own view of a top-level window: its client area and the window manager's frame
+// around it, on the screen, and whether the window manager holds it maximised.
+struct VistaX {
+    QRect area;
+    QRect cornice;
+    bool ingrandita = false;
+    bool operator==(const VistaX&) const = default;
+};
+
+// Asked of the X server now (a round trip): nullopt when the window is not there.
+inline std::optional<VistaX> DalServer(const QWindow* w)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !w)
+        return std::nullopt;
+    const auto finestra = static_cast<xcb_window_t>(w->winId());
+    const xcb_window_t radice = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // The ancestor just below the root: the window manager's frame.
+    xcb_window_t cornice = finestra;
+    for (;;) {
+        xcb_query_tree_reply_t* albero = xcb_query_tree_reply(c, xcb_query_tree(c, cornice), nullptr);
+        if (!albero)
+            return std::nullopt;
+        const xcb_window_t padre = albero->parent;
+        std::free(albero);
+        if (padre == radice || padre == XCB_NONE)
+            break;
+        cornice = padre;
+    }
+    const auto rettangolo = [&](xcb_window_t x) -> std::optional<QRect> {
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, x), nullptr);
+        xcb_translate_coordinates_reply_t* t =
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, x, radice, 0, 0), nullptr);
+        std::optional<QRect> r;
+        if (g && t)
+            r = x == finestra ? QRect(t->dst_x, t->dst_y, g->width, g->height)
+                              : QRect(t->dst_x - g->border_width, t->dst_y - g->border_width,
+                                      g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+        std::free(g);
+        std::free(t);
+        return r;
+    };
+    const std::optional<QRect> area = rettangolo(finestra);
+    const std::optional<QRect> esterno = rettangolo(cornice);
+    if (!area || !esterno)
+        return std::nullopt;
+    const auto atomo = [&](const char* nome) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(nome)), nome), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    };
+    VistaX vista{*area, *esterno, false};
+    const xcb_atom_t verticale = atomo("_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t orizzontale = atomo("_NET_WM_STATE_MAXIMIZED_HORZ");
+    xcb_get_property_reply_t* stato = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, finestra, atomo("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64), nullptr);
+    if (stato) {
+        const auto* atomi = static_cast<const xcb_atom_t*>(xcb_get_property_value(stato));
+        const int quanti = xcb_get_property_value_length(stato) / int(sizeof(xcb_atom_t));
+        bool v = false;
+        bool o = false;
+        for (int i = 0; i < quanti; ++i) {
+            v = v || atomi[i] == verticale;
+            o = o || atomi[i] == orizzontale;
+        }
+        vista.ingrandita = v && o;
+        std::free(stato);
+    }
+    return vista;
+}
+
+// The program's view of `f`: what the X server would say if every change had been taken.
+inline VistaX DalProgramma(const forms::Form& f)
+{
+    const QWindow* w = f.widget()->windowHandle();
+    return {w->geometry(), w->frameGeometry(), bool(f.widget()->windowState() & Qt::WindowMaximized)};
+}
+
+// `f` is framed by the window manager and settled: the program and the X server see it alike, on
+// two looks with the program's events taken between them (no move or resize, the program's or the
+// window manager's, still on its way).
+inline bool Assestata(const forms::Form& f)
+{
+    const auto uguali = [&] {
+        const QWindow* w = f.widget()->windowHandle();
+        if (!w || !w->isExposed() || w->frameMargins().isNull())
+            return false;
+        const std::optional<VistaX> server = DalServer(w);
+        return server && *server == DalProgramma(f);
+    };
+    int volte = 0;
+    return testsupport::AttendiCiclo([&] { return (volte = uguali() ? volte + 1 : 0) >= 2; }, kAttesaSchermo);
+}
+
+// Waits until the window manager has framed `f` and the moves that follow the framing are done;
+// the outer rectangle, frame included.
 inline QRect Cornice(const forms::Form& f)
 {
-    testsupport::AttendiCiclo(
-        [&] {
-            const QWindow* w = f.widget()->windowHandle();
-            return w && w->isExposed() && !w->frameMargins().isNull();
-        },
-        3000);
-    testsupport::AttendiCiclo([] { return false; }, 60);
+    EXPECT_TRUE(Assestata(f)) << "never settled on the screen";
     // The window system's own measure: the widget's may still hold the frame of before the framing.
     const QWindow* w = f.widget()->windowHandle();
     return w ? w->frameGeometry() : f.widget()->frameGeometry();

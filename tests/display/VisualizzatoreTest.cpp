@@ -189,6 +189,9 @@ TEST(VisualizzatoreNuovoProcesso, DalPiedeLaPrimaApertura)
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("SARVEL_RIPETIZIONI"), QStringLiteral("1"));
     ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The one case runs whole, whichever part of the pass this one is.
+    for (const char* parte : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+        ambiente.remove(QString::fromLatin1(parte));
     figlio.setProcessEnvironment(ambiente);
     figlio.setProcessChannelMode(QProcess::MergedChannels);
     figlio.start(QCoreApplication::applicationFilePath(),
