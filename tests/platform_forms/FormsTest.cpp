@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -505,6 +507,37 @@ TEST(FormsAttesa, EveryWaitForTheUserPassesTheHookWithTheHourglassGone)
     Screen::BusyUntilIdle();
     MsgBox(QStringLiteral("TESTO"));
     EXPECT_EQ(Screen::MousePointer(), vbHourglass);
+}
+
+// A box opened by what the program had pending as a busy time ends waits for the user: its
+// closing (and his keys and clicks) reach it, they are not dropped as the busy time's were.
+TEST(FormsBusy, ABoxOpenedAsTheBusyTimeEndsCanBeClosed)
+{
+    bool aperta = false;
+    bool bloccata = false;
+    qint64 durata = -1;
+    Screen::BusyUntilIdle();
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            QDialog box;
+            QTimer::singleShot(0, &box, [&] {
+                aperta = true;
+                box.accept(); // closes through the window system, as a click on its button does
+            });
+            QTimer::singleShot(3000, &box, [&] {
+                bloccata = true;
+                box.hide();
+            });
+            QElapsedTimer t;
+            t.start();
+            box.exec();
+            durata = t.elapsed();
+        },
+        Qt::QueuedConnection);
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return durata >= 0; }, 10000));
+    EXPECT_TRUE(aperta);
+    EXPECT_FALSE(bloccata) << "the box stayed on the screen after its closing (" << durata << " ms)";
 }
 
 TEST(FormsUnload, QueryUnloadMayCancel)

@@ -855,8 +855,14 @@ QPointer<InputDrop> g_inputDrop; // BusyUntilIdle's
 void endInputDrop()
 {
     static bool draining = false;
-    if (!g_inputDrop || draining)
+    if (!g_inputDrop)
         return;
+    if (draining) {
+        // What the drain delivered opened a window that now waits for the user: the drop ends
+        // here, or its keys, clicks and closing would go nowhere.
+        QCoreApplication::instance()->removeEventFilter(g_inputDrop);
+        return;
+    }
     draining = true;
     g_inputDrop->drainAndRemove();
     draining = false;
@@ -935,11 +941,10 @@ void Screen::BusyUntilIdle()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
-    if (!g_inputDrop) {
-        watchIdle();
+    watchIdle();
+    if (!g_inputDrop)
         g_inputDrop = new InputDrop;
-        g_inputDrop->install();
-    }
+    g_inputDrop->install(); // again, if a box opened at the end of the last drain took it off
     if (g_mousePointer != vbHourglass) {
         watchIdle();
         setMousePointer(vbHourglass);
