@@ -3,11 +3,14 @@
 // end. The caller that starts the print makes one on the model printed and hands it by reference
 // to the printer set-up, the sheets and the line output; nothing of it outlives the print.
 #include "model/ModelloAperto.h"
+#include "platform/os/newfile.h"
 #include "printing/Motore.h"
 #include "printing/RegistroPS.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <map>
 
 namespace printing {
 
@@ -19,6 +22,10 @@ struct LavoroStampa {
     QString FileStampa;                       // the print file of the sheet printed last
     QStringList FileCreati;                   // the print files this print made, in order: the
                                               // only ones the print dialog deletes
+    std::map<QString, os::FileMark> FileSegnati; // the print files this print is to delete itself,
+                                              // each marked from its naming until it is deleted,
+                                              // handed on (script, queue) or kept: a print cut
+                                              // off leaves them to the next start
     bool Rifiutata = false;                   // refused on its way (its register number not
                                               // stored): nothing more of it is made
     QStringList Carte;                        // the sheets whose page does not fit where their

@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace os {
 
 namespace {
@@ -288,8 +290,9 @@ int NewFile::link(const QString& name)
         return error;
     }
     ::futimens(mark, nullptr); // no older than the file it marks
-    markFd_ = mark;
-    mark_ = markName;
+    mark_.release();
+    mark_.fd_ = mark;
+    mark_.name_ = markName;
     return 0;
 }
 
@@ -469,14 +472,31 @@ bool NewFile::removeNamed()
     return removed;
 }
 
-void NewFile::unmark()
+void NewFile::unmark() { mark_.release(); }
+
+FileMark::FileMark(FileMark&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), name_(std::exchange(other.name_, QByteArray()))
 {
-    if (markFd_ < 0)
+}
+
+FileMark& FileMark::operator=(FileMark&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        fd_ = std::exchange(other.fd_, -1);
+        name_ = std::exchange(other.name_, QByteArray());
+    }
+    return *this;
+}
+
+void FileMark::release()
+{
+    if (fd_ < 0)
         return;
-    ::unlink(mark_.constData());
-    ::close(markFd_);
-    markFd_ = -1;
-    mark_.clear();
+    ::unlink(name_.constData());
+    ::close(fd_);
+    fd_ = -1;
+    name_.clear();
 }
 
 void NewFile::drop()
