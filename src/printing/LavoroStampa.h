@@ -22,10 +22,6 @@ struct LavoroStampa {
     QString FileStampa;                       // the print file of the sheet printed last
     QStringList FileCreati;                   // the print files this print made, in order: the
                                               // only ones the print dialog deletes
-    std::map<QString, os::FileMark> FileSegnati; // the print files this print is to delete itself,
-                                              // each marked from its naming until it is deleted,
-                                              // handed on (script, queue) or kept: a print cut
-                                              // off leaves them to the next start
     bool Rifiutata = false;                   // refused on its way (its register number not
                                               // stored): nothing more of it is made
     QStringList Carte;                        // the sheets whose page does not fit where their
@@ -41,6 +37,11 @@ struct LavoroStampa {
                                               // SU <printer>"
     MotoreStampa motore;                      // the output engine on the sheet being printed
     DatiStampa dati;                          // print date, register stamp, duty summary
+
+    // The print files this print is to delete itself, each marked from its naming until it is
+    // deleted, handed on (to the script, to a queue) or kept: a print cut off leaves them to the
+    // next start.
+    std::map<QString, os::FileMark> FileSegnati;
 };
 
 } // namespace printing

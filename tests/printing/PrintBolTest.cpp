@@ -1150,10 +1150,17 @@ TEST_F(CodeVere, AStoppedQueueKeepsThePrintFileUntilTheJobHasLeftIt)
     Abbina("BEXB", "PDFQ");
     Sistema("W95");
     server.run("cupsdisable", {"PDFQ"});
+    // While the notice is shown the file is the held job's: no mark of a file the print deletes
+    // itself, so that a program killed there leaves it for the job.
+    bool segnato = true;
+    risposte.onShow = [&](const forms::ShownBox&) {
+        segnato = QFileInfo::exists(QFileInfo(Base()).absolutePath() + "/." + QFileInfo(Base()).fileName() + ".copia");
+    };
     Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().text,
               "LA CODA Coda PDF (PDFQ) E' FERMA: LA STAMPA " + QFileInfo(Base()).fileName() + " RESTA IN ATTESA");
+    EXPECT_FALSE(segnato);
     EXPECT_TRUE(QFileInfo::exists(Base()));
     // Still held a while later.
     QEventLoop attesa;

@@ -476,8 +476,7 @@ void NewFile::unmark() { mark_.release(); }
 
 FileMark::FileMark(FileMark&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), name_(std::exchange(other.name_, QByteArray()))
-{
-}
+{}
 
 FileMark& FileMark::operator=(FileMark&& other) noexcept
 {
