@@ -607,14 +607,21 @@ void removeAbandonedIn(const QString& folder, const QRegularExpression& names, i
     static const QRegularExpression hidden(QStringLiteral("^\\.(.+)\\.([A-Za-z0-9]{6}|presa|copia)$"));
     const QDir dir(folder);
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QString& entry : entries) {
-        const QRegularExpressionMatch m = hidden.match(entry);
-        if (!m.hasMatch() || m.captured(2) == QLatin1String("attesa") || !names.match(m.captured(1)).hasMatch())
-            continue;
-        if (m.captured(2) == kClaimMark || m.captured(2) == kCopyMark)
-            removeAbandonedClaim(dir.filePath(entry), dir.filePath(m.captured(1)), seconds, m.captured(2) == kCopyMark);
-        else if (!removeIfAbandoned(dir.filePath(entry), seconds, false))
-            removeSecondName(dir, entry, entries, names, seconds);
+    // The part-files first: a file that lost its second name there is one a mark then clears.
+    for (const bool marks : {false, true}) {
+        for (const QString& entry : entries) {
+            const QRegularExpressionMatch m = hidden.match(entry);
+            if (!m.hasMatch() || m.captured(2) == QLatin1String("attesa") || !names.match(m.captured(1)).hasMatch())
+                continue;
+            const bool mark = m.captured(2) == kClaimMark || m.captured(2) == kCopyMark;
+            if (mark != marks)
+                continue;
+            if (mark)
+                removeAbandonedClaim(dir.filePath(entry), dir.filePath(m.captured(1)), seconds,
+                                     m.captured(2) == kCopyMark);
+            else if (!removeIfAbandoned(dir.filePath(entry), seconds, false))
+                removeSecondName(dir, entry, entries, names, seconds);
+        }
     }
 }
 
