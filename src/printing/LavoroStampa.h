@@ -3,11 +3,14 @@
 // end. The caller that starts the print makes one on the model printed and hands it by reference
 // to the printer set-up, the sheets and the line output; nothing of it outlives the print.
 #include "model/ModelloAperto.h"
+#include "platform/os/newfile.h"
 #include "printing/Motore.h"
 #include "printing/RegistroPS.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <map>
 
 namespace printing {
 
@@ -34,6 +37,11 @@ struct LavoroStampa {
                                               // SU <printer>"
     MotoreStampa motore;                      // the output engine on the sheet being printed
     DatiStampa dati;                          // print date, register stamp, duty summary
+
+    // The print files this print is to delete itself, each marked from its naming until it is
+    // deleted, handed on (to the script, to a queue) or kept: a print cut off leaves them to the
+    // next start.
+    std::map<QString, os::FileMark> FileSegnati;
 };
 
 } // namespace printing

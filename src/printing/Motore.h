@@ -151,7 +151,8 @@ void StampaRigaCompressa(LavoroStampa& lavoro, const QString& testo, int spazi =
 // (ChiudiFileStampa).
 void ChiudiPagina(LavoroStampa& lavoro, int chiudi);
 // Closes the open print file: synced and closed, each checked, it takes the first of its names free
-// now (FileStampa) and is recorded in FileCreati. False when it is not whole (a write, the sync or
+// now (FileStampa) and is recorded in FileCreati; a file the print is to delete itself is marked
+// until then (FileSegnati, StampaCancellaIFile). False when it is not whole (a write, the sync or
 // the close failed): the file error is shown once and the file goes without a name, so it is never
 // shown, sent or printed; the printer document is then dropped by FineDocumento.
 bool ChiudiFileStampa(LavoroStampa& lavoro);
@@ -188,9 +189,12 @@ QString NomeFileStampa(const model::Modello& m, const QString& prefisso);
 // first. False when no file could be made: the sheet stops.
 bool ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso);
 // Deletes the print file FileStampa (model::CancellaFileGenerato); while the print script handed
-// that file still runs, the deletion waits for its exit.
-void CancellaFileStampa(const LavoroStampa& lavoro);
+// that file still runs, the deletion waits for its exit. The file's mark (FileSegnati) goes.
+void CancellaFileStampa(LavoroStampa& lavoro);
 // The same for the print file `file` of the print.
-void CancellaFileStampa(const LavoroStampa& lavoro, const QString& file);
+void CancellaFileStampa(LavoroStampa& lavoro, const QString& file);
+// True when the print deletes its print files itself once done with them (the dialog, the viewer):
+// not a print on a "WNT" system, nor a file to send of an entry with an EDI user.
+bool StampaCancellaIFile(const LavoroStampa& lavoro);
 
 } // namespace printing

@@ -214,6 +214,7 @@ void PrintBol::Form_QueryUnload(int& Cancel, int UnloadMode)
         shared::messaggi.NumeroErrore = 1;
         lavoro_.ModoStampa = QStringLiteral(" ");
         lavoro_.FileCreati.clear();
+        lavoro_.FileSegnati.clear(); // nothing is deleted: the files stay, the user's
     }
 }
 
@@ -278,6 +279,7 @@ void PrintBol::Command1_Click(int i)
     default: modo = QStringLiteral(" "); break;
     }
     lavoro_.FileCreati.clear();
+    lavoro_.FileSegnati.clear();
     lavoro_.SenzaLettera.clear();
     lavoro_.SenzaFont.clear();
     lavoro_.SenzaFontDove.clear();

@@ -365,13 +365,16 @@ bool ChiudiFileStampa(LavoroStampa& lavoro)
         ScriviRigheInAttesa(m, *file);
     // The file takes its name only now, whole: the first of its names free at this moment.
     QString nome;
+    os::FileMark segno;
     if (m.ErroreFileStampa)
         shared::ScartaFile(m.NumeroFileStampa);
     else
-        m.ErroreFileStampa = shared::ChiudiFile(m.NumeroFileStampa, &nome);
+        m.ErroreFileStampa = shared::ChiudiFile(m.NumeroFileStampa, &nome, &segno);
     m.NumeroFileStampa = 0;
     if (!m.ErroreFileStampa) {
         lavoro.FileStampa = nome;
+        if (segno.held())
+            lavoro.FileSegnati[nome] = std::move(segno);
         if (!lavoro.FileCreati.contains(nome))
             lavoro.FileCreati << nome;
         return true;
@@ -417,6 +420,10 @@ void FineDocumento(LavoroStampa& lavoro)
     auto& stampante = m.Stampante;
     if (!stampante)
         return;
+    // A queue's job decides the print file's fate from now on (held, refused): no longer the
+    // print's alone to delete.
+    if (m.ModoUscita == QLatin1String("W"))
+        lavoro.FileSegnati.erase(lavoro.FileStampa);
     if (m.ErroreFileStampa) {
         stampante->abort(); // the print file is not whole: nothing of it is printed
     } else {
@@ -508,6 +515,7 @@ void InviaStampa(LavoroStampa& lavoro)
     const printer::QueueState stato = printer::printerQueueState(coda);
     if (!stato.problem.isEmpty()) {
         lavoro.FileCreati.removeAll(lavoro.FileStampa);
+        lavoro.FileSegnati.erase(lavoro.FileStampa);
         shared::messaggi.RispostaMsgBox =
             forms::MsgBox(printer::refusedText(stato.shown, stato.problem), forms::vbOKOnly + forms::vbExclamation,
                           QStringLiteral("STAMPA"));
@@ -529,6 +537,8 @@ void InviaStampa(LavoroStampa& lavoro)
             forms::vbOKOnly);
         return;
     }
+    // The script has the file now: it is deleted only once the script has ended well.
+    lavoro.FileSegnati.erase(lavoro.FileStampa);
     auto& inCorso = invii.inCorso;
     std::erase_if(inCorso, [](const Invii::Invio& i) { return !i.job->running(); });
     inCorso.push_back({job, lavoro.FileStampa});
@@ -568,7 +578,9 @@ bool ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso)
     RimuoviFileInAttesa(file);
     // Never over a file already there (a document the user saved, a file kept for sending, a
     // link): the print takes the next free name, and only once it is whole (ChiudiFileStampa).
-    m.NumeroFileStampa = shared::CreaFileLibero(file, 1);
+    // A file the print deletes itself is marked while it stands: a print cut off (the program
+    // killed while it draws the PDF) leaves it to the next start, as the print would have.
+    m.NumeroFileStampa = shared::CreaFileLibero(file, 1, StampaCancellaIFile(lavoro));
     m.RigheFile = 0;
     m.RigheInAttesa.clear();
     m.ErroreFileStampa = 0;
@@ -583,9 +595,10 @@ bool ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso)
     return true;
 }
 
-void CancellaFileStampa(const LavoroStampa& lavoro) { CancellaFileStampa(lavoro, lavoro.FileStampa); }
+namespace {
 
-void CancellaFileStampa(const LavoroStampa& lavoro, const QString& file)
+// Deletes the print file `file`, or leaves its deletion to the script or the queue that has it.
+void CancellaOAttendi(const LavoroStampa& lavoro, const QString& file)
 {
     for (auto it = invii.inCorso.rbegin(); it != invii.inCorso.rend(); ++it) {
         const Invii::Invio& i = *it;
@@ -621,6 +634,25 @@ void CancellaFileStampa(const LavoroStampa& lavoro, const QString& file)
     if (AttendiLavoroInCoda(lavoro, file))
         return;
     model::CancellaFileGenerato(lavoro.aperto.modello, file, lavoro.ModoStampa);
+}
+
+} // namespace
+
+bool StampaCancellaIFile(const LavoroStampa& lavoro)
+{
+    const QString& modo = lavoro.ModoStampa;
+    if (modo == QLatin1String("S"))
+        return SistemaOperativo() != QLatin1String("WNT");
+    return modo != QLatin1String("I") || lavoro.aperto.modello.UtenteEdi.isEmpty();
+}
+
+void CancellaFileStampa(LavoroStampa& lavoro) { CancellaFileStampa(lavoro, lavoro.FileStampa); }
+
+void CancellaFileStampa(LavoroStampa& lavoro, const QString& file)
+{
+    CancellaOAttendi(lavoro, file);
+    // Deleted, waiting for another process, or kept: the print's mark goes after the file.
+    lavoro.FileSegnati.erase(file);
 }
 
 } // namespace printing

@@ -482,6 +482,13 @@ TEST(NewFile, LeftoversOfACutWriterGoAndNeverAFileOfTheUser)
          {{"EXB0004000001", "STAMPA INTERA", 60}, {".EXB0004000001.kIVOZk", "", 60, "EXB0004000001"}},
          "",
          {"EXB0004000001"}},
+        {"a print file the print deletes itself, named and not yet unnamed",
+         "EXB0004000001",
+         {{"EXB0004000001", "STAMPA INTERA", 60},
+          {".EXB0004000001.copia", "", 60},
+          {".EXB0004000001.kIVOZk", "", 60, "EXB0004000001"}},
+         "",
+         {}},
         {"a part-file named under a later free name",
          "EXB0004000001",
          {{"EXB0004000001_1.pdf", "PDF INTERO", 60}, {".EXB0004000001.pdf.Q1w2E3", "", 60, "EXB0004000001_1.pdf"}},
@@ -561,7 +568,8 @@ TEST(NewFile, AWriterKilledBetweenItsTwoNamesLeavesTheFileWholeUnderOne)
     EXPECT_EQ(testsupport::LeggiTutto(base), QByteArray(8192, 'P'));
 }
 
-// The viewer's copy is marked while it stands and its mark goes with it; a copy kept loses its mark.
+// The viewer's copy is marked while it stands and its mark goes with it; a copy kept loses its mark,
+// and a mark taken from its writer lasts until it is let go.
 TEST(NewFile, ACopyTheProgramRemovesItselfIsMarkedWhileItStands)
 {
     testsupport::TempDir dir;
@@ -590,4 +598,21 @@ TEST(NewFile, ACopyTheProgramRemovesItselfIsMarkedWhileItStands)
         ASSERT_TRUE(tenuta.finish());
     }
     EXPECT_EQ(NomiCartella(dir.path()), QStringList{"EXB00120~"});
+    // A mark taken outlives the file's writer: the file stays the program's until it lets go.
+    os::FileMark segno;
+    {
+        os::NewFile stampa;
+        stampa.setTemporary();
+        QString nome;
+        ASSERT_EQ(stampa.createFree(base, QString(), nome), 0);
+        stampa.write("STAMPA");
+        ASSERT_TRUE(stampa.finish());
+        segno = stampa.takeMark();
+    }
+    ASSERT_TRUE(segno.held());
+    Data(base, 60);
+    os::removeAbandonedParts(base, 0);
+    EXPECT_EQ(NomiCartella(dir.path()), (QStringList{".EXB00120.copia", "EXB00120", "EXB00120~"}));
+    segno.release();
+    EXPECT_EQ(NomiCartella(dir.path()), (QStringList{"EXB00120", "EXB00120~"}));
 }

@@ -111,6 +111,7 @@ protected:
         lavoro.ModoStampa = QStringLiteral(" ");
         lavoro.FileStampa.clear();
         lavoro.FileCreati.clear();
+        lavoro.FileSegnati.clear();
         lavoro.motore = {};
         lavoro.dati = {};
     }

@@ -10,7 +10,9 @@
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"
 #include "support/ciclo.h"
+#include "support/attese.h"
 #include "support/contenuto.h"
+#include "support/figli.h"
 #include "support/screenshot.h"
 #include "support/cups.h"
 #include "support/programmi.h"
@@ -1148,10 +1150,17 @@ TEST_F(CodeVere, AStoppedQueueKeepsThePrintFileUntilTheJobHasLeftIt)
     Abbina("BEXB", "PDFQ");
     Sistema("W95");
     server.run("cupsdisable", {"PDFQ"});
+    // While the notice is shown the file is the held job's: no mark of a file the print deletes
+    // itself, so that a program killed there leaves it for the job.
+    bool segnato = true;
+    risposte.onShow = [&](const forms::ShownBox&) {
+        segnato = QFileInfo::exists(QFileInfo(Base()).absolutePath() + "/." + QFileInfo(Base()).fileName() + ".copia");
+    };
     Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().text,
               "LA CODA Coda PDF (PDFQ) E' FERMA: LA STAMPA " + QFileInfo(Base()).fileName() + " RESTA IN ATTESA");
+    EXPECT_FALSE(segnato);
     EXPECT_TRUE(QFileInfo::exists(Base()));
     // Still held a while later.
     QEventLoop attesa;
@@ -1252,4 +1261,186 @@ TEST_F(CodeVere, AnA4QueueSaysWhatFallsOffThePaper)
         << risposte.last().text.toStdString();
     const QStringList lavori = server.jobTitles("PSA4");
     ASSERT_EQ(lavori.size(), 1);
+}
+
+namespace {
+const char kDatiStampa[] = "SARVEL_DATI_STAMPA";
+const char kChiaveStampa[] = "SARVEL_CHIAVE_STAMPA";
+const char kSistemaFile[] = "SARVEL_SISTEMA_FILE";
+} // namespace
+
+// A program that prints a declaration's base and complementary sheets from the dialog, on the file
+// system the test asks for, and stops at a write of the complementary sheets' PDF once their print
+// file has its name: it says so there and waits, to be killed (a print handed to the script goes
+// on to its end).
+SARVEL_FIGLIO(StampaFinoAlPdf)
+{
+    os::setFileSystemForTests(os::FileSystemForTests(qEnvironmentVariableIntValue(kSistemaFile)));
+    forms::ScriptedResponder risposte;
+    printer::FixedPrinters stampanti{aiutostampa::Stampanti(), QStringLiteral("Laser Ufficio")};
+    const QString dati = qEnvironmentVariable(kDatiStampa);
+    auto& a = shared::avvio;
+    a.PercorsoIni = dati + shared::FileIni;
+    a.DittaCorrente = QStringLiteral("01");
+    a.CartellaDati = a.CartellaAbbPrt = dati;
+    a.PercorsoDogana = dati + QStringLiteral("01/") + shared::FileDogana;
+    a.PercorsoTabdog = dati + shared::FileTabdog;
+    a.CodiceDichiarante = QStringLiteral("STANDARD");
+    dao::Workspace& ws = dao::defaultWorkspace();
+    a.DbDogana = ws.openDatabase(a.PercorsoDogana);
+    a.DbCompleto = ws.openDatabase(dati + QStringLiteral("01/") + shared::FileCompleto);
+    a.DbTabdog = ws.openDatabase(a.PercorsoTabdog);
+    shared::FissaOggi(QDate(2012, 3, 5));
+    os::onWriteForTests([](const os::NewFile& f) {
+        static bool fermo = false;
+        const QString nome = QFileInfo(f.path()).fileName();
+        // The PDF's pages go to the disk as they are drawn: the one written after the print file
+        // took its name.
+        if (!fermo && nome.startsWith(QLatin1String("EXC")) && nome.endsWith(QLatin1String(".pdf")) &&
+            QFileInfo::exists(f.path().chopped(4))) {
+            fermo = true;
+            testsupport::ProntoFinoAlRilascio(); // killed here
+        }
+    });
+    {
+        model::ModelloAperto aperto;
+        model::ApriTabTestata(aperto.tabelle);
+        model::ApriTabPiede(aperto.tabelle);
+        const qint32 chiave = qEnvironmentVariableIntValue(kChiaveStampa);
+        aperto.tabelle.RsTestata->seek(QStringLiteral("="), chiave);
+        aperto.tabelle.RsPiede->seek(QStringLiteral("="), chiave);
+        aperto.modello.ChiaveModello = chiave;
+        model::LeggiTestata(aperto.modello, aperto.tabelle);
+        model::LeggiPiede(aperto.modello, aperto.tabelle);
+        LavoroStampa lavoro{aperto};
+        ft::ModalWindow<PrintBol> driver("PrintBol", [](PrintBol& w) {
+            w.Option1[3].setValue(true);
+            ft::click(w.Command1[cmdStampa]);
+        });
+        MostraStampaBolla(lavoro);
+    }
+    shared::AzzeraStatoProgramma();
+    dao::resetDefaultWorkspace();
+    return 0;
+}
+
+namespace {
+
+class Uccisa : public Dialogo {
+protected:
+    void SetUp() override
+    {
+        Dialogo::SetUp();
+        Articoli(4);
+        Testata({{"BolCumulativa", "U"}});
+        shared::ScriviIni(shared::avvio.PercorsoIni, "PATH", "PDF", QString());
+        Posiziona();
+        b = QFileInfo(Base()).fileName();
+        c = QStringLiteral("EXC") + b.mid(3);
+    }
+    // The print of the declaration in a program of its own on the file system `sistema`.
+    std::unique_ptr<QProcess> Avvia(os::FileSystemForTests sistema)
+    {
+        return testsupport::AvviaFiglio("StampaFinoAlPdf",
+                                        {{QString::fromLatin1(kDatiStampa), ditta.cartella()},
+                                         {QString::fromLatin1(kChiaveStampa), QString::number(chiave)},
+                                         {QString::fromLatin1(kSistemaFile), QString::number(int(sistema))}});
+    }
+    QStringList Nomi() const
+    {
+        return QDir(aperto.modello.CartellaDocumenti).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+    // What a start finds in the documents folder of a print ended long ago, after its clearing.
+    QStringList DopoLAvvio() const
+    {
+        EXPECT_TRUE(testsupport::InvecchiaCartella(aperto.modello.CartellaDocumenti, 60));
+        shared::RimuoviAvanziCartella(aperto.modello.CartellaDocumenti);
+        return Nomi();
+    }
+    QString b, c; // the names of the base and complementary sheets' print files
+};
+
+} // namespace
+
+// A print killed (SIGKILL, the machine off) while it draws its complementary sheets' PDF leaves its
+// whole print files in the documents folder: the next start clears them as the print would have,
+// on every kind of file system, once the program that printed no longer holds them, and later
+// prints take their own names again. The PDF made stays, and so does every file of a print that
+// keeps its files (a "WNT" system).
+TEST_F(Uccisa, ThePrintFilesOfAPrintKilledAtItsPdfAreClearedAsThePrintWouldHave)
+{
+    Imposta("BEXBDW", "P");
+    Imposta("BEXCDW", "P");
+    using FS = os::FileSystemForTests;
+    const struct {
+        const char* caso;
+        FS sistema;
+        const char* sistemaOperativo;
+        bool cancellati; // the print deletes its files
+    } casi[] = {
+        {"this file system", FS::Real, "W95", true},
+        {"links without unnamed files (a FUSE view)", FS::NoUnnamed, "W95", true},
+        {"no unnamed files, no links (FAT)", FS::NoUnnamedNoLinks, "W95", true},
+        {"no links nor a rename that refuses to replace (a share)", FS::NoUnnamedNoLinksNoExclusiveRename, "W95", true},
+        {"a WNT system keeps its print files", FS::Real, "WNT", false},
+    };
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.caso);
+        for (const QString& n : Nomi())
+            QFile::remove(aperto.modello.CartellaDocumenti + n);
+        Sistema(k.sistemaOperativo);
+        auto figlio = Avvia(k.sistema);
+        QByteArray uscita;
+        while (!uscita.contains("PRONTO") && figlio->waitForReadyRead(60000))
+            uscita += figlio->readAllStandardOutput();
+        ASSERT_TRUE(uscita.contains("PRONTO")) << figlio->readAllStandardError().toStdString();
+        const QStringList inStampa = Nomi();
+        ASSERT_TRUE(inStampa.contains(b) && inStampa.contains(c) && inStampa.contains(b + ".pdf"))
+            << inStampa.join(' ').toStdString();
+        // A start meanwhile: the files of a print under way stay.
+        EXPECT_EQ(DopoLAvvio(), inStampa);
+
+        figlio->kill();
+        ASSERT_TRUE(figlio->waitForFinished(20000));
+        const QStringList lasciati = Nomi();
+        ASSERT_TRUE(lasciati.contains(b) && lasciati.contains(c)) << lasciati.join(' ').toStdString();
+        const QByteArray base = testsupport::LeggiTutto(aperto.modello.CartellaDocumenti + b);
+        EXPECT_EQ(DopoLAvvio(), k.cancellati ? QStringList{b + ".pdf"} : (QStringList{b, b + ".pdf", c}))
+            << "left by the kill: " << lasciati.join(' ').toStdString();
+        if (!k.cancellati) {
+            EXPECT_EQ(testsupport::LeggiTutto(aperto.modello.CartellaDocumenti + b), base);
+        }
+
+        risposte.clear();
+        Apri([](PrintBol& w) {
+            w.Option1[3].setValue(true);
+            ft::click(w.Command1[cmdStampa]);
+        });
+        const QString cartella = aperto.modello.CartellaDocumenti;
+        EXPECT_EQ(lavoro.FileCreati, k.cancellati ? (QStringList{cartella + b, cartella + c})
+                                                  : (QStringList{cartella + b + "_1", cartella + c + "_1"}));
+    }
+}
+
+// A print file handed to the print script is the script's: a program killed while its script
+// still runs leaves the file, and the next start keeps it for the script, which reads it whole.
+TEST_F(Uccisa, AFileHandedToTheScriptOfAKilledProgramStaysForTheScript)
+{
+    Abbina("BEXB", "STAMPANTE AD AGHI");
+    Abbina("BEXC", "STAMPANTE AD AGHI");
+    Imposta("BEXBDW", "D");
+    Imposta("BEXCDW", "D");
+    Sistema("W95");
+    // The script ends the program that started it, then reads the file.
+    Script("#!/bin/sh\nkill -9 $PPID\nsleep 3\nd=\"$(dirname \"$0\")\"\ncp \"$1\" \"$d/copia.tmp\" && mv "
+           "\"$d/copia.tmp\" \"$d/copia\"\n");
+    auto figlio = Avvia(os::FileSystemForTests::Real);
+    ASSERT_TRUE(figlio->waitForFinished(60000));
+    ASSERT_EQ(figlio->exitStatus(), QProcess::CrashExit) << figlio->readAllStandardError().toStdString();
+    const QStringList lasciati = DopoLAvvio();
+    ASSERT_TRUE(lasciati.contains(b)) << lasciati.join(' ').toStdString();
+    const QByteArray stampa = testsupport::LeggiTutto(aperto.modello.CartellaDocumenti + b);
+    EXPECT_FALSE(stampa.isEmpty());
+    ASSERT_TRUE(testsupport::AttendiFile(ditta.cartella() + "copia", 20000));
+    EXPECT_EQ(testsupport::LeggiTutto(ditta.cartella() + "copia"), stampa);
 }

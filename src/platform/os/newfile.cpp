@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace os {
 
 namespace {
@@ -288,8 +290,9 @@ int NewFile::link(const QString& name)
         return error;
     }
     ::futimens(mark, nullptr); // no older than the file it marks
-    markFd_ = mark;
-    mark_ = markName;
+    mark_.release();
+    mark_.fd_ = mark;
+    mark_.name_ = markName;
     return 0;
 }
 
@@ -469,14 +472,30 @@ bool NewFile::removeNamed()
     return removed;
 }
 
-void NewFile::unmark()
+void NewFile::unmark() { mark_.release(); }
+
+FileMark::FileMark(FileMark&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), name_(std::exchange(other.name_, QByteArray()))
+{}
+
+FileMark& FileMark::operator=(FileMark&& other) noexcept
 {
-    if (markFd_ < 0)
+    if (this != &other) {
+        release();
+        fd_ = std::exchange(other.fd_, -1);
+        name_ = std::exchange(other.name_, QByteArray());
+    }
+    return *this;
+}
+
+void FileMark::release()
+{
+    if (fd_ < 0)
         return;
-    ::unlink(mark_.constData());
-    ::close(markFd_);
-    markFd_ = -1;
-    mark_.clear();
+    ::unlink(name_.constData());
+    ::close(fd_);
+    fd_ = -1;
+    name_.clear();
 }
 
 void NewFile::drop()
@@ -588,14 +607,21 @@ void removeAbandonedIn(const QString& folder, const QRegularExpression& names, i
     static const QRegularExpression hidden(QStringLiteral("^\\.(.+)\\.([A-Za-z0-9]{6}|presa|copia)$"));
     const QDir dir(folder);
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QString& entry : entries) {
-        const QRegularExpressionMatch m = hidden.match(entry);
-        if (!m.hasMatch() || m.captured(2) == QLatin1String("attesa") || !names.match(m.captured(1)).hasMatch())
-            continue;
-        if (m.captured(2) == kClaimMark || m.captured(2) == kCopyMark)
-            removeAbandonedClaim(dir.filePath(entry), dir.filePath(m.captured(1)), seconds, m.captured(2) == kCopyMark);
-        else if (!removeIfAbandoned(dir.filePath(entry), seconds, false))
-            removeSecondName(dir, entry, entries, names, seconds);
+    // The part-files first: a file that lost its second name there is one a mark then clears.
+    for (const bool marks : {false, true}) {
+        for (const QString& entry : entries) {
+            const QRegularExpressionMatch m = hidden.match(entry);
+            if (!m.hasMatch() || m.captured(2) == QLatin1String("attesa") || !names.match(m.captured(1)).hasMatch())
+                continue;
+            const bool mark = m.captured(2) == kClaimMark || m.captured(2) == kCopyMark;
+            if (mark != marks)
+                continue;
+            if (mark)
+                removeAbandonedClaim(dir.filePath(entry), dir.filePath(m.captured(1)), seconds,
+                                     m.captured(2) == kCopyMark);
+            else if (!removeIfAbandoned(dir.filePath(entry), seconds, false))
+                removeSecondName(dir, entry, entries, names, seconds);
+        }
     }
 }
 

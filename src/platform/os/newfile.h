@@ -17,6 +17,30 @@
 
 namespace os {
 
+// The mark beside a file the program removes itself once used (".NAME.copia"), held while it
+// lasts: a program ended before it removed the file leaves a file the leftover rule clears, and a
+// program still holding the mark keeps it from every other. It may outlive the NewFile that named
+// the file (NewFile::takeMark). Released (removed) when it ends: after the file was removed, or
+// when the file is kept, which is then the user's.
+class FileMark {
+public:
+    FileMark() = default;
+    FileMark(FileMark&& other) noexcept;
+    FileMark& operator=(FileMark&& other) noexcept;
+    FileMark(const FileMark&) = delete;
+    FileMark& operator=(const FileMark&) = delete;
+    ~FileMark() { release(); }
+
+    bool held() const { return fd_ >= 0; }
+    // Removes the mark: the file it marked is no longer the program's to remove.
+    void release();
+
+private:
+    friend class NewFile;
+    int fd_ = -1;
+    QByteArray name_;
+};
+
 class NewFile : public QFile {
 public:
     NewFile() = default;
@@ -52,8 +76,11 @@ public:
     // Before finish: the file is one the program removes itself once used (removeNamed), named
     // beside a mark ".NAME.copia" held while it stands, so that a program ended before removing it
     // leaves a file the leftover rule clears. A marked file kept (never removed) loses its mark
-    // when this object ends.
+    // when this object ends, unless the mark was taken to outlive it.
     void setTemporary() { temporary_ = true; }
+    // After finish: the mark of a file named with setTemporary, for whoever removes the file once
+    // this object has ended (an empty mark when there is none).
+    FileMark takeMark() { return std::move(mark_); }
 
 protected:
     qint64 writeData(const char* data, qint64 len) override;
@@ -79,8 +106,7 @@ private:
     quint64 device_ = 0;
     quint64 inode_ = 0;
     bool temporary_ = false;
-    int markFd_ = -1; // the mark of a temporary file named, held while it stands
-    QByteArray mark_; // its name
+    FileMark mark_; // the mark of a temporary file named, held while it stands
 };
 
 // Writes `data` as the file `path`, replacing what stands there only once the new file is whole

@@ -215,7 +215,7 @@ int apri(const QString& nome, int numero, int modo, int lunghezzaRecord)
 // Creates the first free of `nome`, `nome`_1 to `nome`_99 for output under `numero` (a name taken by a
 // file, a folder or a link is passed over): 0, the file error number of the name that could not be
 // made (`nome` names it), or -1 when all are taken.
-int crea(QString& nome, int numero)
+int crea(QString& nome, int numero, bool daRimuovere)
 {
     if (numero <= 0 || numero > 511)
         return kNomeONumeroErrato;
@@ -223,6 +223,8 @@ int crea(QString& nome, int numero)
         return kFileGiaAperto;
     const QString base = nome;
     auto file = std::make_unique<os::NewFile>();
+    if (daRimuovere)
+        file->setTemporary();
     const int errore = file->createFree(base, QString(), nome);
     if (errore == EEXIST)
         return -1;
@@ -396,14 +398,14 @@ int ApriFile(const QString& nome, int numero, int modo, int lunghezzaRecord, int
     }
 }
 
-int CreaFileLibero(QString& nome, int numero)
+int CreaFileLibero(QString& nome, int numero, bool daRimuovere)
 {
     if (NomeRifiutato(nome))
         return 0;
     const QString base = nome;
     for (;;) {
         nome = base;
-        const int errore = crea(nome, numero);
+        const int errore = crea(nome, numero, daRimuovere);
         if (errore == 0)
             return numero;
         if (errore < 0) {
@@ -443,7 +445,7 @@ QFile* FileAperto(int numero)
     return it == archivi.aperti.end() ? nullptr : it->second.file.get();
 }
 
-int ChiudiFile(int numero, QString* nome)
+int ChiudiFile(int numero, QString* nome, os::FileMark* segno)
 {
     const auto it = archivi.aperti.find(numero);
     if (it == archivi.aperti.end())
@@ -454,6 +456,8 @@ int ChiudiFile(int numero, QString* nome)
     if (!nuovo || nuovo->finish()) {
         if (nome)
             *nome = nuovo ? nuovo->path() : aperto.percorso;
+        if (segno && nuovo)
+            *segno = nuovo->takeMark();
         return 0;
     }
     return NumeroErroreFile(nuovo->systemError(), aperto.percorso);

@@ -7,6 +7,10 @@
 
 class QFile;
 
+namespace os {
+class FileMark;
+}
+
 namespace shared {
 
 // True when a file or folder matches the path (wildcards * and ? in the last part); an empty
@@ -29,8 +33,10 @@ int ApriFile(const QString& nome, int numero, int modo, int lunghezzaRecord, int
 // taken, a box that says so). The file is written unnamed and takes its name only when ChiudiFile
 // finds it whole (os::NewFile): a program cut off while writing leaves nothing under the name. Its
 // writes go to the disk at once: a failed one is kept (ErroreScrittura) and every later one fails
-// too.
-int CreaFileLibero(QString& nome, int numero);
+// too. With `daRimuovere` the file is one the program removes itself once used: it is named beside
+// a mark held while it stands (ChiudiFile hands it over), so that a program ended before removing
+// it leaves a file the next start clears (os::NewFile::setTemporary).
+int CreaFileLibero(QString& nome, int numero, bool daRimuovere = false);
 // Removes the empty files `nome`, `nome`_1 to `nome`_99 with no other name (a hard link to a
 // user's file is the user's) that no program holds any more (left by earlier versions of the
 // program, which made a print file under its name before writing it, and by a print cut off while
@@ -49,8 +55,8 @@ QFile* FileAperto(int numero);
 // Closes the file open under `numero` (nothing when none is). For a file made by CreaFileLibero:
 // the file error number when a write, the sync, the close or the naming failed (the file is not
 // whole and takes no name), else 0 with the name it took in `nome` (the first of the names free
-// then).
-int ChiudiFile(int numero, QString* nome = nullptr);
+// then) and, for a file to be removed once used, its mark in `segno` (without it the mark goes now).
+int ChiudiFile(int numero, QString* nome = nullptr, os::FileMark* segno = nullptr);
 // Closes the file open under `numero` without keeping it: a file made by CreaFileLibero never
 // takes its name.
 void ScartaFile(int numero);
