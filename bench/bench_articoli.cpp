@@ -380,6 +380,7 @@ int main(int argc, char** argv)
             t.start();
             Inserisci();
             li = t.nsecsElapsed() / 1e6;
+            banco::Cedi(); // each move on a time slice of its own, as the bare side's
             t.restart();
             Elimina();
             le = t.nsecsElapsed() / 1e6;
@@ -394,6 +395,7 @@ int main(int argc, char** argv)
                 n.sposta(a, a + 1);
             n.esegui("COMMIT");
             ni = t.nsecsElapsed() / 1e6;
+            banco::Cedi();
             t.restart();
             n.esegui("BEGIN");
             n.cancella(1);
