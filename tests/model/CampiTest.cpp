@@ -11,6 +11,14 @@
 
 namespace {
 
+// A file of one table `Righe` with the columns `colonne`, in `dir`, opened in the default workspace.
+std::shared_ptr<dao::Database> ApriRighe(const QTemporaryDir& dir, const char* nome, const char* colonne)
+{
+    const QString file = dir.filePath(QLatin1String(nome));
+    dao::createDatabase(file, QStringLiteral("CREATE TABLE Righe (%1);").arg(QLatin1String(colonne)));
+    return dao::defaultWorkspace().openDatabase(file);
+}
+
 // Two files of a company hold the same table with its columns in another order. A recordset
 // opened on the second, even at the address of the closed one, finds the columns of its own.
 TEST(PosizioniColonne, RecordsetOpenedAnewAtTheSameAddressFindsItsOwnColumns)
@@ -49,10 +57,8 @@ TEST(ScriviCampo, StoresWhatSetValueStores)
     using model::campi::Conversione;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("campi.mdb"));
-    dao::createDatabase(file, QStringLiteral("CREATE TABLE Righe (Chiave LONG, T TEXT(10), N LONG, D DOUBLE, B BYTE, "
-                                             "S SHORT, DT DATETIME, M LONGTEXT);"));
-    auto db = dao::defaultWorkspace().openDatabase(file);
+    auto db = ApriRighe(dir, "campi.mdb",
+                        "Chiave LONG, T TEXT(10), N LONG, D DOUBLE, B BYTE, S SHORT, DT DATETIME, M LONGTEXT");
     auto rs = db->openTable(QStringLiteral("Righe"));
 
     model::Testo<10> spazi, lettere(QStringLiteral("ABC")), centro(QStringLiteral(" A B ")),
@@ -159,9 +165,7 @@ TEST(Testo, LaLarghezzaContaICaratteriComeLaColonna)
     // Written into a column of the same width.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("testo.mdb"));
-    dao::createDatabase(file, QStringLiteral("CREATE TABLE Righe (Codice TEXT(5));"));
-    auto db = dao::defaultWorkspace().openDatabase(file);
+    auto db = ApriRighe(dir, "testo.mdb", "Codice TEXT(5)");
     model::Testo<5> t;
     t = QStringLiteral("ABCD") + pollice + QStringLiteral("Z");
     auto rs = db->openTable(QStringLiteral("Righe"));
@@ -181,9 +185,7 @@ TEST(LeggiCampo, UnCampoFissoLettoComeLaSuaAssegnazione)
     using model::campi::Conversione;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("lettura.mdb"));
-    dao::createDatabase(file, QStringLiteral("CREATE TABLE Righe (Chiave LONG, T TEXT(10), M LONGTEXT);"));
-    auto db = dao::defaultWorkspace().openDatabase(file);
+    auto db = ApriRighe(dir, "lettura.mdb", "Chiave LONG, T TEXT(10), M LONGTEXT");
     const QString pollice = QString::fromUcs4(U"\U0001F44D");
     const QVariant valori[] = {
         QStringLiteral("AB"),
