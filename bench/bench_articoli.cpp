@@ -3,7 +3,8 @@
 // transaction) and the totals over the 40 stored rows, against the same statements in bare SQLite
 // in one transaction on a copy of the file, looking for the record locks of the other programs
 // before each row it moves or deletes as the program does; a moved duty row is read and written
-// back with its lines aligned on both sides. The sides take turns, each going first
+// back with its lines aligned on both sides, every field blank-filled to its width as the program
+// stores it (the two files checked to hold the same rows). The sides take turns, each going first
 // in every other pass; each figure is the median of the passes, each ratio the median of the
 // passes' ratios. Targets: each under 50 ms and at most 2x bare SQLite; exit status 1 when one is
 // missed.
@@ -158,7 +159,8 @@ struct Nudo {
         return st;
     }
     // The duty row of article `da` read, its lines aligned (blank without a duty code) and written
-    // back with the number `a`, as the program stores a moved duty row.
+    // back with the number `a`, as the program stores a moved duty row: every field a text of its
+    // column's width, blank-filled.
     void spostaTributi(int da, int a)
     {
         static const std::string colonne = [] {
@@ -199,20 +201,24 @@ struct Nudo {
             return s.size() < 10 ? std::string(10 - s.size(), ' ') + s : s;
         };
         for (int n = 0; n < 8; ++n) {
+            if (v[n].find_first_not_of(' ') == std::string::npos) {
+                for (int campo : {8, 16, 24, 32})
+                    v[campo + n].clear();
+                continue;
+            }
             if (v[24 + n].find_first_not_of(' ') == std::string::npos)
                 v[24 + n] = "0.00";
             for (int campo : {8, 16, 24})
                 v[campo + n] = destra(v[campo + n]);
-            if (v[n].find_first_not_of(' ') == std::string::npos)
-                for (int campo : {8, 16, 24, 32})
-                    v[campo + n].clear();
         }
+        // The widths of the columns: code 3, base, rate and amount 10, payment and calculation 1,
+        // total 11, its payment 1.
+        const auto larghezza = [](int c) { return c < 8 ? 3 : c < 32 ? 10 : c < 48 ? 1 : c == 48 ? 11 : 1; };
         sqlite3_stmt* w = prepara(scrivi.c_str());
-        for (int c = 0; c < 50; ++c)
-            if (v[c].empty())
-                sqlite3_bind_null(w, c + 1);
-            else
-                sqlite3_bind_text(w, c + 1, v[c].c_str(), int(v[c].size()), SQLITE_TRANSIENT);
+        for (int c = 0; c < 50; ++c) {
+            v[c].resize(size_t(larghezza(c)), ' ');
+            sqlite3_bind_text(w, c + 1, v[c].c_str(), int(v[c].size()), SQLITE_TRANSIENT);
+        }
         sqlite3_bind_int(w, 51, a);
         sqlite3_bind_int(w, 52, Chiave);
         sqlite3_bind_int(w, 53, da);
@@ -279,6 +285,30 @@ struct Nudo {
         (void)v;
     }
 };
+
+// The rows of the articles' three tables in `file`, every column as its type and text, in key order.
+std::vector<std::string> Righe(const QString& file)
+{
+    std::vector<std::string> righe;
+    sqlite3* db = banco::Apri(file, SQLITE_OPEN_READONLY);
+    for (const char* sql : {"SELECT * FROM ModelloArticoli ORDER BY BolBaseRif, Bol32Articolo",
+                            "SELECT * FROM ModelloTributi ORDER BY BolBaseRif, Bol32Articolo",
+                            "SELECT * FROM ModelloDocAll ORDER BY BolBaseRif, BolBaseArt"}) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::string riga;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                riga += std::to_string(sqlite3_column_type(st, c)) + ':' + (t ? t : "") + '|';
+            }
+            righe.push_back(riga);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return righe;
+}
 
 double Migliore(const std::function<void()>& f, int giri = 15)
 {
@@ -350,6 +380,7 @@ int main(int argc, char** argv)
             t.start();
             Inserisci();
             li = t.nsecsElapsed() / 1e6;
+            banco::Cedi(); // each move on a time slice of its own, as the bare side's
             t.restart();
             Elimina();
             le = t.nsecsElapsed() / 1e6;
@@ -364,6 +395,7 @@ int main(int argc, char** argv)
                 n.sposta(a, a + 1);
             n.esegui("COMMIT");
             ni = t.nsecsElapsed() / 1e6;
+            banco::Cedi();
             t.restart();
             n.esegui("BEGIN");
             n.cancella(1);
@@ -379,6 +411,17 @@ int main(int argc, char** argv)
         eliN.push_back(ne);
         rIns.push_back(li / ni);
         rEli.push_back(le / ne);
+    }
+    // Both sides did the same work: after the last pass the two files hold the same rows.
+    const std::vector<std::string> righeStrato = Righe(dogana), righeNude = Righe(copia);
+    if (righeStrato.empty() || righeStrato != righeNude) {
+        std::fprintf(stderr, "the bare side's rows differ from the program's\n");
+        for (size_t i = 0; i < std::min(righeStrato.size(), righeNude.size()); ++i)
+            if (righeStrato[i] != righeNude[i]) {
+                std::fprintf(stderr, "  program: %s\n  bare:    %s\n", righeStrato[i].c_str(), righeNude[i].c_str());
+                break;
+            }
+        return 2;
     }
     Riempi(db);
     model::ModelloAperto aperto;

@@ -60,12 +60,32 @@ QString TestoA(dao::Recordset& rs, int indice, bool nullStr)
     return nullStr ? shared::NullStr(v) : TestoDi(v);
 }
 
+// The text of the field at `indice` into the fixed-width field `t`: a text column's stored text
+// straight from the row (no text made for it), otherwise TestoA's.
+void TestoInCampo(dao::Recordset& rs, int indice, bool nullStr, VistaTesto t)
+{
+    if (indice >= 0 && !nullStr) {
+        try {
+            std::string_view testo;
+            if (rs.field(indice).utf8(testo)) {
+                t.assegnaUtf8(testo);
+                return;
+            }
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_ATTESO(scartato);
+            t.assegna(QString()); // as TestoA reads a row that cannot be read
+            return;
+        }
+    }
+    t.assegna(TestoA(rs, indice, nullStr));
+}
+
 } // namespace
 
 void LeggiCampo(dao::Recordset& rs, int indice, const CampoRecord& campo, Conversione, bool nullStr)
 {
     std::visit(Visita{
-                   [&](VistaTesto t) { t.assegna(TestoA(rs, indice, nullStr)); },
+                   [&](VistaTesto t) { TestoInCampo(rs, indice, nullStr, t); },
                    [&](QString* s) { *s = TestoA(rs, indice, nullStr); },
                    [&](double* d) {
                        double x = 0;

@@ -45,6 +45,7 @@ public:
     const QString& str() const { return *s_; }
     int larghezza() const { return larghezza_; }
     void assegna(const QString& v) { AdattaIn(*s_, v, larghezza_); }
+    void assegnaUtf8(std::string_view v) { AdattaInUtf8(*s_, v, larghezza_); }
 
 private:
     QString* s_;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <string_view>
 
 namespace model {
 
@@ -50,6 +51,22 @@ inline void AdattaIn(QString& campo, const QString& testo, int n)
     QChar* d = campo.data();
     if (d != testo.constData())
         std::copy_n(testo.constData(), k, d);
+    std::fill(d + k, d + n, QLatin1Char(' '));
+}
+
+// The same from a stored text in UTF-8: a text of plain ASCII is written into the field's own
+// storage as it stands (no text made for it), any other through AdattaIn.
+inline void AdattaInUtf8(QString& campo, std::string_view testo, int n)
+{
+    const bool ascii = std::all_of(testo.begin(), testo.end(), [](char c) { return uchar(c) < 0x80; });
+    if (!ascii || campo.size() != n || !campo.isDetached()) {
+        AdattaIn(campo, QString::fromUtf8(testo.data(), qsizetype(testo.size())), n);
+        return;
+    }
+    const size_t k = std::min(testo.size(), size_t(n));
+    QChar* d = campo.data();
+    for (size_t i = 0; i < k; ++i)
+        d[i] = QLatin1Char(testo[i]);
     std::fill(d + k, d + n, QLatin1Char(' '));
 }
 

@@ -91,7 +91,9 @@ void ScriviTributi(Modello& m, TabelleModello& tab, qint32 chiave, int articolo)
 
 void SpostaTributi(dao::Recordset& rs, int articolo)
 {
-    RecordTributi r;
+    // One record for every move: the read fills each of its fields in place (an article's rows
+    // move forty at a time).
+    static thread_local RecordTributi r;
     LeggiColonne(rs, ColonneTributi(), r);
     NormalizzaLinee(r);
     rs.edit();

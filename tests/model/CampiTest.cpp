@@ -11,6 +11,14 @@
 
 namespace {
 
+// A file of one table `Righe` with the columns `colonne`, in `dir`, opened in the default workspace.
+std::shared_ptr<dao::Database> ApriRighe(const QTemporaryDir& dir, const char* nome, const char* colonne)
+{
+    const QString file = dir.filePath(QLatin1String(nome));
+    dao::createDatabase(file, QStringLiteral("CREATE TABLE Righe (%1);").arg(QLatin1String(colonne)));
+    return dao::defaultWorkspace().openDatabase(file);
+}
+
 // Two files of a company hold the same table with its columns in another order. A recordset
 // opened on the second, even at the address of the closed one, finds the columns of its own.
 TEST(PosizioniColonne, RecordsetOpenedAnewAtTheSameAddressFindsItsOwnColumns)
@@ -49,10 +57,8 @@ TEST(ScriviCampo, StoresWhatSetValueStores)
     using model::campi::Conversione;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("campi.mdb"));
-    dao::createDatabase(file, QStringLiteral("CREATE TABLE Righe (Chiave LONG, T TEXT(10), N LONG, D DOUBLE, B BYTE, "
-                                             "S SHORT, DT DATETIME, M LONGTEXT);"));
-    auto db = dao::defaultWorkspace().openDatabase(file);
+    auto db = ApriRighe(dir, "campi.mdb",
+                        "Chiave LONG, T TEXT(10), N LONG, D DOUBLE, B BYTE, S SHORT, DT DATETIME, M LONGTEXT");
     auto rs = db->openTable(QStringLiteral("Righe"));
 
     model::Testo<10> spazi, lettere(QStringLiteral("ABC")), centro(QStringLiteral(" A B ")),
@@ -159,15 +165,84 @@ TEST(Testo, LaLarghezzaContaICaratteriComeLaColonna)
     // Written into a column of the same width.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("testo.mdb"));
-    dao::createDatabase(file, QStringLiteral("CREATE TABLE Righe (Codice TEXT(5));"));
-    auto db = dao::defaultWorkspace().openDatabase(file);
+    auto db = ApriRighe(dir, "testo.mdb", "Codice TEXT(5)");
     model::Testo<5> t;
     t = QStringLiteral("ABCD") + pollice + QStringLiteral("Z");
     auto rs = db->openTable(QStringLiteral("Righe"));
     rs->addNew();
     EXPECT_NO_THROW(rs->field("Codice").setText(t.str()));
     EXPECT_NO_THROW(rs->update());
+}
+
+// A fixed-width field read from a text column holds what its assignment of the field's text
+// holds, whatever the column stores (plain, accented, Turkish and emoji texts, blanks, Null, a
+// text longer than the field, numbers with either decimal separator, a value stored as a number
+// or a blob by another program), also into a field whose text is shared with a copy (the copy
+// keeps its value) and from a row in edit (its value as set).
+TEST(LeggiCampo, UnCampoFissoLettoComeLaSuaAssegnazione)
+{
+    using model::campi::CampoRecord;
+    using model::campi::Conversione;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto db = ApriRighe(dir, "lettura.mdb", "Chiave LONG, T TEXT(10), M LONGTEXT");
+    const QString pollice = QString::fromUcs4(U"\U0001F44D");
+    const QVariant valori[] = {
+        QStringLiteral("AB"),
+        QStringLiteral("ABCDE"),
+        QStringLiteral("ABCDEFGH"),
+        QString::fromUtf8("perché"),
+        QString::fromUtf8("İzmir ılık"),
+        QStringLiteral("AB") + pollice + QStringLiteral("CDE"),
+        QStringLiteral("  A "),
+        QStringLiteral("     "),
+        QString(""),
+        QVariant(),
+        QStringLiteral("1,5"),
+        QStringLiteral("1.5"),
+        QVariant(12.5),
+        QVariant(qint64(7)),
+        QVariant(QByteArray("AB\0C", 4)),
+    };
+    int chiave = 0;
+    for (const QVariant& v : valori) {
+        SCOPED_TRACE(v.toString().toStdString());
+        ++chiave;
+        // Stored as it stands (types and lengths the program's own writer would refuse).
+        db->execute(QStringLiteral("INSERT INTO Righe (Chiave, T, M) VALUES (?, ?, ?)"), {chiave, v, v});
+        auto rs = db->openTable(QStringLiteral("Righe"));
+        rs->moveLast();
+        for (int colonna : {1, 2}) {
+            const QString testo = rs->field(colonna).text();
+            model::Testo<5> campo(QStringLiteral("XYZ"));
+            const model::Testo<5> copia = campo; // shares its text
+            model::campi::LeggiCampo(*rs, colonna, CampoRecord(campo), Conversione::Testo, false);
+            EXPECT_EQ(campo.str(), model::Adatta(testo, 5));
+            EXPECT_EQ(copia.str(), QStringLiteral("XYZ  "));
+            // Read again into the same field, its text now its own.
+            model::campi::LeggiCampo(*rs, colonna, CampoRecord(campo), Conversione::Testo, false);
+            EXPECT_EQ(campo.str(), model::Adatta(testo, 5));
+        }
+        // A row in edit gives the value set.
+        rs->edit();
+        rs->field(1).setText(u"nuovo");
+        model::Testo<5> campo;
+        model::campi::LeggiCampo(*rs, 1, CampoRecord(campo), Conversione::Testo, false);
+        EXPECT_EQ(campo.str(), QStringLiteral("nuovo"));
+        rs->cancelUpdate();
+    }
+    // A column the recordset lacks, and a recordset past its rows, read as Null.
+    auto rs = db->openTable(QStringLiteral("Righe"));
+    model::Testo<5> campo(QStringLiteral("XYZ"));
+    model::campi::LeggiCampo(*rs, -1, CampoRecord(campo), Conversione::Testo, false);
+    EXPECT_EQ(campo.str(), QStringLiteral("     "));
+    campo = QStringLiteral("XYZ");
+    rs->moveLast();
+    rs->moveNext();
+    model::campi::LeggiCampo(*rs, 1, CampoRecord(campo), Conversione::Testo, false);
+    EXPECT_EQ(campo.str(), QStringLiteral("     "));
+    rs.reset();
+    db->close();
 }
 
 } // namespace

@@ -703,6 +703,41 @@ TEST_F(DaoTest, TrimBytesCountsTheBytesOfTheTrimmedText)
     }
 }
 
+// scomposto() of SQL tells a value that composto() changes (`v <> composto(v) COLLATE BINARY`)
+// without the composed text made for it: decomposed and composed letters, Turkish, Greek and CJK
+// letters, an emoji, a sign whose composed form is another letter, blanks, numbers, blobs, Null.
+TEST_F(DaoTest, ScompostoTellsTheValuesComposedFormChanges)
+{
+    const struct {
+        QVariant value;
+        QVariant changes; // null: Null
+    } cases[] = {
+        {QVariant(), QVariant()},
+        {QStringLiteral(""), 0},
+        {QStringLiteral("CAFFE 1,5 / 1.5"), 0},
+        {QString::fromUtf8("CAFFÈ"), 0},
+        {QStringLiteral("CAFFE\u0300"), 1},       // E and its combining accent
+        {QStringLiteral("I\u0307ZMI\u0307R"), 1}, // Turkish dotted I decomposed
+        {QString::fromUtf8("İZMİR ığdır"), 0},
+        {QString::fromUtf8("ΩΜΕΓΑ 東京"), 0},
+        {QStringLiteral("\u2126"), 1}, // the ohm sign composes to the Greek letter
+        {QStringLiteral("\U0001F4E6 SRL"), 0},
+        {qint64(12345), 0},
+        {1.5, 0},
+        {QByteArray("AB"), 1}, // composto gives back a blob read as a text: never equal
+        {QByteArray("E\xCC\x80"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        auto rs = db->openSnapshot("SELECT scomposto(?1) AS s, ?1 <> composto(?1) COLLATE BINARY AS d", {c.value});
+        const QVariant s = rs->field("s").value();
+        EXPECT_EQ(s.isNull(), c.changes.isNull());
+        EXPECT_EQ(s.toLongLong(), c.changes.toLongLong());
+        EXPECT_EQ(s.isNull(), rs->field("d").value().isNull());
+        EXPECT_EQ(s.toLongLong(), rs->field("d").value().toLongLong());
+    }
+}
+
 // The sqlite3 shell with the collation extension compares text as the program does.
 TEST_F(DaoTest, SqliteShellWithTheExtensionComparesAsTheProgram)
 {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstring>
 
 namespace dao::detail {
 
@@ -277,8 +278,19 @@ static void trimBytesFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, n - i);
 }
 
-// composto(text) of SQL: the text in its composed form (NFC), Null for Null. A text of letters
-// below U+0300 only (no byte from 0xCC on) is its own composed form and is given back as it is.
+// A text of letters below U+0300 only (no byte from 0xCC on) is its own composed form.
+static bool composedAsItIs(const unsigned char* s, int n)
+{
+    return std::none_of(s, s + n, [](unsigned char c) { return c >= 0xCC; });
+}
+
+static QByteArray composedUtf8(const unsigned char* s, int n)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(s), n).normalized(QString::NormalizationForm_C).toUtf8();
+}
+
+// composto(text) of SQL: the text in its composed form (NFC), Null for Null. A text that is its
+// own composed form is given back as it is.
 static void composedFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
@@ -289,13 +301,38 @@ static void composedFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_error_nomem(ctx);
         return;
     }
-    if (std::none_of(s, s + n, [](unsigned char c) { return c >= 0xCC; })) {
+    if (composedAsItIs(s, n)) {
         sqlite3_result_value(ctx, argv[0]);
         return;
     }
-    const QByteArray c =
-        QString::fromUtf8(reinterpret_cast<const char*>(s), n).normalized(QString::NormalizationForm_C).toUtf8();
+    const QByteArray c = composedUtf8(s, n);
     sqlite3_result_text(ctx, c.constData(), int(c.size()), SQLITE_TRANSIENT);
+}
+
+// scomposto(text) of SQL: 1 when composto(text) is another value (`text <> composto(text)
+// COLLATE BINARY`), 0 when it is the same, Null for Null: a table's rows tested without a copy
+// of each text.
+static void decomposedFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL)
+        return; // Null
+    if (type == SQLITE_BLOB) {
+        sqlite3_result_int(ctx, 1); // composto gives back a text, or the blob read as one: never equal
+        return;
+    }
+    const auto* s = sqlite3_value_text(argv[0]);
+    const int n = sqlite3_value_bytes(argv[0]);
+    if (!s) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    if (type != SQLITE_TEXT || composedAsItIs(s, n)) {
+        sqlite3_result_int(ctx, 0); // a number's text is ASCII
+        return;
+    }
+    const QByteArray c = composedUtf8(s, n);
+    sqlite3_result_int(ctx, c.size() != n || std::memcmp(c.constData(), s, size_t(n)) != 0 ? 1 : 0);
 }
 
 static int collate(void*, int na, const void* a, int nb, const void* b)
@@ -334,6 +371,9 @@ int registerCollation(sqlite3* db)
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "composto", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                         nullptr, composedFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "scomposto", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                        nullptr, decomposedFunction, nullptr, nullptr, nullptr);
     return rc;
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -113,6 +114,10 @@ public:
     double toDouble() const;
     QDate toDate() const;
     bool toBool() const;
+    // The UTF-8 bytes text() reads, without a QString: true for a Text or Memo field of the
+    // current row held as text or Null (empty), the bytes valid until the recordset moves or is
+    // edited; false where text() converts (another type or kind of value, a row in edit).
+    bool utf8(std::string_view& out) const;
 
     // Converts and checks like Jet: a text longer than the size raises 3163, a value out of the
     // type's range 3349 (300 into a Byte), a value that cannot be converted 3421. Never cuts.

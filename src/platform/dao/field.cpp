@@ -61,6 +61,22 @@ QString Field::text() const
     }
 }
 
+bool Field::utf8(std::string_view& out) const
+{
+    rs_->checkOpen();
+    const ColumnInfo& c = rs_->cols[size_t(index_)];
+    if (rs_->mode != EditMode::None || (c.type != FieldType::Text && c.type != FieldType::Memo))
+        return false;
+    const Cell& cell = rs_->cellOf(index_);
+    if (cell.kind == SQLITE_TEXT)
+        out = std::string_view(rs_->rows.bytes.data() + cell.off, size_t(cell.len));
+    else if (cell.kind == SQLITE_NULL)
+        out = std::string_view();
+    else
+        return false;
+    return true;
+}
+
 qint32 Field::toLong() const
 {
     rs_->checkOpen();

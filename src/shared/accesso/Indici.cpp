@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 
 namespace shared {
 
@@ -176,21 +177,40 @@ void ComponiTesti(dao::Database& db, std::span<const ColonnaTesto> colonne, cons
 {
     const QString schema = Schema(db);
     const auto dove = [](const ColonnaTesto& c) {
-        return QStringLiteral(" WHERE %1 <> composto(%1) COLLATE BINARY").arg(QLatin1String(c.colonna));
+        return QStringLiteral(" WHERE scomposto(%1)").arg(QLatin1String(c.colonna));
     };
-    // The rows to change, counted first: the window shows only when there is work.
-    std::vector<qint64> righe;
+    // The rows to change, counted first: the window shows only when there is work. A table is
+    // read once for all its columns; a column is counted alone only when the table has such rows.
+    const auto conta = [&](const char* tabella, const QString& condizione) {
+        qint64 n = 0;
+        db.readRows(QStringLiteral("SELECT count(*) FROM ") + schema + QLatin1String(tabella) + condizione, {},
+                    [&](const dao::TextRow& r) {
+                        n = r.text(0).toLongLong();
+                        return false;
+                    });
+        return n;
+    };
+    std::vector<qint64> righe(colonne.size(), 0);
     qint64 totale = 0;
     try {
-        for (const ColonnaTesto& c : colonne) {
-            qint64 n = 0;
-            db.readRows(QStringLiteral("SELECT count(*) FROM ") + schema + QLatin1String(c.tabella) + dove(c), {},
-                        [&](const dao::TextRow& r) {
-                            n = r.text(0).toLongLong();
-                            return false;
-                        });
-            righe.push_back(n);
-            totale += n;
+        std::vector<char> lette(colonne.size(), 0);
+        for (size_t i = 0; i < colonne.size(); ++i) {
+            if (lette[i])
+                continue;
+            std::vector<size_t> stessa;
+            QStringList condizioni;
+            for (size_t j = i; j < colonne.size(); ++j)
+                if (std::strcmp(colonne[j].tabella, colonne[i].tabella) == 0) {
+                    lette[j] = 1;
+                    stessa.push_back(j);
+                    condizioni << QStringLiteral("scomposto(%1)").arg(QLatin1String(colonne[j].colonna));
+                }
+            if (conta(colonne[i].tabella, QStringLiteral(" WHERE ") + condizioni.join(QStringLiteral(" OR "))) == 0)
+                continue;
+            for (const size_t j : stessa) {
+                righe[j] = conta(colonne[j].tabella, dove(colonne[j]));
+                totale += righe[j];
+            }
         }
     } catch (const dao::Error& scartato) {
         SARVEL_ERRORE_ATTESO(scartato); // tried again at the next opening

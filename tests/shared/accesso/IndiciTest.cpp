@@ -113,6 +113,40 @@ TEST_F(Indici, MadeOnlyWhereMissing)
     EXPECT_TRUE(shared::IndiciMancanti(*db, kIndici).empty());
 }
 
+// Texts stored decomposed, in two columns of one table and one of another: the rows counted per
+// column (the window told of them all at the start), rewritten composed; a file without such
+// rows is read and left as it is, the window never shown.
+TEST_F(Indici, TestiScompostiContatiPerColonnaERiscrittiComposti)
+{
+    auto db = dao::defaultWorkspace().openDatabase(percorso);
+    db->execute(QStringLiteral("CREATE TABLE \"%1\".Voci (Codice TEXT(10) COLLATE JETTEXT, Nome TEXT(30) COLLATE "
+                               "JETTEXT)")
+                    .arg(db->alias()));
+    const QString e = QStringLiteral("E\u0301"), i = QStringLiteral("I\u0307");
+    db->execute(QStringLiteral("UPDATE Bolle SET Nome = ? WHERE Chiave IN (5, 7)"), {QStringLiteral("CAFF") + e});
+    db->execute(QStringLiteral("INSERT INTO Voci VALUES (?, ?), ('B', ?), ('C', NULL)"),
+                {QStringLiteral("A"), i + QStringLiteral("ZM") + i + QStringLiteral("R"), QString::fromUtf8("CAFFÈ")});
+    const shared::ColonnaTesto colonne[] = {{"Voci", "Codice"}, {"Bolle", "Nome"}, {"Voci", "Nome"}};
+    std::vector<std::pair<qint64, qint64>> passi;
+    shared::ComponiTesti(*db, colonne, [&](qint64 fatto, qint64 totale) { passi.emplace_back(fatto, totale); });
+    EXPECT_EQ(passi, (std::vector<std::pair<qint64, qint64>>{{0, 3}, {2, 3}, {3, 3}}));
+    const auto uno = [&](const QString& sql) {
+        QString v;
+        db->readRows(sql, {}, [&](const dao::TextRow& r) {
+            v = r.text(0);
+            return false;
+        });
+        return v;
+    };
+    EXPECT_EQ(uno(QStringLiteral("SELECT Nome FROM Bolle WHERE Chiave = 7")), QString::fromUtf8("CAFFÉ"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT Nome FROM Voci WHERE Codice = 'A'")), QString::fromUtf8("İZMİR"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT count(*) FROM Voci WHERE Nome IS NULL")), QStringLiteral("1"));
+
+    passi.clear();
+    shared::ComponiTesti(*db, colonne, [&](qint64 f, qint64 t) { passi.emplace_back(f, t); });
+    EXPECT_TRUE(passi.empty());
+}
+
 TEST_F(Indici, AFileOpenedReadOnlyIsLeftWithoutThem)
 {
     auto db = dao::defaultWorkspace().openDatabase(percorso, true);
