@@ -27,13 +27,6 @@ public:
     forms::CommandButton Fuoco{*this, "Fuoco", {100, 1500, 1500, 400}, QStringLiteral("OK")};
 };
 
-// What the screen shows of `w` within `r` (its own coordinates).
-QImage Mostrato(QWidget* w, const QRect& r)
-{
-    const QPoint p = w->mapToGlobal(r.topLeft());
-    return QGuiApplication::primaryScreen()->grabWindow(0, p.x(), p.y(), r.width(), r.height()).toImage();
-}
-
 } // namespace
 
 TEST(AccentiSulloSchermo, ALetterAndItsAccentApartLookAsTheComposedLetter)
@@ -41,15 +34,17 @@ TEST(AccentiSulloSchermo, ALetterAndItsAccentApartLookAsTheComposedLetter)
     Accenti f;
     f.Show();
     schermo::Cornice(f);
+    // The focus on the button: no row of the lists drawn as the current one.
     f.Fuoco.SetFocus();
-    testsupport::AttendiCiclo([] { return false; }, 100);
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return f.Fuoco.widget()->hasFocus(); }, schermo::kAttesaSchermo));
     for (forms::ListBox* l : {&f.Proporzionale, &f.Fisso}) {
         SCOPED_TRACE(l->Name().toStdString());
         QListView* v = l->listView();
+        ASSERT_TRUE(schermo::Fermo(v->viewport())) << "the list never stood still on the screen";
         const QRect prima = v->visualRect(v->model()->index(0, 0));
         const QRect seconda = v->visualRect(v->model()->index(1, 0));
         ASSERT_FALSE(prima.isEmpty());
-        EXPECT_EQ(Mostrato(v->viewport(), prima), Mostrato(v->viewport(), seconda));
+        EXPECT_EQ(schermo::Mostrato(v->viewport(), prima), schermo::Mostrato(v->viewport(), seconda));
     }
     schermo::Foto(f, QStringLiteral("accenti"));
     f.Unload();

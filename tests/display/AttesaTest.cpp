@@ -118,8 +118,10 @@ public:
 void InFronte(Sfondo& finestra)
 {
     finestra.Show();
-    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return finestra.widget()->isActiveWindow(); }, 3000));
-    testsupport::AttendiCiclo([] { return false; }, 100);
+    ASSERT_TRUE(
+        testsupport::AttendiCiclo([&] { return finestra.widget()->isActiveWindow(); }, schermo::kAttesaSchermo));
+    ASSERT_TRUE(schermo::Assestata(finestra));
+    ASSERT_TRUE(schermo::Fermo(finestra.canvas()));
 }
 
 // A write to the models' file while another program holds it: it waits `ms`, then is refused
@@ -149,8 +151,7 @@ TEST(Attesa, UnaScritturaCheAttendeIlDatabaseLoMostraSulloSchermo)
     testsupport::RisposteReali risposte([&](const QString&, const QString&) {
         const QWidget* box = QApplication::activeModalWidget();
         const QWindow* w = box ? box->windowHandle() : nullptr;
-        testsupport::AttendiCiclo([&] { return w && w->isExposed() && w->frameGeometry().width() > 50; }, 5000);
-        testsupport::AttendiCiclo([] { return false; }, 100);
+        EXPECT_TRUE(w && schermo::Assestata(box)) << "the box never settled on the screen";
         scatola = w ? w->frameGeometry() : QRect();
         return QStringLiteral("OK");
     });

@@ -89,17 +89,14 @@ TEST(Davanti, LaFinestraCheApreConUnMessaggioEDavantiMentreIlMessaggioSta)
             if (guardando)
                 return QString();
             guardando = true;
-            // The box's place as the window system has it, once it is mapped at its own size (on a
-            // loaded machine the widget may still measure 1x1 a moment after it is shown).
+            // The box's place as the window system has it, once it is mapped at its own size and
+            // settled (on a loaded machine the widget may still measure 1x1 a moment after it is
+            // shown), and the screen under it painted.
             auto* box = QApplication::activeModalWidget();
-            const auto misura = [box] {
-                const QWindow* w = box ? box->windowHandle() : nullptr;
-                return w && w->isExposed() ? w->frameGeometry() : QRect();
-            };
-            testsupport::AttendiCiclo([&] { return misura().width() > 50 && misura().height() > 50; }, 5000);
-            testsupport::AttendiCiclo([] { return false; }, 150);
+            const bool ferma = box && schermo::Assestata(box) && schermo::Fermo(aperta.canvas());
+            EXPECT_TRUE(ferma) << "the box and the window under it never stood still on the screen";
             guardando = false;
-            const QRect coperta = box ? misura().adjusted(-30, -30, 30, 30) : QRect();
+            const QRect coperta = ferma ? box->windowHandle()->frameGeometry().adjusted(-30, -30, 30, 30) : QRect();
             proprietaria =
                 box && box->windowHandle() && box->windowHandle()->transientParent() == aperta.widget()->windowHandle();
             visibile = ParteVisibile(aperta.canvas(), coperta);

@@ -111,7 +111,8 @@ TEST(EmojiSulloSchermo, UnCarattereDiPiuCodiciSiDisegnaIntero)
         f.Bottone.setFont(QStringLiteral("MS Sans Serif"), 14);
         f.Bottone.setCaption(c);
         f.Fuoco.SetFocus();
-        testsupport::AttendiCiclo([] { return false; }, 150);
+        ASSERT_TRUE(testsupport::AttendiCiclo([&] { return f.Fuoco.widget()->hasFocus(); }, schermo::kAttesaSchermo));
+        ASSERT_TRUE(schermo::Fermo(f.canvas())) << "the window never stood still on the screen";
 
         QLineEdit* casella = f.Casella.lineEdit();
         const int inCasella = Inchiostro(casella, casella->rect().adjusted(3, 3, -3, -3));
@@ -130,8 +131,8 @@ TEST(EmojiSulloSchermo, UnCarattereDiPiuCodiciSiDisegnaIntero)
         const int inBottone = Inchiostro(bottone, bottone->rect().adjusted(5, 5, -5, -5));
         // The row of the open list.
         elenco->showPopup();
-        testsupport::AttendiCiclo([] { return false; }, 300);
         QAbstractItemView* righe = elenco->view();
+        EXPECT_TRUE(schermo::Fermo(righe->viewport())) << "the open list never stood still on the screen";
         const QRect riga = righe->visualRect(righe->model()->index(1, 0));
         const int inRiga = Inchiostro(
             righe->viewport(), QRect(riga.left() + 1, riga.top() + 1, 2 * riga.height() + 40, riga.height() - 2));
@@ -155,7 +156,7 @@ TEST(EmojiSulloSchermo, UnCarattereDiPiuCodiciSiDisegnaIntero)
     f.Bottone.setCaption(f.Casella.Text());
     f.Elenco.AddItem(f.Casella.Text());
     f.Elenco.setListIndex(f.Elenco.NewIndex());
-    testsupport::AttendiCiclo([] { return false; }, 150);
+    EXPECT_TRUE(schermo::Fermo(f.canvas()));
     schermo::Foto(f, QStringLiteral("emoji"));
     f.Unload();
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -32,6 +33,10 @@
 #include <xcb/xinput.h>
 
 namespace schermo {
+
+// The longest a wait on the screen may take: it ends as soon as what it waits for holds, so only a
+// failure takes that long, on however loaded a machine.
+constexpr int kAttesaSchermo = 30000;
 
 // xdotool run with `argomenti`, as the user's mouse and keys: false, and the case failed, when it
 // is missing, did not end or did not do it. With `nelCiclo` the program takes its events meanwhile,
@@ -79,6 +84,16 @@ public:
     {
         return testsupport::AttendiCiclo([&] { return tasti_ >= tasti && clic_ >= clic; }, ms);
     }
+    // Waits until `tasti` keys and `clic` clicks in all have come and been let go, then lets the
+    // program take what they left queued: the user's next act finds it done with them.
+    bool Presi(int tasti, int clic, int ms = kAttesaSchermo) const
+    {
+        const bool presi =
+            testsupport::AttendiCiclo([&] { return tasti_ >= tasti && clic_ >= clic && rilasci_ >= tasti + clic; }, ms);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return presi;
+    }
     bool nativeEventFilter(const QByteArray& tipo, void* messaggio, qintptr*) override
     {
         if (tipo != "xcb_generic_event_t")
@@ -89,6 +104,8 @@ public:
             ++tasti_;
         else if (genere == XCB_BUTTON_PRESS)
             ++clic_;
+        else if (genere == XCB_KEY_RELEASE || genere == XCB_BUTTON_RELEASE)
+            ++rilasci_;
         else if (genere == XCB_GE_GENERIC) {
             // Qt takes the mouse (and may take the keys) through the X input extension.
             const auto* g = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
@@ -97,6 +114,8 @@ public:
                     ++tasti_;
                 else if (g->event_type == XCB_INPUT_BUTTON_PRESS)
                     ++clic_;
+                else if (g->event_type == XCB_INPUT_KEY_RELEASE || g->event_type == XCB_INPUT_BUTTON_RELEASE)
+                    ++rilasci_;
             }
         }
         return false;
@@ -113,6 +132,7 @@ private:
     }
     std::atomic<int> tasti_{0};
     std::atomic<int> clic_{0};
+    std::atomic<int> rilasci_{0};
 };
 
 // From now on a crash (a signal that ends the process) keeps the screen first, as a case the guard
@@ -127,10 +147,6 @@ inline std::string Testo(const QRect& r)
     return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
            std::to_string(r.height());
 }
-
-// The longest a wait on the screen may take: it ends as soon as what it waits for holds, so only a
-// failure takes that long, on however loaded a machine.
-constexpr int kAttesaSchermo = 30000;
 
 // The X server's own view of a top-level window: its client area and the window manager's frame
 // around it, on the screen, and whether the window manager holds it maximised.
@@ -206,27 +222,60 @@ inline std::optional<VistaX> DalServer(const QWindow* w)
     return vista;
 }
 
-// The program's view of `f`: what the X server would say if every change had been taken.
-inline VistaX DalProgramma(const forms::Form& f)
+// The program's view of the top-level window `w`: what the X server would say if every change had
+// been taken.
+inline VistaX DalProgramma(const QWidget* w)
 {
-    const QWindow* w = f.widget()->windowHandle();
-    return {w->geometry(), w->frameGeometry(), bool(f.widget()->windowState() & Qt::WindowMaximized)};
+    const QWindow* h = w->windowHandle();
+    return {h->geometry(), h->frameGeometry(), bool(w->windowState() & Qt::WindowMaximized)};
 }
+inline VistaX DalProgramma(const forms::Form& f) { return DalProgramma(f.widget()); }
 
-// `f` is framed by the window manager and settled: the program and the X server see it alike, on
-// two looks with the program's events taken between them (no move or resize, the program's or the
-// window manager's, still on its way).
-inline bool Assestata(const forms::Form& f)
+// The top-level window `w` (a form's, a message box's) is framed by the window manager and
+// settled: the program and the X server see it alike, on two looks with the program's events
+// taken between them (no move or resize, the program's or the window manager's, still on its way).
+inline bool Assestata(const QWidget* w)
 {
     const auto uguali = [&] {
-        const QWindow* w = f.widget()->windowHandle();
-        if (!w || !w->isExposed() || w->frameMargins().isNull())
+        const QWindow* h = w ? w->windowHandle() : nullptr;
+        if (!h || !h->isExposed() || h->frameMargins().isNull())
             return false;
-        const std::optional<VistaX> server = DalServer(w);
-        return server && *server == DalProgramma(f);
+        const std::optional<VistaX> server = DalServer(h);
+        return server && *server == DalProgramma(w);
     };
     int volte = 0;
     return testsupport::AttendiCiclo([&] { return (volte = uguali() ? volte + 1 : 0) >= 2; }, kAttesaSchermo);
+}
+inline bool Assestata(const forms::Form& f) { return Assestata(f.widget()); }
+
+// What the screen shows of `w` (its whole rectangle, or `r` in its own coordinates).
+inline QImage Mostrato(const QWidget* w, QRect r = {})
+{
+    if (r.isNull())
+        r = w->rect();
+    const QPoint p = w->mapToGlobal(r.topLeft());
+    return QGuiApplication::primaryScreen()->grabWindow(0, p.x(), p.y(), r.width(), r.height()).toImage();
+}
+
+// `w` is on the screen and still: shown in an exposed window, and what the screen shows of it is
+// the same on three looks with the program's events taken between them (no paint on its way).
+inline bool Fermo(const QWidget* w)
+{
+    QImage prima;
+    int volte = 0;
+    return testsupport::AttendiCiclo(
+        [&] {
+            const QWindow* h = w && w->isVisible() ? w->window()->windowHandle() : nullptr;
+            if (!h || !h->isExposed()) {
+                volte = 0;
+                return false;
+            }
+            QImage ora = Mostrato(w);
+            volte = !ora.isNull() && ora == prima ? volte + 1 : 0;
+            prima = std::move(ora);
+            return volte >= 2;
+        },
+        kAttesaSchermo);
 }
 
 // Waits until the window manager has framed `f` and the moves that follow the framing are done;

@@ -65,9 +65,9 @@ TEST(TagliReali, OgniRigaTagliataPortaLoStessoSegnoNellaStessaColonna)
     f.Elenco.setListIndex(-1);
     if (auto* v = qobject_cast<QListView*>(f.Elenco.widget()))
         v->selectionModel()->clearCurrentIndex();
-    testsupport::AttendiCiclo([] { return false; }, 150);
     auto* vista = qobject_cast<QListView*>(f.Elenco.widget());
     ASSERT_TRUE(vista);
+    ASSERT_TRUE(schermo::Fermo(vista->viewport())) << "the list never stood still on the screen";
     const QImage img = vista->viewport()->grab().toImage();
     schermo::Foto(f, QStringLiteral("ElencoTagliato"));
     const int cella = QFontMetrics(vista->font()).horizontalAdvance(QLatin1Char('M'));

@@ -26,9 +26,7 @@ bool Clic(QPoint p)
     const schermo::PressioniX pressioni;
     const bool fatto = Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
                                 QStringLiteral("click"), QStringLiteral("1")});
-    const bool arrivato = pressioni.Attendi(0, 1);
-    testsupport::AttendiCiclo([] { return false; }, 250);
-    return fatto && arrivato;
+    return fatto && pressioni.Presi(0, 1);
 }
 
 // A click at the middle of `c`.
@@ -42,9 +40,9 @@ bool Clic(const forms::Control& c)
 bool Digita(const QString& testo)
 {
     for (const QChar c : testo) {
-        if (!Xdotool({QStringLiteral("type"), QString(c)}))
+        const schermo::PressioniX pressioni;
+        if (!Xdotool({QStringLiteral("type"), QString(c)}) || !pressioni.Presi(1, 0))
             return false;
-        testsupport::AttendiCiclo([] { return false; }, 120);
     }
     return true;
 }
@@ -142,7 +140,8 @@ TEST(TastiReali, ITastiDatiDuranteLAttesaDiUnDatabaseNonArrivanoANessuno)
         ASSERT_TRUE(testsupport::AttendiCiclo([&] { return davanti.widget()->isActiveWindow(); }, 3000));
         schermo::Cornice(davanti);
         davanti.Testo.SetFocus();
-        testsupport::AttendiCiclo([] { return false; }, 100);
+        ASSERT_TRUE(
+            testsupport::AttendiCiclo([&] { return davanti.Testo.widget()->hasFocus(); }, schermo::kAttesaSchermo));
 
         testsupport::DatabaseTenuto altro(shared::avvio.PercorsoDogana);
         ASSERT_TRUE(altro.pronto()) << altro.errori().toStdString();
@@ -196,8 +195,10 @@ TEST(TastiReali, ITastiDatiDuranteLAttesaDiUnDatabaseNonArrivanoANessuno)
         // a, b, c, Return and F2, and the click: all delivered to the program, none taken.
         EXPECT_TRUE(pressioni.Attendi(5, 1)) << pressioni.Tasti() << " keys, " << pressioni.Clic() << " clicks";
         ASSERT_TRUE(rifiutata) << "the write waited its time, then was refused";
-        testsupport::AttendiCiclo([&] { return dietro.widget()->isActiveWindow(); }, 3000);
-        testsupport::AttendiCiclo([] { return false; }, 300);
+        // The window behind in front again and settled: what the wait let through has reached it.
+        EXPECT_TRUE(
+            testsupport::AttendiCiclo([&] { return dietro.widget()->isActiveWindow(); }, schermo::kAttesaSchermo));
+        EXPECT_TRUE(schermo::Assestata(dietro));
 
         if (domanda) {
             EXPECT_EQ(risposte.titoli(), QStringList{QStringLiteral("VERIFICA")})
@@ -212,7 +213,8 @@ TEST(TastiReali, ITastiDatiDuranteLAttesaDiUnDatabaseNonArrivanoANessuno)
 
         // Idle again: the keys reach the window in front.
         dietro.Testo.SetFocus();
-        testsupport::AttendiCiclo([] { return false; }, 100);
+        ASSERT_TRUE(
+            testsupport::AttendiCiclo([&] { return dietro.Testo.widget()->hasFocus(); }, schermo::kAttesaSchermo));
         ASSERT_TRUE(Digita(QStringLiteral("k")));
         EXPECT_EQ(dietro.Testo.Text(), QStringLiteral("k"));
         dietro.Unload();

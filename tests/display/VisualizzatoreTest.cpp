@@ -124,9 +124,11 @@ protected:
     void RicercaDiNuovoDavanti(const char* strada, int volta)
     {
         SCOPED_TRACE(std::string(strada) + " " + std::to_string(volta));
-        EXPECT_TRUE(testsupport::AttendiCiclo([&] { return ricerca.widget()->isActiveWindow(); }, 3000))
+        EXPECT_TRUE(
+            testsupport::AttendiCiclo([&] { return ricerca.widget()->isActiveWindow(); }, schermo::kAttesaSchermo))
             << "no window in front after the viewer";
-        testsupport::AttendiCiclo([] { return false; }, 200);
+        // Still in front once the screen has settled.
+        EXPECT_TRUE(schermo::Assestata(ricerca));
         EXPECT_TRUE(ricerca.widget()->isActiveWindow());
         EXPECT_EQ(QApplication::activeWindow(), ricerca.widget());
     }
