@@ -59,14 +59,19 @@ bool AttendiCiclo(const std::function<bool()>& fatto, int ms)
     QEventLoop ciclo;
     QTimer controllo;
     controllo.setInterval(10);
+    // The look that ended the wait is the answer: a condition counted over looks (a window settled
+    // on two looks in a row) is not asked again after it held.
+    bool visto = false;
     QObject::connect(&controllo, &QTimer::timeout, &ciclo, [&] {
-        if (fatto())
+        if (!visto && fatto()) {
+            visto = true;
             ciclo.quit();
+        }
     });
     controllo.start();
     QTimer::singleShot(ms, &ciclo, &QEventLoop::quit);
     ciclo.exec();
-    return fatto();
+    return visto || fatto();
 }
 
 namespace {
