@@ -117,11 +117,12 @@ while IFS=: read -r file line text; do
     esac
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src --include='*.h' --include='*.cpp' | sort)
 
-# 2. The SQLite engine belongs to the data layer (and no other SQL engine is used).
+# 2. The SQLite engine belongs to the data layer (and no other SQL engine is used); the layer's
+# visible face (platform/dao_values) names the statement a row is read from, and nothing else.
 while IFS= read -r hit; do
     fail "$hit: sqlite3 outside src/platform/dao"
 done < <(grep -rnIE 'sqlite3|QtSql|QSql' src tools tests \
-    | grep -v -e '^src/platform/dao/' -e '^tests/platform_dao/' -e '^tools/jettext/' -e '^tests/scripts/')
+    | grep -v -e '^src/platform/dao/' -e '^src/platform/dao_values/' -e '^tests/platform_dao/' -e '^tools/jettext/' -e '^tests/scripts/')
 
 # 3. Every catch block leaves a trace of the error it passes over, or shows, rethrows or hands it
 # on.

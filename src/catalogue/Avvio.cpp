@@ -30,7 +30,7 @@ namespace catalogue {
 namespace {
 
 // Opens one database; on failure asks Retry/Cancel under "HALVIT - ERRORE". False on Cancel.
-bool ApriDatabase(const QString& percorso, const QString& testoErrore, std::shared_ptr<dao::Database>& db)
+bool ApriDatabase(const QString& percorso, const QString& testoErrore, shared::ArchivioDati& db)
 {
     for (;;) {
         try {

@@ -350,7 +350,7 @@ void Startup::PopolaCatalogo(const QString& testo)
     Titolo.setCaption(TitoloCatalogo(ModoRicerca));
     // The rows the list shows are read now, the others as it is scrolled (End: the last ones).
     const LetturaCatalogo lettura(shared::avvio.TipoImEx, testo, ModoRicerca);
-    const std::weak_ptr archivio = shared::avvio.DbDogana;
+    const std::weak_ptr<dao::Database> archivio = std::shared_ptr<dao::Database>(shared::avvio.DbDogana);
     auto leggi = [this, lettura, archivio, lette = righeLette_,
                   detto = erroreCatalogoDetto_](const QVariant& da, bool indietro, int quante) {
         QList<forms::ListBox::Row> righe;

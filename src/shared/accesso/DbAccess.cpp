@@ -192,8 +192,8 @@ bool RiprovaApertura(const QString& titolo, const dao::Error& e)
     return ChiediRiprova(titolo, NumeroEDescrizione(e));
 }
 
-void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria, const QString& titolo,
-                 std::unique_ptr<dao::Recordset>& rs, bool& flag)
+void ApriTabella(const ArchivioDati& db, const QString& table, bool primaria, const QString& titolo, TabellaDati& rs,
+                 bool& flag)
 {
     for (;;) {
         const Errore e = ProvaApriTabella(db, table, primaria, titolo, rs, flag);
@@ -205,8 +205,8 @@ void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table,
     }
 }
 
-Errore ProvaApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria,
-                        const QString& titolo, std::unique_ptr<dao::Recordset>& rs, bool& flag)
+Errore ProvaApriTabella(const ArchivioDati& db, const QString& table, bool primaria, const QString& titolo,
+                        TabellaDati& rs, bool& flag)
 {
     if (flag)
         return {};
@@ -224,7 +224,7 @@ Errore ProvaApriTabella(const std::shared_ptr<dao::Database>& db, const QString&
     }
 }
 
-void ChiudiTabella(std::unique_ptr<dao::Recordset>& rs, bool& flag)
+void ChiudiTabella(TabellaDati& rs, bool& flag)
 {
     if (flag) {
         auto daChiudere = std::move(rs);

@@ -1,6 +1,7 @@
 #pragma once
 // Table opening with its Retry/Cancel report, the record wrappers and the null-safe readers.
 #include "platform/dao/dao.h"
+#include "shared/dati/Maniglie.h"
 #include "shared/servizi/Errore.h"
 #include "shared/servizi/Stato.h"
 
@@ -9,11 +10,6 @@
 #include <memory>
 
 namespace shared {
-
-// A database and a table recordset as a window holds them: handles it passes on to its table
-// access, never used by the window itself.
-using ArchivioDati = std::shared_ptr<dao::Database>;
-using TabellaDati = std::unique_ptr<dao::Recordset>;
 
 // The error a window reports when the database it reads was never opened.
 inline dao::Error ArchivioNonAperto(const QString& testo) { return dao::Error(dao::errObjectClosed, testo); }
@@ -24,18 +20,18 @@ inline constexpr int NessunRecordCorrente = dao::errNoCurrentRecord;
 
 // The shared table recordsets with their open flags, and the printer-pairing database.
 struct TabelleComuni {
-    std::unique_ptr<dao::Recordset> RsSerieSemplificata;
+    TabellaDati RsSerieSemplificata;
     bool TabSerieAperta = false;
-    std::unique_ptr<dao::Recordset> RsSicur;
+    TabellaDati RsSicur;
     bool TabSicurAperta = false;
-    std::unique_ptr<dao::Recordset> RsUnlocode;
+    TabellaDati RsUnlocode;
     bool TabUnlocodeAperta = false;
-    std::unique_ptr<dao::Recordset> RsStampanti;
+    TabellaDati RsStampanti;
     bool TabStampantiAperta = false;
-    std::unique_ptr<dao::Recordset> RsModelli;
+    TabellaDati RsModelli;
     bool TabModelliAperta = false;
     dao::Workspace* WsAbbPrt = nullptr;
-    std::shared_ptr<dao::Database> DbAbbPrt;
+    ArchivioDati DbAbbPrt;
 };
 inline TabelleComuni tabelleComuni;
 SARVEL_STATO(tabelleComuni);
@@ -54,12 +50,12 @@ void ChiudiTabModelli();
 // Opener shared by the table openers: opens `table` of `db` into `rs` (index "primaria" when
 // `primaria`) and sets `flag` once it is open; on failure asks Retry/Cancel under `titolo`, the
 // prompt holding the engine's description alone.
-void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria, const QString& titolo,
-                 std::unique_ptr<dao::Recordset>& rs, bool& flag);
+void ApriTabella(const ArchivioDati& db, const QString& table, bool primaria, const QString& titolo, TabellaDati& rs,
+                 bool& flag);
 // One attempt of ApriTabella, showing nothing: its failure is the Retry/Cancel box it would ask
 // (an empty Errore when the table is open).
-Errore ProvaApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria,
-                        const QString& titolo, std::unique_ptr<dao::Recordset>& rs, bool& flag);
+Errore ProvaApriTabella(const ArchivioDati& db, const QString& table, bool primaria, const QString& titolo,
+                        TabellaDati& rs, bool& flag);
 // The Retry/Cancel box of a table that did not open: the error number, ": " and the description,
 // warning icon, under `titolo` (kept in TestoMessaggio). True on Retry, after RiprovaDopoPausa.
 bool RiprovaApertura(const QString& titolo, const dao::Error& e);
@@ -68,7 +64,7 @@ bool RiprovaApertura(const QString& titolo, const dao::Error& e);
 // not tried again and again).
 bool RiprovaDopoPausa(int risposta);
 // Closer: closes and releases when the flag is true, then clears the flag.
-void ChiudiTabella(std::unique_ptr<dao::Recordset>& rs, bool& flag);
+void ChiudiTabella(TabellaDati& rs, bool& flag);
 // A window's table closed and released; a close the engine refuses is traced and passed over.
 void ChiudiTabellaDati(TabellaDati& rs);
 // The rows this program holds in edit unlocked for the others, before a forced exit; a refusal

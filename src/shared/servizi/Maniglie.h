@@ -1,0 +1,100 @@
+#pragma once
+// What a window holds of a database or a table: a handle it keeps, moves, asks whether it is open,
+// lets go and hands on to its table access. The database or recordset inside is reached (`->`,
+// `*`, a handle made of one) only where shared/dati/Maniglie.h says what a handle holds: the
+// table access includes it, the windows' include path has neither it nor the data layer, so a
+// window that reaches inside a handle does not compile.
+
+#include <concepts>
+#include <cstddef>
+#include <memory>
+#include <utility>
+
+namespace shared {
+
+namespace dati {
+// What a handle holds (`tipo`): given by shared/dati/Maniglie.h. The second argument only defers
+// the question to the use.
+template <class Maniglia, class Uso = void>
+struct Dentro;
+} // namespace dati
+
+// An open database file, shared: the last holder closes it.
+class ArchivioDati {
+public:
+    ArchivioDati() noexcept = default;
+    ArchivioDati(std::nullptr_t) noexcept {}
+    template <class D>
+        requires std::same_as<D, typename dati::Dentro<ArchivioDati, D>::tipo>
+    ArchivioDati(std::shared_ptr<D> db) noexcept : p_(std::move(db))
+    {
+    }
+    template <class D>
+        requires std::same_as<D, typename dati::Dentro<ArchivioDati, D>::tipo>
+    operator std::shared_ptr<D>() const noexcept
+    {
+        return std::static_pointer_cast<D>(p_);
+    }
+    template <class U = void>
+    typename dati::Dentro<ArchivioDati, U>::tipo* operator->() const noexcept
+    {
+        return static_cast<typename dati::Dentro<ArchivioDati, U>::tipo*>(p_.get());
+    }
+    template <class U = void>
+    typename dati::Dentro<ArchivioDati, U>::tipo& operator*() const noexcept
+    {
+        return *operator-> <U>();
+    }
+    template <class U = void>
+    typename dati::Dentro<ArchivioDati, U>::tipo* get() const noexcept
+    {
+        return operator-> <U>();
+    }
+    explicit operator bool() const noexcept { return p_ != nullptr; }
+    // Lets the database go; closed with its last holder.
+    void reset() noexcept { p_.reset(); }
+    friend bool operator==(const ArchivioDati& a, const ArchivioDati& b) noexcept { return a.p_ == b.p_; }
+    friend bool operator==(const ArchivioDati& a, std::nullptr_t) noexcept { return a.p_ == nullptr; }
+
+private:
+    std::shared_ptr<void> p_;
+};
+
+// A table recordset of one holder, closed when let go (an edit under way dropped).
+class TabellaDati {
+public:
+    TabellaDati() noexcept = default;
+    TabellaDati(std::nullptr_t) noexcept {}
+    template <class R>
+        requires std::same_as<R, typename dati::Dentro<TabellaDati, R>::tipo>
+    TabellaDati(std::unique_ptr<R>&& rs) noexcept
+        : p_(rs.release(), [](void* p) { delete static_cast<R*>(p); })
+    {
+    }
+    TabellaDati(TabellaDati&&) noexcept = default;
+    TabellaDati& operator=(TabellaDati&&) noexcept = default;
+    template <class U = void>
+    typename dati::Dentro<TabellaDati, U>::tipo* operator->() const noexcept
+    {
+        return static_cast<typename dati::Dentro<TabellaDati, U>::tipo*>(p_.get());
+    }
+    template <class U = void>
+    typename dati::Dentro<TabellaDati, U>::tipo& operator*() const noexcept
+    {
+        return *operator-> <U>();
+    }
+    template <class U = void>
+    typename dati::Dentro<TabellaDati, U>::tipo* get() const noexcept
+    {
+        return operator-> <U>();
+    }
+    explicit operator bool() const noexcept { return p_ != nullptr; }
+    // Closes the recordset (its destructor closes it).
+    void reset() noexcept { p_.reset(); }
+    friend bool operator==(const TabellaDati& t, std::nullptr_t) noexcept { return t.p_ == nullptr; }
+
+private:
+    std::unique_ptr<void, void (*)(void*)> p_{nullptr, nullptr};
+};
+
+} // namespace shared
