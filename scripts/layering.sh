@@ -113,7 +113,12 @@ while IFS=: read -r file line text; do
     [ -n "$target" ] || continue # a file of the same folder
     case "$allowed" in
         *" $target "*) ;;
-        *) fail "$file:$line includes \"$inc\": $own may not use $target" ;;
+        *)
+            # An include under `#if __has_include` of itself is taken where the library's include
+            # path holds the file, and left out where it does not (CMake decides).
+            [ "$(sed -n "$((line - 1))p" "$file")" = "#if __has_include(\"$inc\")" ] ||
+                fail "$file:$line includes \"$inc\": $own may not use $target"
+            ;;
     esac
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src --include='*.h' --include='*.cpp' | sort)
 

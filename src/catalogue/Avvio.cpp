@@ -1,7 +1,8 @@
 #include "catalogue/Avvio.h"
 
+#include "shared/dati/Registri.h"
 #include "catalogue/AggiornamentoIndici.h"
-#include "shared/accesso/Indici.h"
+#include "shared/dati/Indici.h"
 
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"

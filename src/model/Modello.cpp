@@ -4,6 +4,7 @@
 #include "model/Campi.h"
 
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
 #include "shared/servizi/Stato.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "platform/dao/runs.h"

@@ -1,5 +1,6 @@
 #include "parties/AggFido.h"
 
+#include "platform/dao/dao.h"
 #include "parties/CercaFido.h"
 #include "parties/Cercacli.h"
 #include "shared/accesso/Clienti.h"

@@ -5,7 +5,7 @@
 #include "shared/accesso/Clienti.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/ElenchiRicerca.h"
-#include "shared/accesso/Indici.h"
+#include "shared/dati/Indici.h"
 
 #include <QString>
 

@@ -1,4 +1,5 @@
 #include "parties/InsClie.h"
+#include "platform/dao/dao.h"
 #include "platform/os/columns.h"
 
 #include "parties/Soggetti.h"

@@ -4,7 +4,7 @@
 // result list made from its rows, the register list and the deletion of a declaration.
 #include "platform/dao/dao.h"
 #include "shared/accesso/ElenchiRicerca.h"
-#include "shared/accesso/Indici.h"
+#include "shared/dati/Indici.h"
 
 #include <QDate>
 #include <QString>

@@ -1,5 +1,6 @@
 #include "tables/AggNazioni.h"
 
+#include "shared/dati/Registri.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Ricerca.h"

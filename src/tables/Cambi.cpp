@@ -1,6 +1,7 @@
 #include "tables/Cambi.h"
 
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/StatoAvvio.h"

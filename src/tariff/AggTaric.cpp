@@ -1,5 +1,6 @@
 #include "tariff/AggTaric.h"
 
+#include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Posizione.h"

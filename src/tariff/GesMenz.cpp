@@ -1,5 +1,6 @@
 #include "tariff/GesMenz.h"
 
+#include "platform/dao/dao.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/StatoAvvio.h"

@@ -1,5 +1,6 @@
 #include "tariff/GesTaric.h"
 
+#include "platform/dao/dao.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"

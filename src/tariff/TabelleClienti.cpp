@@ -1,5 +1,6 @@
 #include "tariff/TabelleClienti.h"
 
+#include "platform/dao/dao.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/StatoAvvio.h"

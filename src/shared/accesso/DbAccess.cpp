@@ -1,4 +1,5 @@
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
 #include "shared/servizi/Formato.h"
 
 #include "platform/forms/application.h"
@@ -235,6 +236,31 @@ void ChiudiTabella(TabellaDati& rs, bool& flag)
     flag = false;
 }
 
+void CollegaAttese()
+{
+    // A wait shows the hourglass over the windows as they stand, kept so at every pause; its
+    // action's budget ends with the action.
+    dao::setWaitNotice([] {
+        forms::Screen::BusyUntilIdle();
+        static bool budget = false;
+        if (!budget) {
+            budget = true;
+            forms::atIdle([] {
+                budget = false;
+                dao::newWaitBudget();
+            });
+        }
+    });
+    dao::setPauseNotice([] { forms::paintAsTheyStand(); });
+    dao::setLongWaitNotice([] {
+        forms::Screen::NoticeUntilIdle(
+            QStringLiteral("Il database è in uso da parte di un altro programma: attendere..."));
+    });
+    dao::setFolderNotice([](const QString& testo) {
+        forms::MsgBox(testo, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("CARTELLA DEI DATI"));
+    });
+}
+
 void ChiudiTabellaDati(TabellaDati& rs)
 {
     if (rs) {
@@ -290,9 +316,8 @@ void ApriTabStampanti()
         // A flag cleared without a close (the pairing window does so) gets fresh handles here;
         // the old ones are released with their last reference.
         tabelleComuni.RsStampanti.reset();
-        tabelleComuni.WsAbbPrt = &dao::defaultWorkspace();
         tabelleComuni.DbAbbPrt =
-            tabelleComuni.WsAbbPrt->openDatabase(avvio.CartellaAbbPrt + QStringLiteral("AbbPrtEX.mdb"));
+            dao::defaultWorkspace().openDatabase(avvio.CartellaAbbPrt + QStringLiteral("AbbPrtEX.mdb"));
         auto rs = tabelleComuni.DbAbbPrt->openTable(QStringLiteral("StampantiDogana"));
         rs->setIndex(QStringLiteral("primaria"));
         tabelleComuni.RsStampanti = std::move(rs);
@@ -305,7 +330,6 @@ void ChiudiTabStampanti()
         auto rs = std::move(tabelleComuni.RsStampanti);
         tabelleComuni.TabStampantiAperta = false;
         tabelleComuni.DbAbbPrt.reset();
-        tabelleComuni.WsAbbPrt = nullptr;
         if (rs)
             rs->close();
     }

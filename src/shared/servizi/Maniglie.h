@@ -1,9 +1,10 @@
 #pragma once
 // What a window holds of a database or a table: a handle it keeps, moves, asks whether it is open,
 // lets go and hands on to its table access. The database or recordset inside is reached (`->`,
-// `*`, a handle made of one) only where shared/dati/Maniglie.h says what a handle holds: the
-// table access includes it, the windows' include path has neither it nor the data layer, so a
-// window that reaches inside a handle does not compile.
+// `*`, a handle made of one) only where shared/dati/Maniglie.h says what a handle holds, which
+// this header includes wherever the include path has it (the table access, the tests): the
+// windows' include path has neither it nor the data layer, so a window that reaches inside a
+// handle does not compile.
 
 #include <concepts>
 #include <cstddef>
@@ -25,16 +26,11 @@ public:
     ArchivioDati() noexcept = default;
     ArchivioDati(std::nullptr_t) noexcept {}
     template <class D>
-        requires std::same_as<D, typename dati::Dentro<ArchivioDati, D>::tipo>
-    ArchivioDati(std::shared_ptr<D> db) noexcept : p_(std::move(db))
-    {
-    }
+    requires std::same_as<D, typename dati::Dentro<ArchivioDati, D>::tipo> ArchivioDati(std::shared_ptr<D> db)
+    noexcept : p_(std::move(db)) {}
     template <class D>
-        requires std::same_as<D, typename dati::Dentro<ArchivioDati, D>::tipo>
-    operator std::shared_ptr<D>() const noexcept
-    {
-        return std::static_pointer_cast<D>(p_);
-    }
+    requires std::same_as<D, typename dati::Dentro<ArchivioDati, D>::tipo>
+    operator std::shared_ptr<D>() const noexcept { return std::static_pointer_cast<D>(p_); }
     template <class U = void>
     typename dati::Dentro<ArchivioDati, U>::tipo* operator->() const noexcept
     {
@@ -43,12 +39,12 @@ public:
     template <class U = void>
     typename dati::Dentro<ArchivioDati, U>::tipo& operator*() const noexcept
     {
-        return *operator-> <U>();
+        return *operator-><U>();
     }
     template <class U = void>
     typename dati::Dentro<ArchivioDati, U>::tipo* get() const noexcept
     {
-        return operator-> <U>();
+        return operator-><U>();
     }
     explicit operator bool() const noexcept { return p_ != nullptr; }
     // Lets the database go; closed with its last holder.
@@ -66,11 +62,8 @@ public:
     TabellaDati() noexcept = default;
     TabellaDati(std::nullptr_t) noexcept {}
     template <class R>
-        requires std::same_as<R, typename dati::Dentro<TabellaDati, R>::tipo>
-    TabellaDati(std::unique_ptr<R>&& rs) noexcept
-        : p_(rs.release(), [](void* p) { delete static_cast<R*>(p); })
-    {
-    }
+    requires std::same_as<R, typename dati::Dentro<TabellaDati, R>::tipo> TabellaDati(std::unique_ptr<R>&& rs)
+    noexcept : p_(rs.release(), [](void* p) { delete static_cast<R*>(p); }) {}
     TabellaDati(TabellaDati&&) noexcept = default;
     TabellaDati& operator=(TabellaDati&&) noexcept = default;
     template <class U = void>
@@ -81,12 +74,12 @@ public:
     template <class U = void>
     typename dati::Dentro<TabellaDati, U>::tipo& operator*() const noexcept
     {
-        return *operator-> <U>();
+        return *operator-><U>();
     }
     template <class U = void>
     typename dati::Dentro<TabellaDati, U>::tipo* get() const noexcept
     {
-        return operator-> <U>();
+        return operator-><U>();
     }
     explicit operator bool() const noexcept { return p_ != nullptr; }
     // Closes the recordset (its destructor closes it).
@@ -98,3 +91,8 @@ private:
 };
 
 } // namespace shared
+
+// Where the table access is in reach, what a handle holds is known in every use of one.
+#if __has_include("shared/dati/Maniglie.h")
+#include "shared/dati/Maniglie.h"
+#endif
