@@ -37,8 +37,8 @@ while IFS= read -r row; do
     fi
 done <"$table"
 
-# The folder a path under src/ (or an include path) belongs to, in REPLY: platform/X, shared/X
-# or X; "" for a bare file name.
+# The folder a path under src/ (or an include path) belongs to, in REPLY: platform/X, shared/X,
+# X/dati (a subsystem's table access) or X; "" for a bare file name.
 folder_of() {
     local p=$1 rest
     case "$p" in
@@ -46,6 +46,7 @@ folder_of() {
             rest=${p#*/}
             REPLY="${p%%/*}/${rest%%/*}"
             ;;
+        */dati/*) REPLY="${p%%/*}/dati" ;;
         */*) REPLY=${p%%/*} ;;
         *) REPLY="" ;;
     esac

@@ -181,7 +181,7 @@ void Cercacli::EstraiAnagrafiche()
     }
     shared::QueryElenco q;
     try {
-        q = QueryAnagrafiche(*shared::avvio.DbCompleto, f, shared::avvio.NazioneNazionale);
+        q = QueryAnagrafiche(shared::avvio.DbCompleto, f, shared::avvio.NazioneNazionale);
     } catch (const dao::Error& e) {
         shared::ChiediRiprova(QStringLiteral("RICERCA CLIENTI"), e, false);
         return;

@@ -413,7 +413,7 @@ void InsClie::Conferma()
     c.CliTelefono = TestoFisso(QString(), 14);
     c.CliCategoria = TestoFisso(QString(), 4);
     c.CliContabile = TestoFisso(shared::ricerche.ClasseAnagrafica, 9);
-    if (AggiungiCliente(*rsClienti_, c, kContesto))
+    if (AggiungiCliente(rsClienti_, c, kContesto))
         Unload();
 }
 

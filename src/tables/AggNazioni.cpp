@@ -1,6 +1,5 @@
 #include "tables/AggNazioni.h"
 
-#include "shared/dati/Registri.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Ricerca.h"
@@ -9,7 +8,7 @@
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
 #include "tables/Etichette.h"
-#include "tables/Cambi.h"
+#include "tables/dati/Cambi.h"
 
 #include <QRegularExpression>
 

@@ -60,7 +60,7 @@ void GesMenz::Form_Load()
             blocco_ = false;
             return;
         }
-        r.LunghezzaRicerca = LunghezzaCodiceMenzione(*db_);
+        r.LunghezzaRicerca = LunghezzaCodiceMenzione(db_);
         CodTab.setWidth(r.LunghezzaRicerca * 120 + 120);
         CodTab.setMaxLength(r.LunghezzaRicerca);
         Lcod.setVisible(true);
@@ -101,7 +101,7 @@ QStringList GesMenz::ApriTabSql(const QString& testo, int limite)
         try {
             if (!db_)
                 throw dao::Error(3024);
-            return RigheMenzioni(*db_, testo, shared::ricerche.LunghezzaRicerca, limite);
+            return RigheMenzioni(db_, testo, shared::ricerche.LunghezzaRicerca, limite);
         } catch (const dao::Error& e) {
             if (!shared::ChiediRiprova(QStringLiteral("ERRORE IN APERTURA SQL - TABELLA MENZIONI"), e))
                 return {};

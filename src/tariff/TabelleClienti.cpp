@@ -170,7 +170,7 @@ QStringList RigheMenzioni(dao::Database& db, const QString& testo, int lunghezza
     return righe;
 }
 
-std::shared_ptr<dao::Database> ApriArchivioMenzioni()
+shared::ArchivioDati ApriArchivioMenzioni()
 {
     return dao::defaultWorkspace().openDatabase(shared::avvio.PercorsoDogana);
 }

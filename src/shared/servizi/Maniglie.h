@@ -53,7 +53,25 @@ public:
     friend bool operator==(const ArchivioDati& a, std::nullptr_t) noexcept { return a.p_ == nullptr; }
 
 private:
+    friend class ArchivioDebole;
     std::shared_ptr<void> p_;
+};
+
+// A database kept in view without keeping it open: Blocca gives it while another holder keeps it
+// open, an empty handle once it is closed.
+class ArchivioDebole {
+public:
+    ArchivioDebole() noexcept = default;
+    ArchivioDebole(const ArchivioDati& a) noexcept : p_(a.p_) {}
+    ArchivioDati Blocca() const noexcept
+    {
+        ArchivioDati a;
+        a.p_ = p_.lock();
+        return a;
+    }
+
+private:
+    std::weak_ptr<void> p_;
 };
 
 // A table recordset of one holder, closed when let go (an edit under way dropped).
