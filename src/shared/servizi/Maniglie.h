@@ -18,10 +18,31 @@ namespace dati {
 // the question to the use.
 template <class Maniglia, class Uso = void>
 struct Dentro;
+
+// The way inside a handle (`->`, `*`, `get`), for both kinds: known only where Dentro is.
+template <class Maniglia>
+class Interno {
+public:
+    template <class U = void>
+    typename Dentro<Maniglia, U>::tipo* operator->() const noexcept
+    {
+        return static_cast<typename Dentro<Maniglia, U>::tipo*>(static_cast<const Maniglia&>(*this).p_.get());
+    }
+    template <class U = void>
+    typename Dentro<Maniglia, U>::tipo& operator*() const noexcept
+    {
+        return *operator-><U>();
+    }
+    template <class U = void>
+    typename Dentro<Maniglia, U>::tipo* get() const noexcept
+    {
+        return operator-><U>();
+    }
+};
 } // namespace dati
 
 // An open database file, shared: the last holder closes it.
-class ArchivioDati {
+class ArchivioDati : public dati::Interno<ArchivioDati> {
 public:
     ArchivioDati() noexcept = default;
     ArchivioDati(std::nullptr_t) noexcept {}
@@ -31,21 +52,6 @@ public:
     template <class D>
     requires std::same_as<D, typename dati::Dentro<ArchivioDati, D>::tipo>
     operator std::shared_ptr<D>() const noexcept { return std::static_pointer_cast<D>(p_); }
-    template <class U = void>
-    typename dati::Dentro<ArchivioDati, U>::tipo* operator->() const noexcept
-    {
-        return static_cast<typename dati::Dentro<ArchivioDati, U>::tipo*>(p_.get());
-    }
-    template <class U = void>
-    typename dati::Dentro<ArchivioDati, U>::tipo& operator*() const noexcept
-    {
-        return *operator-><U>();
-    }
-    template <class U = void>
-    typename dati::Dentro<ArchivioDati, U>::tipo* get() const noexcept
-    {
-        return operator-><U>();
-    }
     explicit operator bool() const noexcept { return p_ != nullptr; }
     // Lets the database go; closed with its last holder.
     void reset() noexcept { p_.reset(); }
@@ -53,6 +59,7 @@ public:
     friend bool operator==(const ArchivioDati& a, std::nullptr_t) noexcept { return a.p_ == nullptr; }
 
 private:
+    friend class dati::Interno<ArchivioDati>;
     friend class ArchivioDebole;
     std::shared_ptr<void> p_;
 };
@@ -75,7 +82,7 @@ private:
 };
 
 // A table recordset of one holder, closed when let go (an edit under way dropped).
-class TabellaDati {
+class TabellaDati : public dati::Interno<TabellaDati> {
 public:
     TabellaDati() noexcept = default;
     TabellaDati(std::nullptr_t) noexcept {}
@@ -84,27 +91,13 @@ public:
     noexcept : p_(rs.release(), [](void* p) { delete static_cast<R*>(p); }) {}
     TabellaDati(TabellaDati&&) noexcept = default;
     TabellaDati& operator=(TabellaDati&&) noexcept = default;
-    template <class U = void>
-    typename dati::Dentro<TabellaDati, U>::tipo* operator->() const noexcept
-    {
-        return static_cast<typename dati::Dentro<TabellaDati, U>::tipo*>(p_.get());
-    }
-    template <class U = void>
-    typename dati::Dentro<TabellaDati, U>::tipo& operator*() const noexcept
-    {
-        return *operator-><U>();
-    }
-    template <class U = void>
-    typename dati::Dentro<TabellaDati, U>::tipo* get() const noexcept
-    {
-        return operator-><U>();
-    }
     explicit operator bool() const noexcept { return p_ != nullptr; }
     // Closes the recordset (its destructor closes it).
     void reset() noexcept { p_.reset(); }
     friend bool operator==(const TabellaDati& t, std::nullptr_t) noexcept { return t.p_ == nullptr; }
 
 private:
+    friend class dati::Interno<TabellaDati>;
     std::unique_ptr<void, void (*)(void*)> p_{nullptr, nullptr};
 };
 
