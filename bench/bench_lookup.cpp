@@ -22,6 +22,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/ElenchiRicerca.h"
+#include "shared/dati/Elenchi.h"
 #include "shared/finestre/GesLocalita.h"
 #include "shared/finestre/GesTab.h"
 #include "shared/accesso/Ricerca.h"

@@ -37,8 +37,8 @@ while IFS= read -r row; do
     fi
 done <"$table"
 
-# The folder a path under src/ (or an include path) belongs to, in REPLY: platform/X, shared/X
-# or X; "" for a bare file name.
+# The folder a path under src/ (or an include path) belongs to, in REPLY: platform/X, shared/X,
+# X/dati (a subsystem's table access) or X; "" for a bare file name.
 folder_of() {
     local p=$1 rest
     case "$p" in
@@ -46,6 +46,7 @@ folder_of() {
             rest=${p#*/}
             REPLY="${p%%/*}/${rest%%/*}"
             ;;
+        */dati/*) REPLY="${p%%/*}/dati" ;;
         */*) REPLY=${p%%/*} ;;
         *) REPLY="" ;;
     esac
@@ -113,15 +114,21 @@ while IFS=: read -r file line text; do
     [ -n "$target" ] || continue # a file of the same folder
     case "$allowed" in
         *" $target "*) ;;
-        *) fail "$file:$line includes \"$inc\": $own may not use $target" ;;
+        *)
+            # An include under `#if __has_include` of itself is taken where the library's include
+            # path holds the file, and left out where it does not (CMake decides).
+            [ "$(sed -n "$((line - 1))p" "$file")" = "#if __has_include(\"$inc\")" ] ||
+                fail "$file:$line includes \"$inc\": $own may not use $target"
+            ;;
     esac
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src --include='*.h' --include='*.cpp' | sort)
 
-# 2. The SQLite engine belongs to the data layer (and no other SQL engine is used).
+# 2. The SQLite engine belongs to the data layer (and no other SQL engine is used); the layer's
+# visible face (platform/dao_values) names the statement a row is read from, and nothing else.
 while IFS= read -r hit; do
     fail "$hit: sqlite3 outside src/platform/dao"
 done < <(grep -rnIE 'sqlite3|QtSql|QSql' src tools tests \
-    | grep -v -e '^src/platform/dao/' -e '^tests/platform_dao/' -e '^tools/jettext/' -e '^tests/scripts/')
+    | grep -v -e '^src/platform/dao/' -e '^src/platform/dao_values/' -e '^tests/platform_dao/' -e '^tools/jettext/' -e '^tests/scripts/')
 
 # 3. Every catch block leaves a trace of the error it passes over, or shows, rethrows or hands it
 # on.

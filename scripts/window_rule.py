@@ -221,7 +221,15 @@ class Unit:
     def __init__(self, root):
         self.root = root
         self.src = os.path.join(root, "src")
-        self.dao = os.path.join(self.src, "platform", "dao") + os.sep
+        # The data layer, its visible face (platform/dao_values) included: its values are told
+        # apart by name (VALUE_CLASSES, VALUE_FUNCTIONS, the enumerations).
+        self.dao = (
+            os.path.join(self.src, "platform", "dao") + os.sep,
+            os.path.join(self.src, "platform", "dao_values") + os.sep,
+        )
+        # The handles a window holds of a database or a table: a type reaching one reaches the
+        # data layer, as the recordset inside would.
+        self.maniglie = os.path.join(self.src, "shared", "servizi", "Maniglie.h")
         self.kit = os.path.join(self.src, "platform", "forms") + os.sep
         self.platform = os.path.join(self.src, "platform") + os.sep
         # usr -> [file, line, name, bases (usr), kit controls held, kit class, enclosing class usr,
@@ -299,12 +307,17 @@ class Unit:
         f = decl.location.file
         return f is not None and os.path.realpath(f.name).startswith(self.dao)
 
+    def is_handle(self, decl):
+        f = decl.location.file
+        return f is not None and os.path.realpath(f.name) == self.maniglie
+
     def reaches_dao(self, t):
         """True when a type reaches a class of the data layer (a handle on one included)."""
         key = t.spelling
         if key not in self.dao_cache:
             self.dao_cache[key] = any(
-                self.in_dao(d) and d.kind in (K.CLASS_DECL, K.STRUCT_DECL) and d.spelling not in VALUE_CLASSES
+                d.kind in (K.CLASS_DECL, K.STRUCT_DECL)
+                and (self.in_dao(d) and d.spelling not in VALUE_CLASSES or self.is_handle(d))
                 for d in self.type_decls(t)
             )
         return self.dao_cache[key]

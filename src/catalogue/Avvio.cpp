@@ -1,7 +1,8 @@
 #include "catalogue/Avvio.h"
 
+#include "shared/dati/Registri.h"
 #include "catalogue/AggiornamentoIndici.h"
-#include "shared/accesso/Indici.h"
+#include "shared/dati/Indici.h"
 
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
@@ -30,7 +31,7 @@ namespace catalogue {
 namespace {
 
 // Opens one database; on failure asks Retry/Cancel under "HALVIT - ERRORE". False on Cancel.
-bool ApriDatabase(const QString& percorso, const QString& testoErrore, std::shared_ptr<dao::Database>& db)
+bool ApriDatabase(const QString& percorso, const QString& testoErrore, shared::ArchivioDati& db)
 {
     for (;;) {
         try {

@@ -6,6 +6,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/os/traccia.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
 #include "shared/accesso/ElenchiRicerca.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"

@@ -57,6 +57,11 @@ public:
     // `indietro` the rows before it (null: from the last row), nearest first. The engine's order,
     // which the list's may differ from for a code holding a control character.
     QList<Riga> Leggi(dao::Database& db, const QVariant& da, bool indietro, int quante) const;
+    // The same on the models database a window holds.
+    QList<Riga> Leggi(const shared::ArchivioDati& db, const QVariant& da, bool indietro, int quante) const
+    {
+        return Leggi(*db, da, indietro, quante);
+    }
     // The queries, with their values, of that read, in the order Leggi runs them (it runs them to
     // know them).
     QList<shared::QueryElenco> Query(dao::Database& db, int quante, const QVariant& da = QVariant(),

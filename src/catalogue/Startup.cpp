@@ -350,15 +350,15 @@ void Startup::PopolaCatalogo(const QString& testo)
     Titolo.setCaption(TitoloCatalogo(ModoRicerca));
     // The rows the list shows are read now, the others as it is scrolled (End: the last ones).
     const LetturaCatalogo lettura(shared::avvio.TipoImEx, testo, ModoRicerca);
-    const std::weak_ptr archivio = shared::avvio.DbDogana;
+    const shared::ArchivioDebole archivio = shared::avvio.DbDogana;
     auto leggi = [this, lettura, archivio, lette = righeLette_,
                   detto = erroreCatalogoDetto_](const QVariant& da, bool indietro, int quante) {
         QList<forms::ListBox::Row> righe;
-        const auto db = archivio.lock();
+        const shared::ArchivioDati db = archivio.Blocca();
         if (!db)
             return righe;
         try {
-            QList<LetturaCatalogo::Riga> voci = lettura.Leggi(*db, da, indietro, quante);
+            QList<LetturaCatalogo::Riga> voci = lettura.Leggi(db, da, indietro, quante);
             *lette += voci.size();
             *detto = false;
             for (LetturaCatalogo::Riga& r : voci)

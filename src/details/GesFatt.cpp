@@ -19,7 +19,7 @@
 #include "shared/servizi/StatoRicerca.h"
 #include "shared/servizi/StatoMessaggi.h"
 #include "tables/AggNazioni.h"
-#include "tables/Cambi.h"
+#include "tables/dati/Cambi.h"
 #include "tables/GesCambi.h"
 #include "platform/os/traccia.h"
 
@@ -319,7 +319,7 @@ void GesFatt::LeggiCambio()
         if (shared::ricerche.ModoTabDog != 0) {
             tables::CambioTrovato c;
             try {
-                c = tables::CambioInVigore(*shared::ricerche.RsTabDog, n.ValutaCod, DataRiferimentoCambi(),
+                c = tables::CambioInVigore(shared::ricerche.RsTabDog, n.ValutaCod, DataRiferimentoCambi(),
                                            shared::avvio.DataIniziale);
             } catch (const dao::Error& scartato) {
                 SARVEL_ERRORE_IGNORATO(scartato);

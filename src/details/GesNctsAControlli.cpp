@@ -1,5 +1,6 @@
 #include "details/GesNctsAControlli.h"
 
+#include "shared/dati/Registri.h"
 #include "platform/os/traccia.h"
 #include "shared/servizi/Controlli.h"
 #include "shared/accesso/DbAccess.h"

@@ -3,6 +3,7 @@
 #include "model/Modello.h"
 #include "model/Sicurezza.h"
 #include "shared/accesso/Ricerca.h"
+#include "shared/dati/Registri.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "platform/os/traccia.h"
 

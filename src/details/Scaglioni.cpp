@@ -1,6 +1,7 @@
 #include "details/Scaglioni.h"
 
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/StatoAvvio.h"
 

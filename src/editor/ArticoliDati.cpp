@@ -8,6 +8,7 @@
 #include "model/Tributi.h"
 #include "platform/dao/dao.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Formato.h"
 #include "platform/os/traccia.h"

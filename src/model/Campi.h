@@ -7,6 +7,7 @@
 
 #include "model/Testo.h"
 #include "platform/dao/dao.h"
+#include "shared/dati/Maniglie.h"
 
 #include <QDate>
 #include <QString>
@@ -20,13 +21,13 @@
 namespace model::campi {
 
 // The recordset of an open model table; dao::Error 3420 when the table is not open.
-inline dao::Recordset& Tabella(const std::unique_ptr<dao::Recordset>& rs)
+inline dao::Recordset& Tabella(const shared::TabellaDati& rs)
 {
     if (!rs || !rs->isOpen())
         throw dao::Error(dao::errObjectClosed);
     return *rs;
 }
-inline bool TabellaAperta(const std::unique_ptr<dao::Recordset>& rs) { return rs && rs->isOpen(); }
+inline bool TabellaAperta(const shared::TabellaDati& rs) { return rs && rs->isOpen(); }
 
 // The date value 0 (30/12/1899).
 inline QDate DataZero() { return dao::zeroDate(); }

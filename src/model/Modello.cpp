@@ -4,6 +4,7 @@
 #include "model/Campi.h"
 
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
 #include "shared/servizi/Stato.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "platform/dao/runs.h"
@@ -22,7 +23,7 @@ namespace {
 // Writes a record of the model into the row in hand of its table.
 using Scrittura = shared::Errore (*)(Modello&, TabelleModello&, qint32);
 
-shared::Errore Apri(const char* tabella, const char* titolo, std::unique_ptr<dao::Recordset>& rs, bool& aperta)
+shared::Errore Apri(const char* tabella, const char* titolo, shared::TabellaDati& rs, bool& aperta)
 {
     return shared::ProvaApriTabella(shared::avvio.DbDogana, QLatin1String(tabella), true, QLatin1String(titolo), rs,
                                     aperta);
@@ -95,7 +96,7 @@ namespace {
 struct TabellaModello {
     const char* nome;
     const char* titolo;
-    std::unique_ptr<dao::Recordset> TabelleModello::*rs;
+    shared::TabellaDati TabelleModello::*rs;
     bool TabelleModello::*aperta;
 
     shared::Errore ApriTab(TabelleModello& tab) const { return Apri(nome, titolo, tab.*rs, tab.*aperta); }

@@ -54,15 +54,15 @@ struct Modello {
 // The table recordsets (index "primaria") with their open flags. ModelloSicur is opened by
 // shared::ApriTabSicur into shared::tabelleComuni.RsSicur.
 struct TabelleModello {
-    std::unique_ptr<dao::Recordset> RsTestata;
+    shared::TabellaDati RsTestata;
     bool TabTestataAperta = false;
-    std::unique_ptr<dao::Recordset> RsArticoli;
+    shared::TabellaDati RsArticoli;
     bool TabArticoliAperta = false;
-    std::unique_ptr<dao::Recordset> RsTributi;
+    shared::TabellaDati RsTributi;
     bool TabTributiAperta = false;
-    std::unique_ptr<dao::Recordset> RsPiede;
+    shared::TabellaDati RsPiede;
     bool TabPiedeAperta = false;
-    std::unique_ptr<dao::Recordset> RsDocAll;
+    shared::TabellaDati RsDocAll;
     bool TabDocAllAperta = false;
 };
 

@@ -1,5 +1,6 @@
 #include "parties/AggFido.h"
 
+#include "platform/dao/dao.h"
 #include "parties/CercaFido.h"
 #include "parties/Cercacli.h"
 #include "shared/accesso/Clienti.h"
@@ -616,7 +617,7 @@ void AggFido::LeggiFido()
     std::optional<RecordFido> letto;
     shared::RigaTabella riga;
     try {
-        letto = CercaRecordFido(*rsFidi_, Cod1.Text(), &riga);
+        letto = CercaRecordFido(rsFidi_, Cod1.Text(), &riga);
         if (letto)
             mostrata_.Letta({Cod1.Text()}, riga);
     } catch (const dao::Error& e) {
@@ -869,7 +870,7 @@ bool AggFido::SalvaFido()
     std::optional<dao::Error> rifiuto;
     shared::Variazione variazione = shared::Variazione::Nessuna;
     try {
-        variazione = ScriviFido(*rsFidi_, fido, mostrata_);
+        variazione = ScriviFido(rsFidi_, fido, mostrata_);
     } catch (const dao::Error& e) {
         rifiuto = e;
     }
@@ -897,7 +898,7 @@ bool AggFido::SalvaFido()
 bool AggFido::EliminaFido()
 {
     // The account on display, sought again by its code; refused, it stays on display.
-    if (const shared::Errore e = parties::EliminaFido(*rsFidi_, Cod1.Text(), kContestoFidi)) {
+    if (const shared::Errore e = parties::EliminaFido(rsFidi_, Cod1.Text(), kContestoFidi)) {
         shared::MostraErrore(e);
         shared::messaggi.NumeroErrore = 1;
         return false;

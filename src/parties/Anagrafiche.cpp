@@ -1,4 +1,6 @@
 #include "parties/Anagrafiche.h"
+#include "platform/dao/dao.h"
+#include "shared/dati/Righe.h"
 #include "platform/os/columns.h"
 
 #include "platform/dao/prefix.h"

@@ -5,7 +5,7 @@
 #include "shared/accesso/Clienti.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/ElenchiRicerca.h"
-#include "shared/accesso/Indici.h"
+#include "shared/dati/Indici.h"
 
 #include <QString>
 
@@ -54,6 +54,11 @@ shared::QueryElenco ConteggioAnagrafiche(const FiltriAnagrafiche& filtri, const 
 std::vector<shared::QueryElenco> EstremiAnagrafiche(const FiltriAnagrafiche& filtri, const QString& nazioneNazionale);
 shared::QueryElenco QueryAnagrafiche(dao::Database& db, const FiltriAnagrafiche& filtri,
                                      const QString& nazioneNazionale, int soglia = SogliaPercorsoCodice);
+inline shared::QueryElenco QueryAnagrafiche(const shared::ArchivioDati& db, const FiltriAnagrafiche& filtri,
+                                            const QString& nazioneNazionale, int soglia = SogliaPercorsoCodice)
+{
+    return QueryAnagrafiche(*db, filtri, nazioneNazionale, soglia);
+}
 
 // The identifier's indexes that hold the code too (the walk's start is read from them alone),
 // created in a company file made before them; a file that cannot take them is left as it is.
@@ -86,5 +91,9 @@ qint32 NuovoCodiceCliente(dao::Recordset& clienti);
 // program adds a party in between. A refusal at any step is shown in the record wrappers' form
 // with `contesto` and rolled back, c.CliCodice 0. True when stored.
 bool AggiungiCliente(dao::Recordset& clienti, shared::RecordCliente& c, const QString& contesto);
+inline bool AggiungiCliente(const shared::TabellaDati& clienti, shared::RecordCliente& c, const QString& contesto)
+{
+    return AggiungiCliente(*clienti, c, contesto);
+}
 
 } // namespace parties

@@ -1,5 +1,6 @@
 #include "parties/Cercacli.h"
 
+#include "shared/dati/Registri.h"
 #include "parties/Anagrafiche.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/servizi/Applicativi.h"
@@ -180,7 +181,7 @@ void Cercacli::EstraiAnagrafiche()
     }
     shared::QueryElenco q;
     try {
-        q = QueryAnagrafiche(*shared::avvio.DbCompleto, f, shared::avvio.NazioneNazionale);
+        q = QueryAnagrafiche(shared::avvio.DbCompleto, f, shared::avvio.NazioneNazionale);
     } catch (const dao::Error& e) {
         shared::ChiediRiprova(QStringLiteral("RICERCA CLIENTI"), e, false);
         return;

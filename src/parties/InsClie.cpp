@@ -1,4 +1,5 @@
 #include "parties/InsClie.h"
+#include "platform/dao/dao.h"
 #include "platform/os/columns.h"
 
 #include "parties/Soggetti.h"
@@ -412,7 +413,7 @@ void InsClie::Conferma()
     c.CliTelefono = TestoFisso(QString(), 14);
     c.CliCategoria = TestoFisso(QString(), 4);
     c.CliContabile = TestoFisso(shared::ricerche.ClasseAnagrafica, 9);
-    if (AggiungiCliente(*rsClienti_, c, kContesto))
+    if (AggiungiCliente(rsClienti_, c, kContesto))
         Unload();
 }
 

@@ -1,5 +1,6 @@
 #include "parties/LettureSoggetti.h"
 
+#include "platform/dao/dao.h"
 #include "shared/servizi/Formato.h"
 #include "platform/os/traccia.h"
 

@@ -2,6 +2,8 @@
 #include "parties/TabellaFidi.h"
 
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
+#include "shared/dati/Righe.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Separatore.h"
@@ -150,7 +152,7 @@ std::optional<RecordFido> CercaRecordFido(dao::Recordset& rs, const QString& cod
         return std::nullopt;
     RecordFido fido = LeggiRecordFido(rs);
     if (riga)
-        *riga = shared::TabellaRecord::RigaDi(rs);
+        *riga = shared::RigaDi(rs);
     return fido;
 }
 

@@ -70,6 +70,21 @@ std::optional<RecordFido> CercaRecordFido(dao::Recordset& rs, const QString& cod
 // `mostrata` shows it: the change met comes back. A refusal at any step leaves no row in edit and
 // throws the engine's dao::Error.
 shared::Variazione ScriviFido(dao::Recordset& rs, const RecordFido& fido, const shared::RigaMostrata& mostrata);
+// The same on the accounts table a window holds.
+inline shared::Errore EliminaFido(const shared::TabellaDati& rs, const QString& codice, const QString& contesto)
+{
+    return EliminaFido(*rs, codice, contesto);
+}
+inline std::optional<RecordFido> CercaRecordFido(const shared::TabellaDati& rs, const QString& codice,
+                                                 shared::RigaTabella* riga = nullptr)
+{
+    return CercaRecordFido(*rs, codice, riga);
+}
+inline shared::Variazione ScriviFido(const shared::TabellaDati& rs, const RecordFido& fido,
+                                     const shared::RigaMostrata& mostrata)
+{
+    return ScriviFido(*rs, fido, mostrata);
+}
 
 // What the account search asks for: a code prefix, a piece of the description (trimmed here),
 // the owner party (0: any), the firm's own accounts only, the expired ones instead of the valid

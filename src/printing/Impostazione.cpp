@@ -1,6 +1,7 @@
 // Printer set-up and page geometry of a printed sheet.
 #include "printing/LavoroStampa.h"
 
+#include "shared/dati/Registri.h"
 #include "platform/printer/queues.h"
 
 #include "model/Modello.h"

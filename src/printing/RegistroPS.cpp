@@ -7,6 +7,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/os/traccia.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/servizi/StatoRicerca.h"

@@ -2,6 +2,7 @@
 
 #include "platform/dao/dao.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
 
 namespace printing {
 

@@ -1,5 +1,6 @@
 #include "search/BollaScelta.h"
 
+#include "shared/dati/Registri.h"
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
 #include "shared/accesso/DbAccess.h"

@@ -938,7 +938,7 @@ bool CercaboM::LeggiPagina(bool indietro, const QVariantList& da, int quante, bo
         } ripristina{leggendo_, std::exchange(leggendo_, true)};
         LetturaLunga attesa(AttesaLettura);
         lette = lettura_->Leggi(
-            *shared::avvio.DbDogana, da, indietro, quante, [&attesa] { return attesa.Avanti(); }, &interrotta);
+            shared::avvio.DbDogana, da, indietro, quante, [&attesa] { return attesa.Avanti(); }, &interrotta);
     }
     if (interrotta) {
         LetturaInterrotta();
@@ -1022,7 +1022,7 @@ bool CercaboM::ContaPasso()
             std::function<bool()> avanti;
             if (chiaviPasso_ > ChiaviMinime)
                 avanti = [&t] { return double(t.nsecsElapsed()) / 1e6 < PassoMassimoMs; };
-            const bool finito = conteggio_->Passo(*shared::avvio.DbDogana, chiaviPasso_, avanti);
+            const bool finito = conteggio_->Passo(shared::avvio.DbDogana, chiaviPasso_, avanti);
             if (conteggio_->Interrotto()) {
                 chiaviPasso_ = std::max(ChiaviMinime, chiaviPasso_ / 4);
                 return false;

@@ -4,7 +4,7 @@
 // result list made from its rows, the register list and the deletion of a declaration.
 #include "platform/dao/dao.h"
 #include "shared/accesso/ElenchiRicerca.h"
-#include "shared/accesso/Indici.h"
+#include "shared/dati/Indici.h"
 
 #include <QDate>
 #include <QString>
@@ -90,6 +90,12 @@ public:
     // then handed back and `*interrotta` set.
     std::vector<Riga> Leggi(dao::Database& db, const QVariantList& da, bool indietro, int quante,
                             const std::function<bool()>& avanti = {}, bool* interrotta = nullptr) const;
+    // The same on the models database a window holds.
+    std::vector<Riga> Leggi(const shared::ArchivioDati& db, const QVariantList& da, bool indietro, int quante,
+                            const std::function<bool()>& avanti = {}, bool* interrotta = nullptr) const
+    {
+        return Leggi(*db, da, indietro, quante, avanti, interrotta);
+    }
     // The SQL and values of the first read of `quante` rows.
     shared::QueryElenco Query(dao::Database& db, int quante) const;
 
@@ -119,6 +125,10 @@ public:
     // filter the next `chiavi` entries of its index); true once every key is counted. With `avanti`, asked as the
     // step's reads run, the step ends when it returns false, counting nothing (Interrotto).
     bool Passo(dao::Database& db, qint64 chiavi = 20000, const std::function<bool()>& avanti = {});
+    bool Passo(const shared::ArchivioDati& db, qint64 chiavi = 20000, const std::function<bool()>& avanti = {})
+    {
+        return Passo(*db, chiavi, avanti);
+    }
     bool Finito() const { return finito_; }
     // The last step ended by `avanti` before it counted its range.
     bool Interrotto() const { return interrotto_; }

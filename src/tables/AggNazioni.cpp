@@ -8,7 +8,7 @@
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
 #include "tables/Etichette.h"
-#include "tables/Cambi.h"
+#include "tables/dati/Cambi.h"
 
 #include <QRegularExpression>
 

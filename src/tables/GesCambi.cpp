@@ -11,7 +11,7 @@
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
 #include "tables/AggNazioni.h"
-#include "tables/Cambi.h"
+#include "tables/dati/Cambi.h"
 #include "platform/os/traccia.h"
 
 #include <algorithm>
@@ -260,7 +260,7 @@ void GesCambi::CaricaValute()
         codici << r.codice;
     QDate proposta = shared::Oggi();
     try {
-        proposta = DataCambiProposta(*RsCambi, codici, shared::Oggi(), shared::avvio.DataIniziale);
+        proposta = DataCambiProposta(RsCambi, codici, shared::Oggi(), shared::avvio.DataIniziale);
     } catch (const dao::Error& e) {
         CambiIlleggibili(e);
     }
@@ -283,7 +283,7 @@ void GesCambi::CaricaCambi()
     try {
         for (RigaValuta& r : elenco_) {
             r.segno = shared::avvio.Spazio;
-            const CambioTrovato c = CambioInVigore(*RsCambi, r.codice, dataCambi_, shared::avvio.DataIniziale);
+            const CambioTrovato c = CambioInVigore(RsCambi, r.codice, dataCambi_, shared::avvio.DataIniziale);
             r.cambio = c.trovato ? TestoCambio(c.cambio) : QStringLiteral("0");
             r.mostrato = c;
         }
@@ -364,7 +364,7 @@ void GesCambi::Conferma()
     QStringList cambiati;
     std::optional<dao::Error> rifiuto;
     try {
-        cambiati = ScriviCambi(*RsCambi, righe, dataCambi_, shared::avvio.DataIniziale);
+        cambiati = ScriviCambi(RsCambi, righe, dataCambi_, shared::avvio.DataIniziale);
     } catch (const dao::Error& e) {
         rifiuto = e;
     }
@@ -402,7 +402,7 @@ void GesCambi::RileggiCambi(const QStringList& codici)
     for (RigaValuta& r : elenco_) {
         if (letti && codici.contains(r.codice)) {
             try {
-                const CambioTrovato c = CambioInVigore(*RsCambi, r.codice, dataCambi_, shared::avvio.DataIniziale);
+                const CambioTrovato c = CambioInVigore(RsCambi, r.codice, dataCambi_, shared::avvio.DataIniziale);
                 r.cambio = c.trovato ? TestoCambio(c.cambio) : QStringLiteral("0");
                 r.segno = shared::avvio.Spazio;
                 r.mostrato = c;
@@ -483,7 +483,7 @@ void GesCambi::SalvaOrdine()
     for (const RigaValuta& r : elenco_)
         codici << r.codice;
     try {
-        ScriviOrdineValute(*RsCambi, codici, shared::avvio.DataIniziale);
+        ScriviOrdineValute(RsCambi, codici, shared::avvio.DataIniziale);
     } catch (const dao::Error& e) {
         // Rolled back: the order stays on screen, still to be saved.
         shared::MostraErroreUpdate(e, QStringLiteral("NON MEMORIZZO L'ORDINE DELLE VALUTE"));

@@ -4,12 +4,11 @@
 // currency deleted with all its rates, the currencies put in a new order by dragging rows, the
 // countries window opened to bring in new currencies. The grid is fed from the window's array;
 // nothing reaches the table before a confirm.
-#include "platform/dao/dao.h"
 #include "platform/forms/datagrid.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/finestre/TastiFinestra.h"
-#include "tables/Cambi.h"
+#include "tables/dati/Cambi.h"
 
 #include <QDate>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "tariff/AggTaric.h"
 
+#include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Posizione.h"
@@ -351,7 +352,7 @@ void AggTaric::Form_Activate()
 void AggTaric::PopolaIIUni()
 {
     cmbIIuni.Clear();
-    for (const QString& voce : UnitaSupplementari(*db_))
+    for (const QString& voce : UnitaSupplementari(db_))
         cmbIIuni.AddItem(voce);
 }
 
@@ -386,11 +387,11 @@ void AggTaric::LeggiTariffa()
 void AggTaric::MostraDatiFiscali()
 {
     const QString codice = shared::TrimSpazi(shared::ricerche.TaricCorrente.Codice);
-    const DatiFiscaliTaric d = LeggiDatiFiscali(*db_, codice);
+    const DatiFiscaliTaric d = LeggiDatiFiscali(db_, codice);
     lbIIuni.setCaption(d.unita);
     lbIVA.setCaption(d.ivax);
     lbDazio.setCaption(d.daziox);
-    RichTextBox1.setText(DescrizioneGerarchica(*db_, codice));
+    RichTextBox1.setText(DescrizioneGerarchica(db_, codice));
 }
 
 // ---- Boxes ---------------------------------------------------------------------------------------

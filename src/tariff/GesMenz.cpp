@@ -1,5 +1,6 @@
 #include "tariff/GesMenz.h"
 
+#include "platform/dao/dao.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/StatoAvvio.h"
@@ -59,7 +60,7 @@ void GesMenz::Form_Load()
             blocco_ = false;
             return;
         }
-        r.LunghezzaRicerca = LunghezzaCodiceMenzione(*db_);
+        r.LunghezzaRicerca = LunghezzaCodiceMenzione(db_);
         CodTab.setWidth(r.LunghezzaRicerca * 120 + 120);
         CodTab.setMaxLength(r.LunghezzaRicerca);
         Lcod.setVisible(true);
@@ -100,7 +101,7 @@ QStringList GesMenz::ApriTabSql(const QString& testo, int limite)
         try {
             if (!db_)
                 throw dao::Error(3024);
-            return RigheMenzioni(*db_, testo, shared::ricerche.LunghezzaRicerca, limite);
+            return RigheMenzioni(db_, testo, shared::ricerche.LunghezzaRicerca, limite);
         } catch (const dao::Error& e) {
             if (!shared::ChiediRiprova(QStringLiteral("ERRORE IN APERTURA SQL - TABELLA MENZIONI"), e))
                 return {};

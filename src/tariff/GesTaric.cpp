@@ -1,5 +1,6 @@
 #include "tariff/GesTaric.h"
 
+#include "platform/dao/dao.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
@@ -306,11 +307,11 @@ void GesTaric::CercaCodice()
     try {
         const bool tutti = chkAll.Value() == forms::vbChecked;
         const auto codici = LeggiConDomanda<CodiceTrovatoTaric>(
-            [&](int limite) { return CercaCodiciTaric(*db_, codice, MassimoCodice(), Esportazione(), tutti, limite); });
+            [&](int limite) { return CercaCodiciTaric(db_, codice, MassimoCodice(), Esportazione(), tutti, limite); });
         QStringList elenco;
         for (const CodiceTrovatoTaric& c : codici)
             elenco << c.codice;
-        const std::vector<QStringList> descrizioni = PartiDescrizioniTaric(*db_, elenco);
+        const std::vector<QStringList> descrizioni = PartiDescrizioniTaric(db_, elenco);
         righe.reserve(qsizetype(codici.size()));
         for (size_t i = 0; i < codici.size(); ++i) {
             const CodiceTrovatoTaric& c = codici[i];
@@ -339,7 +340,7 @@ void GesTaric::CercaDescrizione()
     QStringList righe;
     try {
         const auto trovate = LeggiConDomanda<RigaDescrizioneTaric>(
-            [&](int limite) { return CercaDescrizioniTaric(*db_, ParolaDescrizione(testo), limite); });
+            [&](int limite) { return CercaDescrizioniTaric(db_, ParolaDescrizione(testo), limite); });
         const QString& tab = shared::avvio.Tabulazione;
         for (const RigaDescrizioneTaric& d : trovate) {
             QString codice = shared::TestoFisso(d.codice, 10);

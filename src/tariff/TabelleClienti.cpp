@@ -1,5 +1,6 @@
 #include "tariff/TabelleClienti.h"
 
+#include "platform/dao/dao.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/StatoAvvio.h"
@@ -169,7 +170,7 @@ QStringList RigheMenzioni(dao::Database& db, const QString& testo, int lunghezza
     return righe;
 }
 
-std::shared_ptr<dao::Database> ApriArchivioMenzioni()
+shared::ArchivioDati ApriArchivioMenzioni()
 {
     return dao::defaultWorkspace().openDatabase(shared::avvio.PercorsoDogana);
 }

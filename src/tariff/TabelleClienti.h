@@ -3,6 +3,7 @@
 // client (TARICCLI, models database), the descriptions and validity of TARIC (code tables) and
 // the lines of the mentions whose code lies in a range. Every value is bound.
 #include "platform/dao/dao.h"
+#include "shared/servizi/Maniglie.h"
 
 #include <QDate>
 #include <QString>
@@ -52,9 +53,15 @@ ValiditaTaric ControllaValiditaTaric(const QString& codice, const QDate& oggi);
 QStringList RigheMenzioni(dao::Database& db, const QString& testo, int lunghezza, int limite);
 // The coded-mention lookup's own connection to the customs database (PercorsoDogana); dao::Error
 // when it does not open.
-std::shared_ptr<dao::Database> ApriArchivioMenzioni();
+shared::ArchivioDati ApriArchivioMenzioni();
 // The declared size of MenzCodice, at most 70.
 int LunghezzaCodiceMenzione(const dao::Database& db);
+// The same on the connection a window holds.
+inline QStringList RigheMenzioni(const shared::ArchivioDati& db, const QString& testo, int lunghezza, int limite)
+{
+    return RigheMenzioni(*db, testo, lunghezza, limite);
+}
+inline int LunghezzaCodiceMenzione(const shared::ArchivioDati& db) { return LunghezzaCodiceMenzione(*db); }
 // One line of the list of a mention (the code as stored, its texts as stored).
 QString RigaMenzione(const QString& codice, const QStringList& testi, int lunghezza);
 

@@ -1,5 +1,6 @@
 #include "tariff/TabelleTaric.h"
 
+#include "shared/dati/Registri.h"
 #include "platform/dao/prefix.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/traccia.h"

@@ -90,6 +90,31 @@ DatiFiscaliTaric LeggiDatiFiscali(dao::Database& db, const QString& codice);
 // cannot be read. A unit whose code is blank is not offered.
 QStringList UnitaSupplementari(dao::Database& db);
 
+// The same reads on the tariff database a window holds.
+inline std::vector<QStringList> PartiDescrizioniTaric(const shared::ArchivioDati& db, const QStringList& codici)
+{
+    return PartiDescrizioniTaric(*db, codici);
+}
+inline QString DescrizioneGerarchica(const shared::ArchivioDati& db, const QString& codice)
+{
+    return DescrizioneGerarchica(*db, codice);
+}
+inline std::vector<CodiceTrovatoTaric> CercaCodiciTaric(const shared::ArchivioDati& db, const QString& codice,
+                                                        int massimo, bool export_, bool tutti, int limite = -1)
+{
+    return CercaCodiciTaric(*db, codice, massimo, export_, tutti, limite);
+}
+inline std::vector<RigaDescrizioneTaric> CercaDescrizioniTaric(const shared::ArchivioDati& db, const QString& parola,
+                                                               int limite = -1)
+{
+    return CercaDescrizioniTaric(*db, parola, limite);
+}
+inline DatiFiscaliTaric LeggiDatiFiscali(const shared::ArchivioDati& db, const QString& codice)
+{
+    return LeggiDatiFiscali(*db, codice);
+}
+inline QStringList UnitaSupplementari(const shared::ArchivioDati& db) { return UnitaSupplementari(*db); }
+
 // The TARIC row as the record window reads it: every field of TaricCorrente, the mention of the
 // direction in hand, a marker rate as 0 with the marker kept aside, the default validity for
 // dates not set.

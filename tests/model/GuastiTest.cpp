@@ -3,6 +3,7 @@
 // inheriting the previous one, the security row left behind, the print files in the root folder.
 #include "Aiuto.h"
 
+#include "shared/dati/Registri.h"
 #include "shared/servizi/Ini.h"
 #include "shared/accesso/Ricerca.h"
 

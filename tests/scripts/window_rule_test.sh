@@ -35,7 +35,7 @@ refused=(
     # pointer, a macro of a table-access header.
     'src/tariff/GesMenz.cpp|void piantaQuattro(shared::TabellaDati& t)\n{\n    decltype(t.get()) r = t.get();\n    r->update();\n}|a window calls the data layer itself'
     'src/tariff/GesMenz.cpp|struct CoppiaCinque {\n    shared::TabellaDati* t;\n    int n;\n};\nvoid piantaCinque(CoppiaCinque c)\n{\n    auto [t, n] = c;\n    (*t)->update();\n}|a window calls the data layer itself'
-    'src/tariff/GesMenz.cpp|static auto piantaSei = &shared::TabellaDati::element_type::update;|a window calls the data layer itself'
+    'src/tariff/GesMenz.cpp|static auto piantaSei = &std::remove_pointer_t<decltype(std::declval<shared::TabellaDati&>().get())>::update;|a window calls the data layer itself'
     'src/tariff/TabelleClienti.h|#define SCRIVI_RIGA(t) ((t)->update())|'
     'src/tariff/GesMenz.cpp|void piantaSette(shared::TabellaDati& t) { SCRIVI_RIGA(t); }|a window calls the data layer itself'
     # The data layer named.

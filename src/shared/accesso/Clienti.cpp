@@ -8,11 +8,15 @@
 #include "shared/accesso/TabellaRecord.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
+#include "shared/dati/Registri.h"
 #include "platform/os/traccia.h"
 
 #include <functional>
 
 namespace shared {
+
+// Copies the current row of a recordset on Clienti into ClienteTrovato.
+void CaricaCliente(dao::Recordset& rs);
 
 namespace {
 

@@ -1,6 +1,5 @@
 #pragma once
 // Party lookups on Clienti (by code, acronym, VAT number or fiscal code) and branch descriptions.
-#include "platform/dao/dao.h"
 
 #include <QString>
 #include <array>
@@ -26,8 +25,6 @@ struct RecordCliente {
 // Slots of ClientiTrovati (shared::ricerche), the codes of the parties a text search matched.
 constexpr int MaxClientiTrovati = 30;
 
-// Copies the current row of a recordset on Clienti into ClienteTrovato.
-void CaricaCliente(dao::Recordset& rs);
 // CliCodice 0, every text member blank.
 void PulisciCliente();
 // ClienteTrovato holds the party, or is cleared when the code is 0 or not found.

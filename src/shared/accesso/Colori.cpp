@@ -3,6 +3,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
 #include "shared/servizi/Stato.h"
@@ -82,13 +83,12 @@ void ApriTabColori()
 {
     for (;;) {
         colori.TabColoriAperta = true;
-        tabelleComuni.WsAbbPrt = &dao::defaultWorkspace();
         int numero = 0;
         QString descrizione;
         // The first error is the one reported: it names the cause (a missing file, a missing table).
         try {
             if (!tabelleComuni.DbAbbPrt || !tabelleComuni.DbAbbPrt->isOpen())
-                tabelleComuni.DbAbbPrt = tabelleComuni.WsAbbPrt->openDatabase(avvio.CartellaAbbPrt + FileAbbPrt);
+                tabelleComuni.DbAbbPrt = dao::defaultWorkspace().openDatabase(avvio.CartellaAbbPrt + FileAbbPrt);
         } catch (const dao::Error& e) {
             numero = e.number();
             descrizione = e.description();
@@ -133,7 +133,6 @@ void ChiudiTabColori()
         // The pairing table keeps its hold on the database.
         if (!tabelleComuni.TabStampantiAperta) {
             tabelleComuni.DbAbbPrt.reset();
-            tabelleComuni.WsAbbPrt = nullptr;
         }
     }
     colori.TabColoriAperta = false;

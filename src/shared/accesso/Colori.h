@@ -3,8 +3,6 @@
 // in its table Colori (one row per byte of the 64-byte block: 16 colours of red, green, blue and a
 // zero byte), and the colour numbers of the windows (low byte red, as the settings file keeps them).
 
-#include "platform/dao/dao.h"
-
 #include <QColor>
 #include <QString>
 #include <array>

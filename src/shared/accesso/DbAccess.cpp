@@ -1,4 +1,5 @@
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
 #include "shared/servizi/Formato.h"
 
 #include "platform/forms/application.h"
@@ -192,8 +193,8 @@ bool RiprovaApertura(const QString& titolo, const dao::Error& e)
     return ChiediRiprova(titolo, NumeroEDescrizione(e));
 }
 
-void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria, const QString& titolo,
-                 std::unique_ptr<dao::Recordset>& rs, bool& flag)
+void ApriTabella(const ArchivioDati& db, const QString& table, bool primaria, const QString& titolo, TabellaDati& rs,
+                 bool& flag)
 {
     for (;;) {
         const Errore e = ProvaApriTabella(db, table, primaria, titolo, rs, flag);
@@ -205,8 +206,8 @@ void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table,
     }
 }
 
-Errore ProvaApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria,
-                        const QString& titolo, std::unique_ptr<dao::Recordset>& rs, bool& flag)
+Errore ProvaApriTabella(const ArchivioDati& db, const QString& table, bool primaria, const QString& titolo,
+                        TabellaDati& rs, bool& flag)
 {
     if (flag)
         return {};
@@ -224,7 +225,7 @@ Errore ProvaApriTabella(const std::shared_ptr<dao::Database>& db, const QString&
     }
 }
 
-void ChiudiTabella(std::unique_ptr<dao::Recordset>& rs, bool& flag)
+void ChiudiTabella(TabellaDati& rs, bool& flag)
 {
     if (flag) {
         auto daChiudere = std::move(rs);
@@ -233,6 +234,31 @@ void ChiudiTabella(std::unique_ptr<dao::Recordset>& rs, bool& flag)
             daChiudere->close(); // an error here reaches the caller; the handle is released anyway
     }
     flag = false;
+}
+
+void CollegaAttese()
+{
+    // A wait shows the hourglass over the windows as they stand, kept so at every pause; its
+    // action's budget ends with the action.
+    dao::setWaitNotice([] {
+        forms::Screen::BusyUntilIdle();
+        static bool budget = false;
+        if (!budget) {
+            budget = true;
+            forms::atIdle([] {
+                budget = false;
+                dao::newWaitBudget();
+            });
+        }
+    });
+    dao::setPauseNotice([] { forms::paintAsTheyStand(); });
+    dao::setLongWaitNotice([] {
+        forms::Screen::NoticeUntilIdle(
+            QStringLiteral("Il database è in uso da parte di un altro programma: attendere..."));
+    });
+    dao::setFolderNotice([](const QString& testo) {
+        forms::MsgBox(testo, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("CARTELLA DEI DATI"));
+    });
 }
 
 void ChiudiTabellaDati(TabellaDati& rs)
@@ -290,9 +316,8 @@ void ApriTabStampanti()
         // A flag cleared without a close (the pairing window does so) gets fresh handles here;
         // the old ones are released with their last reference.
         tabelleComuni.RsStampanti.reset();
-        tabelleComuni.WsAbbPrt = &dao::defaultWorkspace();
         tabelleComuni.DbAbbPrt =
-            tabelleComuni.WsAbbPrt->openDatabase(avvio.CartellaAbbPrt + QStringLiteral("AbbPrtEX.mdb"));
+            dao::defaultWorkspace().openDatabase(avvio.CartellaAbbPrt + QStringLiteral("AbbPrtEX.mdb"));
         auto rs = tabelleComuni.DbAbbPrt->openTable(QStringLiteral("StampantiDogana"));
         rs->setIndex(QStringLiteral("primaria"));
         tabelleComuni.RsStampanti = std::move(rs);
@@ -305,7 +330,6 @@ void ChiudiTabStampanti()
         auto rs = std::move(tabelleComuni.RsStampanti);
         tabelleComuni.TabStampantiAperta = false;
         tabelleComuni.DbAbbPrt.reset();
-        tabelleComuni.WsAbbPrt = nullptr;
         if (rs)
             rs->close();
     }

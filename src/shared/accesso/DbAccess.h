@@ -1,19 +1,15 @@
 #pragma once
-// Table opening with its Retry/Cancel report, the record wrappers and the null-safe readers.
-#include "platform/dao/dao.h"
+// Table opening with its Retry/Cancel report, the error reports of the table access and the
+// null-safe readers of a value (the record wrappers: shared/dati/Registri.h).
+#include "platform/dao_values/dao_values.h"
+#include "shared/servizi/Maniglie.h"
 #include "shared/servizi/Errore.h"
 #include "shared/servizi/Stato.h"
 
 #include <QString>
 #include <QVariant>
-#include <memory>
 
 namespace shared {
-
-// A database and a table recordset as a window holds them: handles it passes on to its table
-// access, never used by the window itself.
-using ArchivioDati = std::shared_ptr<dao::Database>;
-using TabellaDati = std::unique_ptr<dao::Recordset>;
 
 // The error a window reports when the database it reads was never opened.
 inline dao::Error ArchivioNonAperto(const QString& testo) { return dao::Error(dao::errObjectClosed, testo); }
@@ -24,18 +20,17 @@ inline constexpr int NessunRecordCorrente = dao::errNoCurrentRecord;
 
 // The shared table recordsets with their open flags, and the printer-pairing database.
 struct TabelleComuni {
-    std::unique_ptr<dao::Recordset> RsSerieSemplificata;
+    TabellaDati RsSerieSemplificata;
     bool TabSerieAperta = false;
-    std::unique_ptr<dao::Recordset> RsSicur;
+    TabellaDati RsSicur;
     bool TabSicurAperta = false;
-    std::unique_ptr<dao::Recordset> RsUnlocode;
+    TabellaDati RsUnlocode;
     bool TabUnlocodeAperta = false;
-    std::unique_ptr<dao::Recordset> RsStampanti;
+    TabellaDati RsStampanti;
     bool TabStampantiAperta = false;
-    std::unique_ptr<dao::Recordset> RsModelli;
+    TabellaDati RsModelli;
     bool TabModelliAperta = false;
-    dao::Workspace* WsAbbPrt = nullptr;
-    std::shared_ptr<dao::Database> DbAbbPrt;
+    ArchivioDati DbAbbPrt;
 };
 inline TabelleComuni tabelleComuni;
 SARVEL_STATO(tabelleComuni);
@@ -54,12 +49,12 @@ void ChiudiTabModelli();
 // Opener shared by the table openers: opens `table` of `db` into `rs` (index "primaria" when
 // `primaria`) and sets `flag` once it is open; on failure asks Retry/Cancel under `titolo`, the
 // prompt holding the engine's description alone.
-void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria, const QString& titolo,
-                 std::unique_ptr<dao::Recordset>& rs, bool& flag);
+void ApriTabella(const ArchivioDati& db, const QString& table, bool primaria, const QString& titolo, TabellaDati& rs,
+                 bool& flag);
 // One attempt of ApriTabella, showing nothing: its failure is the Retry/Cancel box it would ask
 // (an empty Errore when the table is open).
-Errore ProvaApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria,
-                        const QString& titolo, std::unique_ptr<dao::Recordset>& rs, bool& flag);
+Errore ProvaApriTabella(const ArchivioDati& db, const QString& table, bool primaria, const QString& titolo,
+                        TabellaDati& rs, bool& flag);
 // The Retry/Cancel box of a table that did not open: the error number, ": " and the description,
 // warning icon, under `titolo` (kept in TestoMessaggio). True on Retry, after RiprovaDopoPausa.
 bool RiprovaApertura(const QString& titolo, const dao::Error& e);
@@ -68,17 +63,17 @@ bool RiprovaApertura(const QString& titolo, const dao::Error& e);
 // not tried again and again).
 bool RiprovaDopoPausa(int risposta);
 // Closer: closes and releases when the flag is true, then clears the flag.
-void ChiudiTabella(std::unique_ptr<dao::Recordset>& rs, bool& flag);
+void ChiudiTabella(TabellaDati& rs, bool& flag);
+// The data layer's waits for files another program holds, shown: the hourglass over the windows
+// as they stand, kept so at every pause (its action's budget ending with the action), the long
+// wait's notice, and the box of a data folder whose locks other programs do not see.
+void CollegaAttese();
 // A window's table closed and released; a close the engine refuses is traced and passed over.
 void ChiudiTabellaDati(TabellaDati& rs);
 // The rows this program holds in edit unlocked for the others, before a forced exit; a refusal
 // is traced and passed over.
 void RilasciaBlocchi();
 
-// Record wrappers: 0 or the engine's error number, after an error box with the context word.
-int EseguiEdit(dao::Recordset& rs, const QString& contesto);
-int EseguiAddNew(dao::Recordset& rs, const QString& contesto);
-int EseguiUpdate(dao::Recordset& rs, const QString& contesto);
 // The wrappers' report of a refused record operation: operation line ("ERRORE AGGIORNAMENTO"),
 // context word, "Errore:  " number " - " description, under `titolo`. Returns the error number.
 int MostraErroreRecord(const QString& riga, const QString& titolo, const QString& contesto, const dao::Error& e);
@@ -88,33 +83,10 @@ int MostraErroreLettura(const QString& contesto, const dao::Error& e);
 // A table that cannot be read, under its own title ("ERRORE IN APERTURA TABELLA ..."): the error
 // number, ": " and the description, OK only, critical icon. Returns the error number.
 int MostraErroreTabella(const QString& titolo, const dao::Error& e);
-int EseguiDelete(dao::Recordset& rs, const QString& contesto);
 // The same report as a value, for code that shows nothing (the box is critical, OK only).
 Errore ErroreRecord(const QString& riga, const QString& titolo, const QString& contesto, const dao::Error& e);
-// EseguiEdit, EseguiAddNew and EseguiUpdate showing nothing: the refusal comes back as the report
-// they would show (an empty Errore when done).
-Errore ProvaEdit(dao::Recordset& rs, const QString& contesto);
-Errore ProvaAddNew(dao::Recordset& rs, const QString& contesto);
-Errore ProvaUpdate(dao::Recordset& rs, const QString& contesto);
-Errore ProvaDelete(dao::Recordset& rs, const QString& contesto);
 // The report of a record write refused ("ERRORE AGGIORNAMENTO" under "SARVEL: ERRORE UPDATE").
 Errore ErroreAggiornamento(const QString& contesto, const dao::Error& e);
-// A record write given up: the edit or addition under way cancelled; a failure is traced and
-// passed over.
-void AnnullaModifica(dao::Recordset& rs);
-// The edit or addition of a row under way: given up (AnnullaModifica) when the scope ends before
-// its update, as a refused write leaves it. Declared after the transaction, so that the row is
-// given up before the rollback.
-class ModificaInCorso {
-public:
-    explicit ModificaInCorso(dao::Recordset& rs) : rs_(rs) {}
-    ~ModificaInCorso() { AnnullaModifica(rs_); }
-    ModificaInCorso(const ModificaInCorso&) = delete;
-    ModificaInCorso& operator=(const ModificaInCorso&) = delete;
-
-private:
-    dao::Recordset& rs_;
-};
 // A report shown (nothing for an empty one); its error number.
 int MostraRapporto(const Errore& e);
 // The report of EseguiUpdate for a store refused outside it (a commit); returns the error number.
@@ -123,8 +95,6 @@ int MostraErroreUpdate(const dao::Error& e, const QString& contesto);
 // Null-safe readers. NullStr: the value as text, or the default (one blank when none or blank)
 // for a null, blank or NUL-led value. NullNum: the value's text when numeric, otherwise "0".
 QString NullStr(const QVariant& value, const QVariant& def = QVariant());
-QString NullStr(const dao::Field& field, const QVariant& def = QVariant());
 QString NullNum(const QVariant& value);
-QString NullNum(const dao::Field& field);
 
 } // namespace shared

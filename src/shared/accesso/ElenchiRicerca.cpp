@@ -1,5 +1,6 @@
 #include "platform/os/columns.h"
 #include "shared/accesso/ElenchiRicerca.h"
+#include "shared/dati/Elenchi.h"
 
 #include "platform/dao/prefix.h"
 #include "platform/forms/application.h"
@@ -353,10 +354,7 @@ ScriviRiga CreaRigaGesLocalita()
     return [](const dao::TextRow& r, QString& riga) { RigaGesLocalita(r, riga); };
 }
 
-std::shared_ptr<dao::Database> ApriArchivioTabelle()
-{
-    return dao::defaultWorkspace().openDatabase(avvio.PercorsoTabdog);
-}
+ArchivioDati ApriArchivioTabelle() { return dao::defaultWorkspace().openDatabase(avvio.PercorsoTabdog); }
 
 TabellaDati ApriTabellaGesTab(const ArchivioDati& db, const QString& nome)
 {
@@ -505,6 +503,24 @@ void OrdinaRighe(QStringList& righe)
     if (std::is_sorted(righe.begin(), righe.end(), PrimaDi))
         return;
     std::stable_sort(righe.begin(), righe.end(), PrimaDi);
+}
+
+QueryElenco QueryGesTab(const ArchivioDati& db, const QString& tabella, const QString& testo, int modo,
+                        const QString& tipoImEx, int limite)
+{
+    return QueryGesTab(*db, tabella, testo, modo, tipoImEx, limite);
+}
+
+bool IndiceGesTab(const ArchivioDati& db, const QString& tabella) { return IndiceGesTab(*db, tabella); }
+
+int LunghezzaCampo(const ArchivioDati& db, const QString& tabella, const QString& campo)
+{
+    return LunghezzaCampo(*db, tabella, campo);
+}
+
+void LeggiRigheElenco(const ArchivioDati& db, const QueryElenco& q, const LeggiRiga& riga)
+{
+    LeggiRigheElenco(*db, q, riga);
 }
 
 } // namespace shared

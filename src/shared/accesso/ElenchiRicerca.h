@@ -1,14 +1,13 @@
 #pragma once
 // The lists of the code-table and locality lookup windows: their queries, their rows, and the
 // fill with the long-list question at the 1001st row.
-#include "platform/dao/dao.h"
+#include "platform/dao_values/dao_values.h"
 #include "shared/accesso/DbAccess.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -37,12 +36,12 @@ QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, 
 // three characters of the text are held by fewer than MaxCandidatiIndice rows (else the walk in
 // the list's order finds the first rows soon, through the table's walk index when it has one).
 constexpr int MaxCandidatiIndice = 2000;
-QueryElenco QueryGesTab(dao::Database& db, const QString& tabella, const QString& testo, int modo,
+QueryElenco QueryGesTab(const ArchivioDati& db, const QString& tabella, const QString& testo, int modo,
                         const QString& tipoImEx, int limite);
 // Gives a code table the contains index of GesTab's searches (code and description) and the walk
 // index of description and code when it has none and its file can be written; false when the
 // table stays without (its searches scan).
-bool IndiceGesTab(dao::Database& db, const QString& tabella);
+bool IndiceGesTab(const ArchivioDati& db, const QString& tabella);
 // True when no byte of a text read (UTF-8) is past ASCII: its bytes are then its characters.
 bool Ascii(QByteArrayView utf8);
 // GesTab row: code column, " - ", description column (modo 1), or the other way round (modo 2).
@@ -57,10 +56,6 @@ QueryElenco QueryGesLocalita(const QString& testo, int limite);
 // GesLocalita row: name (50), "-", postcode (5), "-", region (3), "-", province (2), "-", prefix (5).
 QString RigaGesLocalita(const QString& localita, const QString& cap, const QString& regione, const QString& provincia,
                         const QString& prefisso);
-
-// A text field as the null-safe reader gives it (one blank for a null or blank value), read
-// without going through a variant.
-QString TestoONullo(const dao::Field& campo);
 
 // A list query read forward: runs the query, handing each row to the callback (after a retry the
 // rows start again from row 0); false when it could not run, its failure reported by it.
@@ -89,17 +84,17 @@ ScriviRiga CreaRigaGesTab(int lunghezzaCodice, int lunghezzaDescrizione, int mod
 ScriviRiga CreaRigaGesLocalita();
 // GesTab's own connection to the customs tables database (PercorsoTabdog); dao::Error when it
 // does not open.
-std::shared_ptr<dao::Database> ApriArchivioTabelle();
+ArchivioDati ApriArchivioTabelle();
 
 // GesTab's table `nome` of `db`, opened as it stands (dao::Error when it does not open).
 TabellaDati ApriTabellaGesTab(const ArchivioDati& db, const QString& nome);
 // The name of the table GesTab opened, as the database holds it: never text typed by the user.
 QString NomeTabellaGesTab(const TabellaDati& tabella);
 // The size of the field `campo` of `tabella` in `db` (dao::Error for a field it has not).
-int LunghezzaCampo(dao::Database& db, const QString& tabella, const QString& campo);
+int LunghezzaCampo(const ArchivioDati& db, const QString& tabella, const QString& campo);
 // A list query run on `db` (dao::Error when it does not run), each row handed to `riga`; the
 // query is kept as the search in hand (ricerche.SqlRicerca, ParametriRicerca).
-void LeggiRigheElenco(dao::Database& db, const QueryElenco& q, const LeggiRiga& riga);
+void LeggiRigheElenco(const ArchivioDati& db, const QueryElenco& q, const LeggiRiga& riga);
 // The code and the description (Null read as "") of the row of `codice` of GesTab's table, on its
 // primary index; nothing when there is none.
 std::optional<std::pair<QString, QString>> TrovaCodiceGesTab(const TabellaDati& tabella, const QString& codice);

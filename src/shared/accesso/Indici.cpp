@@ -1,4 +1,4 @@
-#include "shared/accesso/Indici.h"
+#include "shared/dati/Indici.h"
 
 #include "platform/os/traccia.h"
 

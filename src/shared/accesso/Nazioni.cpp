@@ -1,4 +1,5 @@
 #include "shared/accesso/Nazioni.h"
+#include "shared/dati/Nazioni.h"
 
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"

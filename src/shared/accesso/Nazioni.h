@@ -1,7 +1,6 @@
 #pragma once
 // Tariff, country, currency and register-series lookups.
 #include <QString>
-#include "platform/dao/dao.h"
 
 #include <memory>
 
@@ -36,18 +35,6 @@ struct RecordNazione {
     QString ValutaCod;   // currency code
     QString MonetaSigla; // currency abbreviation
 };
-
-// NAZIONI kept open for the country lookups, one recordset per index, on the tables database
-// `db` (reopened when that handle is replaced or closed). Each seek reads the file again, so a
-// country another program adds is found at once.
-struct TabellaNazioni {
-    std::weak_ptr<dao::Database> db;
-    std::unique_ptr<dao::Recordset> primaria;
-    std::unique_ptr<dao::Recordset> codiceIso;
-    std::unique_ptr<dao::Recordset> secondaria;
-};
-// The one kept by the lookups, to look at (tests).
-const TabellaNazioni& TabellaNazioniAperta();
 
 // Loads the TARIC row of the code (trimmed, right-padded with zeros to 10, cut at 10); a code not
 // found leaves the record cleared. False when TARIC cannot be read: after its message ("ERRORE IN

@@ -1,10 +1,11 @@
 #pragma once
 // Customs code tables of tabdog.mdb (CODICE, Descrizione): the shared code-table recordset, the
 // exact code lookup and the variables through which a window asks a lookup window for a value.
-#include "platform/dao/dao.h"
+#include "platform/dao_values/dao_values.h"
 #include "shared/accesso/Clienti.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Uffici.h"
+#include "shared/servizi/Maniglie.h"
 #include "shared/servizi/Stato.h"
 
 #include <QString>
@@ -32,7 +33,7 @@ struct Ricerche {
     int ComandoInCorso = 0;
 
     // Shared recordset over DbTabdog: a table (mode 1) or a snapshot of SqlRicerca (mode 2).
-    std::unique_ptr<dao::Recordset> RsTabDog;
+    TabellaDati RsTabDog;
     int ModoTabDog = 0;            // 0 closed, 1 table, 2 snapshot
     QString SqlRicerca;            // query text of mode 2 (no typed values in it)
     QVariantList ParametriRicerca; // values bound to the parameters of SqlRicerca

@@ -1,8 +1,10 @@
 #include "shared/accesso/TabellaRecord.h"
+#include "shared/dati/Righe.h"
 
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
@@ -55,7 +57,8 @@ void RigaMostrata::Dimentica()
     riga_ = RigaTabella();
 }
 
-Variazione RigaMostrata::Confronta(const QVariantList& chiave, dao::Recordset& rs, bool trovata) const
+Variazione RigaMostrata::Confronto(const QVariantList& chiave, bool trovata,
+                                   const std::function<QVariant(const QString& campo)>& valore) const
 {
     if (stato_ == Stato::Nulla || chiave.size() != chiave_.size())
         return Variazione::Nessuna;
@@ -66,8 +69,8 @@ Variazione RigaMostrata::Confronta(const QVariantList& chiave, dao::Recordset& r
         return trovata ? Variazione::Inserita : Variazione::Nessuna;
     if (!trovata)
         return Variazione::Cancellata;
-    for (const auto& [campo, valore] : riga_.campi())
-        if (!StessoValore(rs.field(campo).value(), valore))
+    for (const auto& [campo, valoreMostrato] : riga_.campi())
+        if (!StessoValore(valore(campo), valoreMostrato))
             return Variazione::Modificata;
     return Variazione::Nessuna;
 }
@@ -125,8 +128,7 @@ void RigaTabella::imposta(const QString& campo, const QVariant& valore)
 TabellaRecord::TabellaRecord() = default;
 TabellaRecord::~TabellaRecord() = default;
 
-bool TabellaRecord::Apri(const std::shared_ptr<dao::Database>& db, const QString& tabella, const QString& indice,
-                         const QString& titolo)
+bool TabellaRecord::Apri(const ArchivioDati& db, const QString& tabella, const QString& indice, const QString& titolo)
 {
     rs_.reset();
     for (;;) {
@@ -190,7 +192,7 @@ bool TabellaRecord::CercaRiga(const QString& operatore, const QVariantList& chia
 
 RigaTabella TabellaRecord::Riga() const { return rs_ ? RigaDi(*rs_) : RigaTabella(); }
 
-RigaTabella TabellaRecord::RigaDi(dao::Recordset& rs)
+RigaTabella RigaDi(dao::Recordset& rs)
 {
     RigaTabella riga;
     for (const QString& campo : rs.fieldNames())

@@ -2,7 +2,7 @@
 // The table of a record editor: one table recordset on one index, positioned by Seek; its rows
 // read as field values; a row written (changed, or added when its key is missing) in one
 // transaction and deleted, every refusal reported in the record wrappers' form.
-#include "platform/dao/dao.h"
+#include "shared/servizi/Maniglie.h"
 
 #include <QString>
 #include <QVariant>
@@ -45,12 +45,19 @@ public:
     void Assente(const QVariantList& chiave);
     // Nothing shown: a write checks nothing.
     void Dimentica();
-    // What became of the row a write of `chiave` meets: `rs` stands on it when `trovata` (put in
-    // edit first, so that its values are read again under the record lock). A key other than the
-    // one shown (a key box changed in change mode) is not a row the window showed: Nessuna.
-    Variazione Confronta(const QVariantList& chiave, dao::Recordset& rs, bool trovata) const;
+    // What became of the row a write of `chiave` meets: `rs`, a recordset of the table access,
+    // stands on it when `trovata` (put in edit first, so that its values are read again under the
+    // record lock). A key other than the one shown (a key box changed in change mode) is not a
+    // row the window showed: Nessuna.
+    template <class Recordset>
+    Variazione Confronta(const QVariantList& chiave, Recordset& rs, bool trovata) const
+    {
+        return Confronto(chiave, trovata, [&rs](const QString& campo) { return rs.field(campo).value(); });
+    }
 
 private:
+    Variazione Confronto(const QVariantList& chiave, bool trovata,
+                         const std::function<QVariant(const QString& campo)>& valore) const;
     enum class Stato { Nulla, Letta, Assente };
     Stato stato_ = Stato::Nulla;
     QVariantList chiave_;
@@ -82,11 +89,6 @@ enum class Scrittura {
     Tollerante, // a transaction that does not begin, a seek or a field refused is passed over: the update decides
 };
 
-// TabellaRecord::ScriviRiga on a recordset a caller holds, positioned on the index of `chiave`.
-Errore ScriviRigaSu(dao::Recordset& rs, const QVariantList& chiave, const QString& campoChiave,
-                    const std::function<RigaTabella(bool nuova)>& campi, const QString& contesto,
-                    const RigaMostrata* mostrata, Variazione& variazione, Scrittura modo);
-
 class TabellaRecord {
 public:
     TabellaRecord();
@@ -96,13 +98,10 @@ public:
 
     // Opens `tabella` of `db` on the index `indice`. A failure asks Retry/Cancel under `titolo`
     // (error number, ": ", description); Retry opens again. False once cancelled.
-    bool Apri(const std::shared_ptr<dao::Database>& db, const QString& tabella, const QString& indice,
-              const QString& titolo);
+    bool Apri(const ArchivioDati& db, const QString& tabella, const QString& indice, const QString& titolo);
     // Closes the table when it was opened.
     void Chiudi();
     bool Aperta() const { return bool(rs_); }
-    // The recordset, for a window that reads or walks it itself; null while closed.
-    dao::Recordset* Tabella() const { return rs_.get(); }
 
     // The rows of the table, counted now; none when the table cannot be read (another program
     // holding the file).
@@ -114,8 +113,6 @@ public:
     bool CercaRiga(const QString& operatore, const QVariantList& chiave);
     // The current row, every field.
     RigaTabella Riga() const;
-    // Every field of the row `rs` stands on.
-    static RigaTabella RigaDi(dao::Recordset& rs);
     // The rows from the one found by a seek to the end, in the order of the index, counted; none
     // when the table cannot be read.
     std::optional<int> Conta(const QString& operatore, const QVariantList& chiave);
@@ -141,7 +138,7 @@ public:
     int Cancella(const QVariantList& chiave, const QString& contesto, bool inTransazione);
 
 private:
-    std::unique_ptr<dao::Recordset> rs_;
+    TabellaDati rs_;
 };
 
 } // namespace shared

@@ -1,5 +1,6 @@
 #include "shared/accesso/Uffici.h"
 
+#include "platform/dao/dao.h"
 #include "shared/accesso/Ricerca.h"
 #include "platform/os/traccia.h"
 

@@ -1,7 +1,6 @@
 #include "shared/finestre/Dialoghi.h"
 #include "shared/accesso/DbAccess.h"
 
-#include "platform/dao/dao.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/msgbox.h"
@@ -16,27 +15,7 @@ void CollegaAvvisi()
 {
     ImpostaAvviso(
         [](const QString& testo, int bottoni, const QString& titolo) { return forms::MsgBox(testo, bottoni, titolo); });
-    // A wait shows the hourglass over the windows as they stand, kept so at every pause; its
-    // action's budget ends with the action.
-    dao::setWaitNotice([] {
-        forms::Screen::BusyUntilIdle();
-        static bool budget = false;
-        if (!budget) {
-            budget = true;
-            forms::atIdle([] {
-                budget = false;
-                dao::newWaitBudget();
-            });
-        }
-    });
-    dao::setPauseNotice([] { forms::paintAsTheyStand(); });
-    dao::setLongWaitNotice([] {
-        forms::Screen::NoticeUntilIdle(
-            QStringLiteral("Il database è in uso da parte di un altro programma: attendere..."));
-    });
-    dao::setFolderNotice([](const QString& testo) {
-        forms::MsgBox(testo, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("CARTELLA DEI DATI"));
-    });
+    CollegaAttese();
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The behaviour the code-table and locality lookup windows share: the fixed-pitch look, the list
 // filled from the rows of their queries, and the Retry/Cancel report of a failed opening.
-#include "platform/dao/dao.h"
+#include "platform/dao_values/dao_values.h"
 #include "shared/finestre/Palette.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "platform/forms/controls.h"

@@ -55,11 +55,11 @@ void GesTab::Form_Load()
         }
         const QString tabella = NomeTabellaGesTab(tabella_);
         // The contains searches of the table through its index, made on the first lookup of it.
-        IndiceGesTab(*db_, tabella);
+        IndiceGesTab(db_, tabella);
         ricerche.LunghezzaRicerca =
-            std::min(LunghezzaCampo(*db_, tabella, QStringLiteral("CODICE")), MaxLunghezzaRicerca);
+            std::min(LunghezzaCampo(db_, tabella, QStringLiteral("CODICE")), MaxLunghezzaRicerca);
         ricerche.LunghezzaDescrizione =
-            std::min(LunghezzaCampo(*db_, tabella, QStringLiteral("Descrizione")), MaxLunghezzaRicerca);
+            std::min(LunghezzaCampo(db_, tabella, QStringLiteral("Descrizione")), MaxLunghezzaRicerca);
         CodTab.setWidth(ricerche.LunghezzaRicerca * 120 + 120);
         CodTab.setMaxLength(ricerche.LunghezzaRicerca);
         DescTab.setWidth(ricerche.LunghezzaDescrizione * 120 + 120);
@@ -125,11 +125,11 @@ void GesTab::PopolaLista(const QString& testo, int modo, int lunghezzaMinima)
     const int lc = ricerche.LunghezzaRicerca;
     const int ld = ricerche.LunghezzaDescrizione;
     QStringList righe = RigheElenco(
-        [&](int limite) { return QueryGesTab(*db_, tabella, testo, modo, avvio.TipoImEx, limite); },
+        [&](int limite) { return QueryGesTab(db_, tabella, testo, modo, avvio.TipoImEx, limite); },
         [this](const QueryElenco& q, const LeggiRiga& riga) {
             for (;;) {
                 try {
-                    LeggiRigheElenco(*db_, q, riga);
+                    LeggiRigheElenco(db_, q, riga);
                     return true;
                 } catch (const dao::Error& e) {
                     if (!ChiediRiprova(QStringLiteral("ERRORE IN APERTURA SQL - TABELLA ") + ricerche.NomeTabella, e,

@@ -1,7 +1,7 @@
 #include "platform/os/columns.h"
 #include "shared/servizi/Formato.h"
 
-#include "platform/dao/dao.h"
+#include "platform/dao_values/dao_values.h"
 #include "shared/servizi/Separatore.h"
 #include "shared/servizi/StatoAvvio.h"
 

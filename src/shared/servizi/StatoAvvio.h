@@ -3,26 +3,25 @@
 // and folders, the customs direction and the fixed values. One instance, joined to the one reset
 // (Stato.h).
 
-#include "platform/dao/dao.h"
+#include "shared/servizi/Maniglie.h"
 #include "shared/servizi/Stato.h"
 
 #include <QDate>
 #include <QString>
-#include <memory>
 
 namespace shared {
 
 struct Avvio {
-    std::shared_ptr<dao::Database> DbDogana;   // models database of the company
-    std::shared_ptr<dao::Database> DbCompleto; // clients database of the company
-    std::shared_ptr<dao::Database> DbTabdog;   // shared code tables
-    QString PercorsoIni;                       // settings file
-    QString PercorsoDogana;                    // dogana.mdb
-    QString PercorsoTabdog;                    // tabdog.mdb
-    QString CartellaDati;                      // data root folder, ends with "/"
-    QString CartellaAbbPrt;                    // folder of AbbPrtEX.mdb, ends with "/"
-    QString DittaCorrente;                     // company code
-    QString TipoImEx = QStringLiteral("E");    // customs direction: "E" export, other values import
+    ArchivioDati DbDogana;                  // models database of the company
+    ArchivioDati DbCompleto;                // clients database of the company
+    ArchivioDati DbTabdog;                  // shared code tables
+    QString PercorsoIni;                    // settings file
+    QString PercorsoDogana;                 // dogana.mdb
+    QString PercorsoTabdog;                 // tabdog.mdb
+    QString CartellaDati;                   // data root folder, ends with "/"
+    QString CartellaAbbPrt;                 // folder of AbbPrtEX.mdb, ends with "/"
+    QString DittaCorrente;                  // company code
+    QString TipoImEx = QStringLiteral("E"); // customs direction: "E" export, other values import
     QString ValutaNazionale = QStringLiteral("EU");
     QString NazioneNazionale = QStringLiteral("IT");
     QDate DataIniziale = QDate(1990, 1, 1);

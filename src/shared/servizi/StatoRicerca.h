@@ -1,7 +1,7 @@
 #pragma once
 // The dates of the declaration search. One instance, joined to the one reset (Stato.h).
 
-#include "platform/dao/dao.h"
+#include "platform/dao_values/dao_values.h"
 #include "shared/servizi/Stato.h"
 
 #include <QDate>

@@ -209,8 +209,7 @@ TEST_F(ColoriTest, RetryOpensTheTableOnceItIsThere)
 TEST_F(ColoriTest, PairingTableOpenedBeforeStaysUsable)
 {
     creaDatabase();
-    tabelleComuni.WsAbbPrt = &dao::defaultWorkspace();
-    tabelleComuni.DbAbbPrt = tabelleComuni.WsAbbPrt->openDatabase(tmp_.file("AbbPrtEX.mdb"));
+    tabelleComuni.DbAbbPrt = dao::defaultWorkspace().openDatabase(tmp_.file("AbbPrtEX.mdb"));
     tabelleComuni.RsStampanti = tabelleComuni.DbAbbPrt->openTable("StampantiDogana");
     tabelleComuni.TabStampantiAperta = true;
 

@@ -1,4 +1,5 @@
 #include "platform/forms/application.h"
+#include "shared/dati/Registri.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Separatore.h"
@@ -192,11 +193,10 @@ TEST_F(ConDitta, RetryOpensThePrinterPairingsOnceTheFileIsBack)
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_TRUE(risposte.last().text.startsWith("3024: ")) << qPrintable(risposte.last().text);
     EXPECT_EQ(shared::tabelleComuni.RsStampanti->index(), "primaria");
-    EXPECT_EQ(shared::tabelleComuni.WsAbbPrt, &dao::defaultWorkspace());
+    EXPECT_EQ(&shared::tabelleComuni.DbAbbPrt->workspace(), &dao::defaultWorkspace());
     EXPECT_EQ(shared::tabelleComuni.RsStampanti->recordCount(), 16);
     shared::ChiudiTabStampanti();
     EXPECT_EQ(shared::tabelleComuni.DbAbbPrt, nullptr);
-    EXPECT_EQ(shared::tabelleComuni.WsAbbPrt, nullptr);
 }
 
 TEST_F(ConDitta, PrinterPairingsFlagClearedWithoutCloseOpensAfresh)

@@ -3,6 +3,7 @@
 #include "support/lookup_db.h"
 
 #include "shared/accesso/ElenchiRicerca.h"
+#include "shared/dati/Elenchi.h"
 #include "shared/accesso/Ricerca.h"
 #include "platform/os/columns.h"
 

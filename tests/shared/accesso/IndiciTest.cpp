@@ -1,7 +1,7 @@
 // The indexes a company file made by an older program lacks, made at its opening with their
 // progress told as they are made.
 #include "platform/dao/dao.h"
-#include "shared/accesso/Indici.h"
+#include "shared/dati/Indici.h"
 #include "support/figli.h"
 #include "support/tempdir.h"
 

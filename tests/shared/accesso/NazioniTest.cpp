@@ -1,6 +1,8 @@
 // Tariff, country, currency and register-series lookups.
 #include "support/lookup_db.h"
 
+#include "shared/dati/Nazioni.h"
+#include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Ricerca.h"

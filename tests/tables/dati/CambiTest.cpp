@@ -1,6 +1,6 @@
 // The rate of a currency in force at a date, from the customs exchange rates.
 #include "support/Ditta.h"
-#include "tables/Cambi.h"
+#include "tables/dati/Cambi.h"
 
 #include <gtest/gtest.h>
 

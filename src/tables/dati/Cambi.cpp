@@ -1,6 +1,7 @@
-#include "tables/Cambi.h"
+#include "tables/dati/Cambi.h"
 
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/StatoAvvio.h"
@@ -190,6 +191,29 @@ void ScriviOrdineValute(dao::Recordset& cambi, const QStringList& codici, const 
         });
     }
     t.commit();
+}
+
+CambioTrovato CambioInVigore(const shared::TabellaDati& cambi, const QString& valuta, const QDate& data,
+                             const QDate& dataIniziale)
+{
+    return CambioInVigore(*cambi, valuta, data, dataIniziale);
+}
+
+QDate DataCambiProposta(const shared::TabellaDati& cambi, const QStringList& codici, const QDate& oggi,
+                        const QDate& dataIniziale)
+{
+    return DataCambiProposta(*cambi, codici, oggi, dataIniziale);
+}
+
+QStringList ScriviCambi(const shared::TabellaDati& cambi, const std::vector<CambioDaScrivere>& righe, const QDate& data,
+                        const QDate& dataIniziale)
+{
+    return ScriviCambi(*cambi, righe, data, dataIniziale);
+}
+
+void ScriviOrdineValute(const shared::TabellaDati& cambi, const QStringList& codici, const QDate& dataIniziale)
+{
+    ScriviOrdineValute(*cambi, codici, dataIniziale);
 }
 
 } // namespace tables

@@ -2,7 +2,8 @@
 // Customs exchange rates (CAMBIDOGANALI of the code-table database): the rate of a currency in
 // force at a date.
 
-#include "platform/dao/dao.h"
+#include "platform/dao_values/dao_values.h"
+#include "shared/servizi/Maniglie.h"
 
 #include <QDate>
 #include <QString>
@@ -22,7 +23,7 @@ struct CambioTrovato {
 // The latest row of `valuta` dated on or before `data` and after `dataIniziale`, the date of each
 // currency's master row, which holds no rate. `cambi` is a table recordset on CAMBIDOGANALI; its
 // index becomes "primaria" (CmbCodice, CmbData) and it is left on the row sought.
-CambioTrovato CambioInVigore(dao::Recordset& cambi, const QString& valuta, const QDate& data,
+CambioTrovato CambioInVigore(const shared::TabellaDati& cambi, const QString& valuta, const QDate& data,
                              const QDate& dataIniziale);
 
 // The same on a table recordset of its own over the code-table database, with the start-up's base
@@ -31,7 +32,8 @@ CambioTrovato CambioInVigore(const QString& valuta, const QDate& data);
 
 // The latest date of the rates in force at `oggi` over the currencies `codici`, or `oggi` when none
 // of them has a rate in force then: the date the exchange rates window proposes.
-QDate DataCambiProposta(dao::Recordset& cambi, const QStringList& codici, const QDate& oggi, const QDate& dataIniziale);
+QDate DataCambiProposta(const shared::TabellaDati& cambi, const QStringList& codici, const QDate& oggi,
+                        const QDate& dataIniziale);
 
 // A currency of the lists: the code of its master row, the country recorded there and that
 // country's description (blank when the country no longer exists: the currency stays listed).
@@ -70,10 +72,10 @@ struct CambioDaScrivere {
     double cambio = 0;
     CambioTrovato mostrato;
 };
-QStringList ScriviCambi(dao::Recordset& cambi, const std::vector<CambioDaScrivere>& righe, const QDate& data,
+QStringList ScriviCambi(const shared::TabellaDati& cambi, const std::vector<CambioDaScrivere>& righe, const QDate& data,
                         const QDate& dataIniziale);
 // The master rows of `codici` numbered 1 to n in that order, in one transaction (dao::Error when
 // refused, nothing written).
-void ScriviOrdineValute(dao::Recordset& cambi, const QStringList& codici, const QDate& dataIniziale);
+void ScriviOrdineValute(const shared::TabellaDati& cambi, const QStringList& codici, const QDate& dataIniziale);
 
 } // namespace tables
