@@ -1431,9 +1431,10 @@ TEST_F(Uccisa, AFileHandedToTheScriptOfAKilledProgramStaysForTheScript)
     Imposta("BEXBDW", "D");
     Imposta("BEXCDW", "D");
     Sistema("W95");
-    // The script ends the program that started it, then reads the file.
-    Script("#!/bin/sh\nkill -9 $PPID\nsleep 3\nd=\"$(dirname \"$0\")\"\ncp \"$1\" \"$d/copia.tmp\" && mv "
-           "\"$d/copia.tmp\" \"$d/copia\"\n");
+    // The script ends the program that started it, then reads the file. The program may reach the
+    // complementary sheet's script before the kill lands: each copy is named after its file.
+    Script("#!/bin/sh\nkill -9 $PPID\nsleep 3\nd=\"$(dirname \"$0\")\"\nn=\"$(basename \"$1\")\"\n"
+           "cp \"$1\" \"$d/$n.tmp\" && mv \"$d/$n.tmp\" \"$d/copia.$n\"\n");
     auto figlio = Avvia(os::FileSystemForTests::Real);
     ASSERT_TRUE(figlio->waitForFinished(60000));
     ASSERT_EQ(figlio->exitStatus(), QProcess::CrashExit) << figlio->readAllStandardError().toStdString();
@@ -1441,6 +1442,6 @@ TEST_F(Uccisa, AFileHandedToTheScriptOfAKilledProgramStaysForTheScript)
     ASSERT_TRUE(lasciati.contains(b)) << lasciati.join(' ').toStdString();
     const QByteArray stampa = testsupport::LeggiTutto(aperto.modello.CartellaDocumenti + b);
     EXPECT_FALSE(stampa.isEmpty());
-    ASSERT_TRUE(testsupport::AttendiFile(ditta.cartella() + "copia", 20000));
-    EXPECT_EQ(testsupport::LeggiTutto(ditta.cartella() + "copia"), stampa);
+    ASSERT_TRUE(testsupport::AttendiFile(ditta.cartella() + "copia." + b, 20000));
+    EXPECT_EQ(testsupport::LeggiTutto(ditta.cartella() + "copia." + b), stampa);
 }
