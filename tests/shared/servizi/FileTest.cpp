@@ -16,6 +16,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -728,7 +729,20 @@ TEST_F(FileTest, APrintKilledAtEveryStepOfItsNamingLeavesNothingAfterTheNextStar
         Invecchia(cartella);
 
         RimuoviAvanziCartella(cartella);
-        QStringList dopo = QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        // A file removed while FUSE has yet to release the killed writer's handle stands as its
+        // own ".fuse_hidden..." name until the release, which a loaded machine may delay: the
+        // file system's, not a leftover.
+        QStringList dopo;
+        QElapsedTimer attesa;
+        attesa.start();
+        for (;;) {
+            dopo = QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            const bool nascosti =
+                std::any_of(dopo.begin(), dopo.end(), [](const QString& f) { return f.startsWith(".fuse_hidden"); });
+            if (!nascosti || attesa.elapsed() > 20000)
+                break;
+            QThread::msleep(20);
+        }
         dopo.sort();
         attesi.sort();
         EXPECT_EQ(dopo, attesi);
