@@ -24,7 +24,7 @@
 
 #include "bench_comune.h"
 #include "bench_vista.h"
-#include "parties/Anagrafiche.h"
+#include "parties/dati/AccessoDiretto.h"
 #include "parties/Cercacli.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"

@@ -16,7 +16,7 @@
 #include "shared/servizi/Formato.h"
 #include "model/Abbandonati.h"
 #include "model/Dichiarante.h"
-#include "parties/Anagrafiche.h"
+#include "parties/dati/AccessoDiretto.h"
 #include "printing/Documenti.h"
 #include "search/LettureRicerca.h"
 #include "platform/os/traccia.h"

@@ -1,6 +1,6 @@
 #include "parties/AggAutorizzEDI.h"
 
-#include "parties/TabellaFidi.h"
+#include "parties/dati/TabellaFidi.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/Palette.h"

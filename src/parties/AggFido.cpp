@@ -1,6 +1,6 @@
 #include "parties/AggFido.h"
 
-#include "platform/dao/dao.h"
+#include "platform/dao_values/dao_values.h"
 #include "parties/CercaFido.h"
 #include "parties/Cercacli.h"
 #include "shared/accesso/Clienti.h"

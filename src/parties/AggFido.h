@@ -3,7 +3,7 @@
 // description, owner party, principal obligor of box 50, validity, ceiling and the VAT (G) and duty
 // (F) payment schedules are edited, CONFERMA writes the account, ELIMINA deletes it. Each box is
 // checked as it is left and its error shown at once, without forcing.
-#include "parties/TabellaFidi.h"
+#include "parties/dati/TabellaFidi.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/TabellaRecord.h"
 #include "shared/finestre/RigheCaselle.h"

@@ -1,6 +1,6 @@
 #include "parties/AggOperatori.h"
 
-#include "parties/LettureSoggetti.h"
+#include "parties/dati/LettureSoggetti.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/GesTab.h"

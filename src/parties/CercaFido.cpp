@@ -1,6 +1,6 @@
 #include "parties/CercaFido.h"
 
-#include "parties/TabellaFidi.h"
+#include "parties/dati/TabellaFidi.h"
 #include "shared/accesso/Clienti.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Posizione.h"

@@ -1,7 +1,6 @@
 #include "parties/Cercacli.h"
 
-#include "shared/dati/Registri.h"
-#include "parties/Anagrafiche.h"
+#include "parties/dati/Anagrafiche.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/servizi/Applicativi.h"
 #include "shared/accesso/Clienti.h"

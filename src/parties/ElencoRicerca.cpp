@@ -1,6 +1,6 @@
 #include "parties/ElencoRicerca.h"
 
-#include "parties/LettureSoggetti.h"
+#include "parties/dati/LettureSoggetti.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/finestre/FinestraElenco.h"
 #include "shared/accesso/Posizione.h"

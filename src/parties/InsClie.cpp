@@ -1,5 +1,5 @@
 #include "parties/InsClie.h"
-#include "platform/dao/dao.h"
+#include "platform/dao_values/dao_values.h"
 #include "platform/os/columns.h"
 
 #include "parties/Soggetti.h"

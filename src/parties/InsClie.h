@@ -2,7 +2,7 @@
 // Party entry window: adds a party that a lookup did not find to Clienti, with the next free
 // code, and hands it back in ClienteTrovato. Nation, code, name, address, locality, postcode and
 // province are checked as the focus leaves them, and an error can be forced.
-#include "parties/Anagrafiche.h"
+#include "parties/dati/Anagrafiche.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/Clienti.h"
 #include "shared/finestre/RigheCaselle.h"

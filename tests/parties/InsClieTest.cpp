@@ -2,6 +2,7 @@
 // lookups, the new code and the row written, read back from Clienti.
 #include "Aiuto.h"
 #include "parties/InsClie.h"
+#include "parties/dati/AccessoDiretto.h"
 #include "tables/AggLocalita.h"
 #include "shared/servizi/Forzatura.h"
 #include "support/Guida.h"

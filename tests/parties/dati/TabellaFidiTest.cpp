@@ -1,7 +1,7 @@
 // The account table: its query (filters, validity, sort, values bound), its list rows and the
 // account as the account window writes and reads it.
-#include "Fidi.h"
-#include "parties/TabellaFidi.h"
+#include "parties/Fidi.h"
+#include "parties/dati/AccessoDiretto.h"
 #include "shared/servizi/Separatore.h"
 
 using namespace parties;

@@ -1,4 +1,4 @@
-#include "parties/LettureSoggetti.h"
+#include "parties/dati/LettureSoggetti.h"
 
 #include "platform/dao/dao.h"
 #include "shared/servizi/Formato.h"

@@ -1,6 +1,6 @@
 // The party list's query and rows, run on the clients database.
-#include "Aiuto.h"
-#include "parties/Anagrafiche.h"
+#include "parties/Aiuto.h"
+#include "parties/dati/AccessoDiretto.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,5 +1,5 @@
 #include "platform/os/columns.h"
-#include "parties/TabellaFidi.h"
+#include "parties/dati/AccessoDiretto.h"
 
 #include "shared/accesso/DbAccess.h"
 #include "shared/dati/Registri.h"
@@ -190,6 +190,23 @@ shared::Variazione ScriviFido(dao::Recordset& rs, const RecordFido& fido, const 
     if (rifiuto)
         throw *rifiuto;
     return variazione;
+}
+
+shared::Errore EliminaFido(const shared::TabellaDati& rs, const QString& codice, const QString& contesto)
+{
+    return EliminaFido(*rs, codice, contesto);
+}
+
+std::optional<RecordFido> CercaRecordFido(const shared::TabellaDati& rs, const QString& codice,
+                                          shared::RigaTabella* riga)
+{
+    return CercaRecordFido(*rs, codice, riga);
+}
+
+shared::Variazione ScriviFido(const shared::TabellaDati& rs, const RecordFido& fido,
+                              const shared::RigaMostrata& mostrata)
+{
+    return ScriviFido(*rs, fido, mostrata);
 }
 
 QString CampoOrdineFidi(int colonna)

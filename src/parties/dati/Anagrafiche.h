@@ -1,11 +1,10 @@
 #pragma once
 // The party list of the party search: its query from the filter boxes, the class and the sort,
 // and its rows; the party table as the party entry opens it and adds to it.
-#include "platform/dao/dao.h"
+#include "platform/dao_values/dao_values.h"
 #include "shared/accesso/Clienti.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/ElenchiRicerca.h"
-#include "shared/dati/Indici.h"
 
 #include <QString>
 
@@ -52,19 +51,9 @@ shared::QueryElenco ConteggioAnagrafiche(const FiltriAnagrafiche& filtri, const 
 // Where a walk starts when the code or VAT number is given: the least code (the greatest, from the
 // top) in each range of the identifier, read from the identifier's indexes alone.
 std::vector<shared::QueryElenco> EstremiAnagrafiche(const FiltriAnagrafiche& filtri, const QString& nazioneNazionale);
-shared::QueryElenco QueryAnagrafiche(dao::Database& db, const FiltriAnagrafiche& filtri,
+// That query on the parties database `db`, where the count and the walk's start are read.
+shared::QueryElenco QueryAnagrafiche(const shared::ArchivioDati& db, const FiltriAnagrafiche& filtri,
                                      const QString& nazioneNazionale, int soglia = SogliaPercorsoCodice);
-inline shared::QueryElenco QueryAnagrafiche(const shared::ArchivioDati& db, const FiltriAnagrafiche& filtri,
-                                            const QString& nazioneNazionale, int soglia = SogliaPercorsoCodice)
-{
-    return QueryAnagrafiche(*db, filtri, nazioneNazionale, soglia);
-}
-
-// The identifier's indexes that hold the code too (the walk's start is read from them alone),
-// created in a company file made before them; a file that cannot take them is left as it is.
-// Then the party names stored decomposed are brought to the composed form (shared::ComponiTesti).
-// `avanzamento` is told how far the making is (shared::CreaIndici).
-void IndiciAnagrafiche(dao::Database& db, const shared::AvanzamentoIndici& avanzamento = {});
 
 // The nine cells of a row of the query above, joined by `separatore`: code right-aligned in 6,
 // VAT number (fiscal code when blank), name, address, postcode, locality, province, nation,
@@ -82,18 +71,11 @@ void ChiudiTabellaClienti(shared::TabellaDati& clienti);
 
 // Codes from this one up are kept apart and never counted for the next code.
 constexpr qint32 CodiceRiservato = 1999999999;
-// The next free party code of a table recordset on Clienti: the highest code below the reserved
-// ones plus 1, or 1. Moves the recordset's index to the primary one.
-qint32 NuovoCodiceCliente(dao::Recordset& clienti);
 
 // Adds the party `c` to Clienti with the next free code (into c.CliCodice), its acronym the first
 // 20 characters of its name, in one transaction begun before the highest code is read: no other
 // program adds a party in between. A refusal at any step is shown in the record wrappers' form
 // with `contesto` and rolled back, c.CliCodice 0. True when stored.
-bool AggiungiCliente(dao::Recordset& clienti, shared::RecordCliente& c, const QString& contesto);
-inline bool AggiungiCliente(const shared::TabellaDati& clienti, shared::RecordCliente& c, const QString& contesto)
-{
-    return AggiungiCliente(*clienti, c, contesto);
-}
+bool AggiungiCliente(const shared::TabellaDati& clienti, shared::RecordCliente& c, const QString& contesto);
 
 } // namespace parties

@@ -1,5 +1,4 @@
-#include "parties/Anagrafiche.h"
-#include "platform/dao/dao.h"
+#include "parties/dati/AccessoDiretto.h"
 #include "shared/dati/Righe.h"
 #include "platform/os/columns.h"
 
@@ -210,6 +209,12 @@ shared::QueryElenco QueryAnagrafiche(dao::Database& db, const FiltriAnagrafiche&
     return QueryDa(c, f);
 }
 
+shared::QueryElenco QueryAnagrafiche(const shared::ArchivioDati& db, const FiltriAnagrafiche& filtri,
+                                     const QString& nazioneNazionale, int soglia)
+{
+    return QueryAnagrafiche(*db, filtri, nazioneNazionale, soglia);
+}
+
 namespace {
 // The identifiers' indexes with the code, which the walks in code order start from.
 const shared::Indice kIndiciAnagrafiche[] = {
@@ -340,6 +345,11 @@ bool AggiungiCliente(dao::Recordset& rs, shared::RecordCliente& c, const QString
         return true;
     shared::MostraRapporto(errore);
     return false;
+}
+
+bool AggiungiCliente(const shared::TabellaDati& clienti, shared::RecordCliente& c, const QString& contesto)
+{
+    return AggiungiCliente(*clienti, c, contesto);
 }
 
 } // namespace parties

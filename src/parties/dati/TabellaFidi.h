@@ -1,7 +1,7 @@
 #pragma once
 // The deferred-payment accounts (TabellaFidi of the models database): the account as the account
 // window reads and writes it, the query and the rows of the account search.
-#include "platform/dao/dao.h"
+#include "platform/dao_values/dao_values.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/ElenchiRicerca.h"
 #include "shared/accesso/TabellaRecord.h"
@@ -45,46 +45,25 @@ struct RecordFido {
     ScadenzeFido F;
 };
 
-// The account on which the table recordset stands (Null texts one blank, Null numbers 0).
-RecordFido LeggiRecordFido(dao::Recordset& rs);
-// The fields of the account into the row in edit or being added (CODICE only when `conCodice`).
-void ScriviRecordFido(dao::Recordset& rs, const RecordFido& fido, bool conCodice);
-
 // The account table of the models database on its primary index. Throws dao::Error, "Database
 // dei modelli non aperto." when that database was never opened.
 shared::TabellaDati ApriTabellaFidi();
 // Closes the account table when open (a failure is traced and passed over) and lets it go.
 void ChiudiTabellaFidi(shared::TabellaDati& rs);
-// Seeks the account of `codice` (the table then stands on it): false when missing.
-bool TrovaFido(dao::Recordset& rs, const QString& codice);
 // Deletes the account of `codice` when it is there: an empty Errore when deleted or not there,
 // else the report of the refused seek or delete ("ERRORE CANCELLAZIONE" under "SARVEL: ERRORE
 // DELETE" with the context word), to show.
-shared::Errore EliminaFido(dao::Recordset& rs, const QString& codice, const QString& contesto);
+shared::Errore EliminaFido(const shared::TabellaDati& rs, const QString& codice, const QString& contesto);
 // The account of `codice`, sought on the table (which then stands on it); none when missing.
 // `riga`, when given, gets every field of the row found.
-std::optional<RecordFido> CercaRecordFido(dao::Recordset& rs, const QString& codice,
+std::optional<RecordFido> CercaRecordFido(const shared::TabellaDati& rs, const QString& codice,
                                           shared::RigaTabella* riga = nullptr);
 // Writes `fido`: the row of its code is changed (put in edit first, so that it is compared under
 // its lock) or added with the code. Nothing is written when the stored row is no longer as
 // `mostrata` shows it: the change met comes back. A refusal at any step leaves no row in edit and
 // throws the engine's dao::Error.
-shared::Variazione ScriviFido(dao::Recordset& rs, const RecordFido& fido, const shared::RigaMostrata& mostrata);
-// The same on the accounts table a window holds.
-inline shared::Errore EliminaFido(const shared::TabellaDati& rs, const QString& codice, const QString& contesto)
-{
-    return EliminaFido(*rs, codice, contesto);
-}
-inline std::optional<RecordFido> CercaRecordFido(const shared::TabellaDati& rs, const QString& codice,
-                                                 shared::RigaTabella* riga = nullptr)
-{
-    return CercaRecordFido(*rs, codice, riga);
-}
-inline shared::Variazione ScriviFido(const shared::TabellaDati& rs, const RecordFido& fido,
-                                     const shared::RigaMostrata& mostrata)
-{
-    return ScriviFido(*rs, fido, mostrata);
-}
+shared::Variazione ScriviFido(const shared::TabellaDati& rs, const RecordFido& fido,
+                              const shared::RigaMostrata& mostrata);
 
 // What the account search asks for: a code prefix, a piece of the description (trimmed here),
 // the owner party (0: any), the firm's own accounts only, the expired ones instead of the valid
