@@ -19,6 +19,15 @@ namespace {
 
 // A box painted and exposed before the answers start, that is never painted again (a window
 // system may well not repaint it): answered all the same.
+// A condition counted over looks (held on two looks in a row) is answered by the look that ended
+// the wait, never by one more look taken after it.
+TEST(Guardie, LAttesaRispondeConLoSguardoCheLaChiude)
+{
+    int sguardi = 0;
+    EXPECT_TRUE(testsupport::AttendiCiclo([&] { return ++sguardi == 3; }, 5000));
+    EXPECT_EQ(sguardi, 3);
+}
+
 TEST(Guardie, UnMessaggioGiaSulloSchermoHaRisposta)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("DOMANDA"), QStringLiteral("Continuare?"),
