@@ -22,7 +22,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "tariff/GesTaric.h"
-#include "tariff/TabelleTaric.h"
+#include "tariff/dati/AccessoDiretto.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,7 +10,7 @@
 #include "platform/forms/form.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/Stato.h"
-#include "tariff/TabelleTaric.h" // TaricVariata
+#include "tariff/dati/TabelleTaric.h" // TaricVariata
 
 #include <QString>
 #include <array>

@@ -14,7 +14,7 @@
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
 #include "tariff/GesMenz.h"
-#include "tariff/RecordMenzione.h"
+#include "tariff/dati/RecordMenzione.h"
 #include "platform/os/traccia.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "shared/servizi/Forzatura.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/StatoMessaggi.h"
-#include "tariff/TabelleTariffa.h"
+#include "tariff/dati/TabelleTariffa.h"
 
 namespace editor {
 

@@ -13,7 +13,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
-#include "tariff/RecordMenzione.h"
+#include "tariff/dati/RecordMenzione.h"
 
 namespace editor {
 

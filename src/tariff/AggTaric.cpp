@@ -1,6 +1,6 @@
 #include "tariff/AggTaric.h"
 
-#include "platform/dao/dao.h"
+#include "platform/dao_values/dao_values.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Posizione.h"
@@ -11,7 +11,7 @@
 #include "shared/servizi/StatoMessaggi.h"
 #include "tariff/ConsultaWeb.h"
 #include "tariff/Menzioni.h"
-#include "tariff/TabelleTaric.h"
+#include "tariff/dati/TabelleTaric.h"
 #include "platform/os/traccia.h"
 
 #include <QApplication>

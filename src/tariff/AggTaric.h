@@ -3,7 +3,6 @@
 // descriptions, rates, supplementary unit, validity, certificate pairs and the coded mention of
 // the customs direction in hand; the fiscal texts and the hierarchical description shown; the
 // row written in one transaction, deleted, or consulted online.
-#include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/richtext.h"
 #include "shared/accesso/DbAccess.h"

@@ -1,11 +1,11 @@
 #include "tariff/GesMenz.h"
 
-#include "platform/dao/dao.h"
+#include "platform/dao_values/dao_values.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/StatoAvvio.h"
-#include "tariff/RecordMenzione.h"
-#include "tariff/TabelleClienti.h"
+#include "tariff/dati/RecordMenzione.h"
+#include "tariff/dati/TabelleClienti.h"
 #include "platform/os/traccia.h"
 
 namespace tariff {

@@ -1,13 +1,13 @@
 #include "tariff/GesTaric.h"
 
-#include "platform/dao/dao.h"
+#include "platform/dao_values/dao_values.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "tariff/AggTaric.h"
-#include "tariff/TabelleTaric.h"
+#include "tariff/dati/TabelleTaric.h"
 #include "platform/os/traccia.h"
 
 namespace tariff {

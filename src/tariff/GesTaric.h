@@ -3,7 +3,6 @@
 // description, lists them, and hands the code confirmed back in shared::ricerche.TaricCorrente; from the
 // list the tariff record window opens on a code, and a whole code typed that is not found opens
 // it to insert the code.
-#include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/finestre/TastiFinestra.h"

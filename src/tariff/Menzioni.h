@@ -3,7 +3,7 @@
 // key box, thirteen text rows (box 31 lines 1 to 8, box 44 lines 1 to 5), each normal or
 // condensed with F12, and a list of every mention of its own on F4.
 #include "shared/finestre/EditorRecord.h"
-#include "tariff/RecordMenzione.h"
+#include "tariff/dati/RecordMenzione.h"
 
 #include <array>
 

@@ -9,7 +9,7 @@
 #include "shared/finestre/TastiFinestra.h"
 #include "tariff/AggTaric.h"
 #include "tariff/GesTaric.h"
-#include "tariff/TabelleClienti.h"
+#include "tariff/dati/TabelleClienti.h"
 
 #include <functional>
 

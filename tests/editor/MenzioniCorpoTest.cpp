@@ -5,7 +5,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Separatore.h"
 #include "tariff/GesMenz.h"
-#include "tariff/RecordMenzione.h"
+#include "tariff/dati/RecordMenzione.h"
 #include "tariff/TaricCli.h"
 #include "support/tempdir.h"
 

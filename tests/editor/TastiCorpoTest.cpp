@@ -5,7 +5,7 @@
 #include "shared/finestre/ColorBk.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Separatore.h"
-#include "tariff/RecordMenzione.h"
+#include "tariff/dati/RecordMenzione.h"
 
 #include <QColor>
 #include <optional>

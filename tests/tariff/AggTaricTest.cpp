@@ -13,7 +13,7 @@
 #include "support/screenshot.h"
 #include "tariff/AggTaric.h"
 #include "tariff/Menzioni.h"
-#include "tariff/TabelleTaric.h"
+#include "tariff/dati/TabelleTaric.h"
 
 #include <QApplication>
 #include <QClipboard>

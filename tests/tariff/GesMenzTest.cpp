@@ -4,7 +4,7 @@
 #include "tables/Aiuto.h"
 
 #include "tariff/GesMenz.h"
-#include "tariff/RecordMenzione.h"
+#include "tariff/dati/RecordMenzione.h"
 
 using namespace aiutoTabelle;
 using tariff::GesMenz;

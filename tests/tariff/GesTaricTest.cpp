@@ -10,7 +10,7 @@
 #include "support/screenshot.h"
 #include "tariff/AggTaric.h"
 #include "tariff/GesTaric.h"
-#include "tariff/TabelleTaric.h"
+#include "tariff/dati/TabelleTaric.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "shared/accesso/TabellaRecord.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
-#include "tariff/TabelleTaric.h"
+#include "tariff/dati/AccessoDiretto.h"
 #include "shared/accesso/Ricerca.h"
 
 #include <gtest/gtest.h>

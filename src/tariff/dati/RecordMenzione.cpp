@@ -1,4 +1,4 @@
-#include "tariff/RecordMenzione.h"
+#include "tariff/dati/RecordMenzione.h"
 #include "platform/os/columns.h"
 
 namespace tariff {

@@ -1,10 +1,9 @@
-#include "tariff/TabelleClienti.h"
+#include "tariff/dati/AccessoDiretto.h"
 
-#include "platform/dao/dao.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/StatoAvvio.h"
-#include "tariff/RecordMenzione.h"
+#include "tariff/dati/RecordMenzione.h"
 #include "platform/os/traccia.h"
 
 namespace tariff {
@@ -93,16 +92,7 @@ bool TabellaTaric::Apri()
     return Aperta();
 }
 
-void TabellaTaric::Chiudi()
-{
-    try {
-        if (rs_)
-            rs_->close();
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
-    }
-    rs_.reset();
-}
+void TabellaTaric::Chiudi() { shared::ChiudiTabellaDati(rs_); }
 
 QString TabellaTaric::Descrizione(const QString& codice10)
 {
@@ -179,5 +169,12 @@ int LunghezzaCodiceMenzione(const dao::Database& db)
 {
     return std::min(db.fieldSize(QStringLiteral("TabellaMenzioni"), QStringLiteral("MenzCodice")), 70);
 }
+
+QStringList RigheMenzioni(const shared::ArchivioDati& db, const QString& testo, int lunghezza, int limite)
+{
+    return RigheMenzioni(*db, testo, lunghezza, limite);
+}
+
+int LunghezzaCodiceMenzione(const shared::ArchivioDati& db) { return LunghezzaCodiceMenzione(*db); }
 
 } // namespace tariff

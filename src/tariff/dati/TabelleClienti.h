@@ -2,7 +2,6 @@
 // Table access of the client tariff codes window and of the coded-mention lookup: the codes of a
 // client (TARICCLI, models database), the descriptions and validity of TARIC (code tables) and
 // the lines of the mentions whose code lies in a range. Every value is bound.
-#include "platform/dao/dao.h"
 #include "shared/servizi/Maniglie.h"
 
 #include <QDate>
@@ -35,7 +34,7 @@ public:
     QString Descrizione(const QString& codice10);
 
 private:
-    std::unique_ptr<dao::Recordset> rs_;
+    shared::TabellaDati rs_;
 };
 
 // Validity of a tariff code: a code not in TARIC, one not yet valid or one expired on `oggi`.
@@ -50,18 +49,12 @@ ValiditaTaric ControllaValiditaTaric(const QString& codice, const QDate& oggi);
 // `testo` + "zzz" (case and trailing blanks ignored), in code order, as lines (the code padded to `lunghezza` + 1
 // columns when shorter, " - ", the thirteen texts trimmed and joined); at most `limite` lines (negative: every one).
 // Throws dao::Error when the query fails.
-QStringList RigheMenzioni(dao::Database& db, const QString& testo, int lunghezza, int limite);
+QStringList RigheMenzioni(const shared::ArchivioDati& db, const QString& testo, int lunghezza, int limite);
 // The coded-mention lookup's own connection to the customs database (PercorsoDogana); dao::Error
 // when it does not open.
 shared::ArchivioDati ApriArchivioMenzioni();
 // The declared size of MenzCodice, at most 70.
-int LunghezzaCodiceMenzione(const dao::Database& db);
-// The same on the connection a window holds.
-inline QStringList RigheMenzioni(const shared::ArchivioDati& db, const QString& testo, int lunghezza, int limite)
-{
-    return RigheMenzioni(*db, testo, lunghezza, limite);
-}
-inline int LunghezzaCodiceMenzione(const shared::ArchivioDati& db) { return LunghezzaCodiceMenzione(*db); }
+int LunghezzaCodiceMenzione(const shared::ArchivioDati& db);
 // One line of the list of a mention (the code as stored, its texts as stored).
 QString RigaMenzione(const QString& codice, const QStringList& testi, int lunghezza);
 

@@ -1,4 +1,4 @@
-#include "tariff/TabelleTaric.h"
+#include "tariff/dati/AccessoDiretto.h"
 
 #include "shared/dati/Registri.h"
 #include "platform/dao/prefix.h"
@@ -258,6 +258,35 @@ QStringList UnitaSupplementari(dao::Database& db)
     }
     return voci;
 }
+
+std::vector<QStringList> PartiDescrizioniTaric(const shared::ArchivioDati& db, const QStringList& codici)
+{
+    return PartiDescrizioniTaric(*db, codici);
+}
+
+QString DescrizioneGerarchica(const shared::ArchivioDati& db, const QString& codice)
+{
+    return DescrizioneGerarchica(*db, codice);
+}
+
+std::vector<CodiceTrovatoTaric> CercaCodiciTaric(const shared::ArchivioDati& db, const QString& codice, int massimo,
+                                                 bool export_, bool tutti, int limite)
+{
+    return CercaCodiciTaric(*db, codice, massimo, export_, tutti, limite);
+}
+
+std::vector<RigaDescrizioneTaric> CercaDescrizioniTaric(const shared::ArchivioDati& db, const QString& parola,
+                                                        int limite)
+{
+    return CercaDescrizioniTaric(*db, parola, limite);
+}
+
+DatiFiscaliTaric LeggiDatiFiscali(const shared::ArchivioDati& db, const QString& codice)
+{
+    return LeggiDatiFiscali(*db, codice);
+}
+
+QStringList UnitaSupplementari(const shared::ArchivioDati& db) { return UnitaSupplementari(*db); }
 
 shared::RecordTaric TariffaVuota()
 {

@@ -3,11 +3,10 @@
 // the hierarchical description of a code (TARICDES), the two searches of the tariff search
 // window, the fiscal data of a code, the supplementary units, and the row of the tariff record
 // window read and written. Every value is bound; the windows run no SQL of their own.
-#include "platform/dao/dao.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/TabellaRecord.h"
-#include "tariff/RecordMenzione.h"
+#include "tariff/dati/RecordMenzione.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,24 +33,18 @@ shared::ArchivioDati ApriArchivioTaric();
 // The code as every lookup takes it: trimmed, completed with "0" to 10 characters, cut at 10.
 QString CompletaCodice(const QString& codice);
 
-// The lines of the hierarchical description of `codice` (trimmed; none when blank): the lines of
-// each prefix of 2 characters up to the whole code, shortest prefix first, each in line order,
-// each line trimmed. dao::Error when TARICDES cannot be read.
-QStringList RigheDescrizioneTaric(dao::Database& db, const QString& codice);
-// The same walk for several codes at once, in one read of TARICDES: each code's lines.
-std::vector<QStringList> RigheDescrizioniTaric(dao::Database& db, const QStringList& codici);
-// The lines joined as the search list shows them: each followed by one blank. On a failure the
-// message "ERRORE IN APERTURA DESCRIZIONI TARIC" and an empty text.
-QString DescrizioneTaric(dao::Database& db, const QString& codice);
-// DescrizioneTaric of each code in parts, read at once (the rows of the code search): a part is the
-// text of one prefix's lines, shared by every code of the prefix; a description is its parts one
-// after the other. On a failure the message once for each code and no parts.
-std::vector<QStringList> PartiDescrizioniTaric(dao::Database& db, const QStringList& codici);
-// Those parts of each code joined.
-QStringList DescrizioniTaric(dao::Database& db, const QStringList& codici);
+// The reads of the tariff search and of the record window, on the tariff database a window holds
+// (ApriArchivioTaric); the same on the data layer's own database are in AccessoDiretto.h.
+
+// DescrizioneTaric of each code (the text the search list shows: each line of each prefix of 2
+// characters up to the code, shortest prefix first, followed by one blank) in parts, read at once
+// (the rows of the code search): a part is the text of one prefix's lines, shared by every code of
+// the prefix; a description is its parts one after the other. On a failure the message "ERRORE IN
+// APERTURA DESCRIZIONI TARIC" once for each code and no parts.
+std::vector<QStringList> PartiDescrizioniTaric(const shared::ArchivioDati& db, const QStringList& codici);
 // The lines joined as the record window shows them: each followed by a line feed, then one pass
-// turning every pair of blanks into one. The same failure as above.
-QString DescrizioneGerarchica(dao::Database& db, const QString& codice);
+// turning every pair of blanks into one. On a failure the message above and an empty text.
+QString DescrizioneGerarchica(const shared::ArchivioDati& db, const QString& codice);
 
 // A code found by the code search.
 struct CodiceTrovatoTaric {
@@ -64,8 +57,8 @@ struct CodiceTrovatoTaric {
 // (not shorter), with the subdivision "00" added for export; only codes in use unless `tutti`;
 // only codes whose unit is a row of UNISUPPL; in code order; at most `limite` rows (-1: all).
 // dao::Error when the query fails.
-std::vector<CodiceTrovatoTaric> CercaCodiciTaric(dao::Database& db, const QString& codice, int massimo, bool export_,
-                                                 bool tutti, int limite = -1);
+std::vector<CodiceTrovatoTaric> CercaCodiciTaric(const shared::ArchivioDati& db, const QString& codice, int massimo,
+                                                 bool export_, bool tutti, int limite = -1);
 
 // A line found by the description search.
 struct RigaDescrizioneTaric {
@@ -77,43 +70,19 @@ struct RigaDescrizioneTaric {
 QString ParolaDescrizione(const QString& testo);
 // The description search: every TARICDES line holding `parola` as typed (case ignored), in the
 // order of code and line; at most `limite` rows (-1: all). dao::Error when the query fails.
-std::vector<RigaDescrizioneTaric> CercaDescrizioniTaric(dao::Database& db, const QString& parola, int limite = -1);
+std::vector<RigaDescrizioneTaric> CercaDescrizioniTaric(const shared::ArchivioDati& db, const QString& parola,
+                                                        int limite = -1);
 
 // The fiscal data of a code: its unit's name and the VAT and duty texts; all empty when the code
 // has no row, its unit is not in UNISUPPL or the query fails.
 struct DatiFiscaliTaric {
     QString unita, ivax, daziox;
 };
-DatiFiscaliTaric LeggiDatiFiscali(dao::Database& db, const QString& codice);
+DatiFiscaliTaric LeggiDatiFiscali(const shared::ArchivioDati& db, const QString& codice);
 
 // The items of the unit list: CODICE, one blank, Descrizione, in code order; none when the table
 // cannot be read. A unit whose code is blank is not offered.
-QStringList UnitaSupplementari(dao::Database& db);
-
-// The same reads on the tariff database a window holds.
-inline std::vector<QStringList> PartiDescrizioniTaric(const shared::ArchivioDati& db, const QStringList& codici)
-{
-    return PartiDescrizioniTaric(*db, codici);
-}
-inline QString DescrizioneGerarchica(const shared::ArchivioDati& db, const QString& codice)
-{
-    return DescrizioneGerarchica(*db, codice);
-}
-inline std::vector<CodiceTrovatoTaric> CercaCodiciTaric(const shared::ArchivioDati& db, const QString& codice,
-                                                        int massimo, bool export_, bool tutti, int limite = -1)
-{
-    return CercaCodiciTaric(*db, codice, massimo, export_, tutti, limite);
-}
-inline std::vector<RigaDescrizioneTaric> CercaDescrizioniTaric(const shared::ArchivioDati& db, const QString& parola,
-                                                               int limite = -1)
-{
-    return CercaDescrizioniTaric(*db, parola, limite);
-}
-inline DatiFiscaliTaric LeggiDatiFiscali(const shared::ArchivioDati& db, const QString& codice)
-{
-    return LeggiDatiFiscali(*db, codice);
-}
-inline QStringList UnitaSupplementari(const shared::ArchivioDati& db) { return UnitaSupplementari(*db); }
+QStringList UnitaSupplementari(const shared::ArchivioDati& db);
 
 // The TARIC row as the record window reads it: every field of TaricCorrente, the mention of the
 // direction in hand, a marker rate as 0 with the marker kept aside, the default validity for

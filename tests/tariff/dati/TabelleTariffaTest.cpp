@@ -2,7 +2,7 @@
 #include "platform/forms/msgbox.h"
 #include "support/Ditta.h"
 #include "support/traccia.h"
-#include "tariff/TabelleTariffa.h"
+#include "tariff/dati/TabelleTariffa.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Table access of the coded mentions and of the tariff codes kept per client (models database).
 
-#include "tariff/RecordMenzione.h"
+#include "tariff/dati/RecordMenzione.h"
 
 #include <QString>
 

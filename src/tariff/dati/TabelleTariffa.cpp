@@ -1,8 +1,8 @@
-#include "tariff/TabelleTariffa.h"
+#include "tariff/dati/TabelleTariffa.h"
 
 #include "platform/dao/dao.h"
 #include "shared/servizi/StatoAvvio.h"
-#include "tariff/TabelleClienti.h"
+#include "tariff/dati/TabelleClienti.h"
 #include "platform/os/traccia.h"
 
 namespace tariff {
