@@ -86,4 +86,16 @@ inline void TipoColli(const QString& codice, const QString& descrizione, const Q
                                       {codice, descrizione, doganale, zero});
 }
 
+// The demo company with two package types more: one without a customs code, one whose
+// description holds an apostrophe.
+class ConTipiColli : public ConDitta {
+protected:
+    void SetUp() override
+    {
+        ConDitta::SetUp();
+        TipoColli("XX", "SENZA DOGANA", "", false);
+        TipoColli("AP", "L'ALTRO COLLO", "AP", false);
+    }
+};
+
 } // namespace aiuto

@@ -38,15 +38,7 @@ QString Forzatura(int rientro, const QString& testo)
     return Pad(rientro) + testo + "\n" + QString(40, '_') + "\n\n" + Pad(8) + "FORZATURA DELL'ERRORE?";
 }
 
-class Colli : public aiuto::ConDitta {
-protected:
-    void SetUp() override
-    {
-        aiuto::ConDitta::SetUp();
-        TipoColli("XX", "SENZA DOGANA", "", false);
-        TipoColli("AP", "L'ALTRO COLLO", "AP", false);
-    }
-};
+using Colli = aiuto::ConTipiColli;
 
 } // namespace
 

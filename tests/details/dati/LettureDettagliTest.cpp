@@ -8,20 +8,12 @@ using aiuto::TipoColli;
 
 namespace {
 
-class Letture : public aiuto::ConDitta {
-protected:
-    void SetUp() override
-    {
-        aiuto::ConDitta::SetUp();
-        TipoColli("XX", "SENZA DOGANA", "", false);
-        TipoColli("AP", "L'ALTRO COLLO", "AP", false);
-    }
-};
+using Letture = aiuto::ConTipiColli;
 
 } // namespace
 
-// A code found with its flags, none for an unknown code, the
-// list by description with a null zero flag read as not allowed.
+// A code found with its flags, none for an unknown code, the list by description with a null
+// zero flag read as not allowed.
 TEST_F(Letture, PackageTypesFoundByCodeAndListedByDescription)
 {
     shared::avvio.DbCompleto->execute("INSERT INTO TabellaTipoColli (TclCodice, TclDescrizioneLingua1, "
