@@ -4,7 +4,7 @@
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Stato.h"
 
-#include "details/LettureDettagli.h"
+#include "details/dati/LettureDettagli.h"
 
 #include "model/Modello.h"
 #include "platform/forms/msgbox.h"

@@ -4,7 +4,7 @@
 #include "shared/finestre/Palette.h"
 
 #include "details/GesNolo.h"
-#include "details/Scaglioni.h"
+#include "details/dati/Scaglioni.h"
 #include "model/Modello.h"
 #include "platform/forms/msgbox.h"
 #include "shared/servizi/Formato.h"
@@ -60,7 +60,7 @@ QString TestoDelCambio(double cambio)
 QDate DataRiferimentoCambi()
 {
     const QDate d = shared::ricerca.DataRiferimento;
-    return !d.isValid() || d == model::campi::DataZero() ? shared::Oggi() : d;
+    return !d.isValid() || d == dao::zeroDate() ? shared::Oggi() : d;
 }
 
 QString FormatoDecimali(double valore, int decimali)

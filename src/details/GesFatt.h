@@ -4,8 +4,8 @@
 // (Articolo of the model), from which the window computes the value in national currency and the
 // statistical value of box 46.
 
-#include "model/Campi.h"
 #include "model/Modello.h"
+#include "platform/dao_values/dao_values.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/TastiFinestra.h"
 
@@ -45,7 +45,7 @@ public:
     QString CodiceValuta;
     double CambioInVigore = 0;
     QString TestoCambio;
-    QDate DataCambio = model::campi::DataZero();
+    QDate DataCambio = dao::zeroDate();
 
 protected:
     void Form_Load() override;

@@ -1,52 +1,14 @@
 #include "details/GesNctsAControlli.h"
 
-#include "shared/dati/Registri.h"
-#include "platform/os/traccia.h"
 #include "shared/servizi/Controlli.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Separatore.h"
-#include "shared/servizi/StatoAvvio.h"
 
 namespace details {
 
 using shared::TrimSpazi;
-
-bool LeggiCertificato(const QString& codice, FlagCertificato& flag)
-{
-    flag = {};
-    const QString tipo = TrimSpazi(codice);
-    if (tipo.isEmpty())
-        return true;
-    if (!shared::avvio.DbTabdog)
-        return false;
-    try {
-        auto rs = shared::avvio.DbTabdog->openSnapshot(QStringLiteral("SELECT * FROM Certificati WHERE Codice = ?"),
-                                                       QVariantList{tipo});
-        const bool trovato = !rs->eof();
-        if (trovato) {
-            auto valore = [&](const char* nome) {
-                double n = 0;
-                shared::LeggiNumero(shared::NullNum((*rs)[nome]), n);
-                return int(n);
-            };
-            flag.Nazione = valore("Nazione");
-            flag.Anno = valore("Anno");
-            flag.Identificativo = valore("Identificativo");
-            flag.Quantita = valore("Quantita");
-            flag.Unimisura = valore("Unimisura");
-            flag.Deroga = valore("Deroga");
-            flag.Postuma = valore("Postuma");
-        }
-        rs->close();
-        return trovato;
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
-        flag = {};
-        return false;
-    }
-}
 
 bool MerceSensibileRichiesta(const model::RecordTestata& testata, const QString& tipoImEx)
 {

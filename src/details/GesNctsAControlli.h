@@ -3,6 +3,7 @@
 // numbering, the certificate flags, when sensitive goods are asked for, the check of the boxes
 // with its messages, and the search of the next filled document row.
 
+#include "details/dati/LettureDettagli.h"
 #include "model/Testata.h"
 
 #include <QString>
@@ -31,23 +32,6 @@ inline int RigaDi(int casella) { return (casella - 1) / 6 + 1; }
 inline int ColonnaDi(int casella) { return casella % 6; }
 inline bool CasellaDocumento(int casella) { return casella >= 1 && casella <= UltimaCasellaDocumenti; }
 inline bool CasellaContenitore(int casella) { return casella >= PrimoContenitore && casella <= UltimoContenitore; }
-
-// Column flags of a certificate: 0 the column is not used, any other value used.
-struct FlagCertificato {
-    int Nazione = 0;
-    int Anno = 0;
-    int Identificativo = 0;
-    int Quantita = 0;
-    int Unimisura = 0;
-    int Deroga = 0;
-    int Postuma = 0;
-    bool operator==(const FlagCertificato&) const = default;
-};
-
-// Reads the certificate `codice` (trimmed) of CERTIFICATI into `flag` (all 0 first). True when
-// it is there, and for a blank code. The code is a bound value: an apostrophe is simply a
-// character that no certificate has. A table that cannot be read finds nothing.
-bool LeggiCertificato(const QString& codice, FlagCertificato& flag);
 
 // Sensitive goods are asked for on export, for a transit declaration, or for the simplified
 // procedure with a register series that is blank, "EDI" or begins with ".".

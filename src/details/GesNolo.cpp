@@ -1,6 +1,6 @@
 #include "details/GesNolo.h"
 
-#include "details/Scaglioni.h"
+#include "details/dati/Scaglioni.h"
 #include "model/Modello.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"

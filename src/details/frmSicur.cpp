@@ -3,7 +3,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/finestre/Palette.h"
 
-#include "details/LettureDettagli.h"
+#include "details/dati/LettureDettagli.h"
 
 #include "details/AggSicur.h"
 #include "details/AggUnLoCod.h"

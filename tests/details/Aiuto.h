@@ -52,4 +52,50 @@ inline void Fotografa(forms::Form& f) { EXPECT_FALSE(testsupport::screenshot(f.w
 // A day as the date columns hold it.
 inline double Giorno(const QDate& d) { return double(dao::zeroDate().daysTo(d)); }
 
+// A freight bracket of kind `tipo` in the models database.
+inline void Scaglione(int tipo, double peso, double importo)
+{
+    shared::avvio.DbDogana->execute("INSERT INTO ScaglioniNolo (NlTipo, NlPeso, NlImporto) VALUES (?, ?, ?)",
+                                    {tipo, peso, importo});
+}
+
+struct RigaNolo {
+    int tipo;
+    double peso;
+    double importo;
+    bool operator==(const RigaNolo&) const = default;
+};
+
+// The brackets of kind `tipo` as stored, in the order of the table.
+inline std::vector<RigaNolo> RigheNolo(int tipo)
+{
+    std::vector<RigaNolo> r;
+    auto rs = shared::avvio.DbDogana->openSnapshot(
+        "SELECT NlTipo, NlPeso, NlImporto FROM ScaglioniNolo WHERE NlTipo = ? ORDER BY rowid", {tipo});
+    for (; !rs->eof(); rs->moveNext())
+        r.push_back(
+            {int(rs->field("NlTipo").toLong()), rs->field("NlPeso").toDouble(), rs->field("NlImporto").toDouble()});
+    return r;
+}
+
+// A package type in the clients database.
+inline void TipoColli(const QString& codice, const QString& descrizione, const QString& doganale, bool zero)
+{
+    shared::avvio.DbCompleto->execute("INSERT INTO TabellaTipoColli (TclCodice, TclDescrizioneLingua1, "
+                                      "TclDescrizioneLingua6, TclAmmessoZeroValore) VALUES (?, ?, ?, ?)",
+                                      {codice, descrizione, doganale, zero});
+}
+
+// The demo company with two package types more: one without a customs code, one whose
+// description holds an apostrophe.
+class ConTipiColli : public ConDitta {
+protected:
+    void SetUp() override
+    {
+        ConDitta::SetUp();
+        TipoColli("XX", "SENZA DOGANA", "", false);
+        TipoColli("AP", "L'ALTRO COLLO", "AP", false);
+    }
+};
+
 } // namespace aiuto

@@ -2,20 +2,13 @@
 // checks of CONFERMA with their forcing dialog, and what is stored in the article.
 #include "Aiuto.h"
 #include "details/GesColli.h"
-#include "details/LettureDettagli.h"
 #include "shared/finestre/EleColli.h"
 
 using namespace details;
+using aiuto::TipoColli;
 namespace ft = forms::test;
 
 namespace {
-
-void TipoColli(const QString& codice, const QString& descrizione, const QString& doganale, bool zero)
-{
-    shared::avvio.DbCompleto->execute("INSERT INTO TabellaTipoColli (TclCodice, TclDescrizioneLingua1, "
-                                      "TclDescrizioneLingua6, TclAmmessoZeroValore) VALUES (?, ?, ?, ?)",
-                                      {codice, descrizione, doganale, zero});
-}
 
 // Shows the window modally over a caller and runs `azioni` in it.
 void ApriColli(model::ModelloAperto& aperto, const std::function<void(GesColli&)>& azioni)
@@ -45,15 +38,7 @@ QString Forzatura(int rientro, const QString& testo)
     return Pad(rientro) + testo + "\n" + QString(40, '_') + "\n\n" + Pad(8) + "FORZATURA DELL'ERRORE?";
 }
 
-class Colli : public aiuto::ConDitta {
-protected:
-    void SetUp() override
-    {
-        aiuto::ConDitta::SetUp();
-        TipoColli("XX", "SENZA DOGANA", "", false);
-        TipoColli("AP", "L'ALTRO COLLO", "AP", false);
-    }
-};
+using Colli = aiuto::ConTipiColli;
 
 } // namespace
 
@@ -354,49 +339,6 @@ TEST_F(Colli, LookAndPlace)
     });
     GestisciColli(aperto.modello, &articoli);
     EXPECT_EQ(driver.runs(), 1);
-}
-
-// The table access under the window: a code found with its flags, none for an unknown code, the
-// list by description with a null zero flag read as not allowed.
-TEST_F(Colli, PackageTypesFoundByCodeAndListedByDescription)
-{
-    shared::avvio.DbCompleto->execute("INSERT INTO TabellaTipoColli (TclCodice, TclDescrizioneLingua1, "
-                                      "TclAmmessoZeroValore) VALUES ('NU', 'L''ALTRO NULLO', NULL)");
-    TipoColli("ZE", "ZERO AMMESSO", "CT", true);
-    const shared::TabellaDati tabella = ApriTabellaTipiColli();
-    struct Caso {
-        const char* codice;
-        std::optional<RecordTipoColli> atteso;
-    };
-    const Caso casi[] = {
-        {"AP", RecordTipoColli{"AP", "L'ALTRO COLLO", false, "AP"}},
-        {"ZE", RecordTipoColli{"ZE", "ZERO AMMESSO", true, "CT"}},
-        {"QQ", std::nullopt},
-    };
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.codice);
-        const std::optional<RecordTipoColli> t = TrovaTipoColli(tabella, c.codice);
-        ASSERT_EQ(t.has_value(), c.atteso.has_value());
-        if (!t)
-            continue;
-        EXPECT_EQ(t->codice, c.atteso->codice);
-        EXPECT_EQ(t->descrizione, c.atteso->descrizione);
-        EXPECT_EQ(t->zeroAmmesso, c.atteso->zeroAmmesso);
-        EXPECT_EQ(t->codiceDoganale, c.atteso->codiceDoganale);
-    }
-    ImpostaRicercaTipiColli("L'ALTRO");
-    QStringList righe;
-    LeggiElencoTipiColli(
-        [&](const RecordTipoColli& t) { righe << t.codice + "|" + t.descrizione + "|" + (t.zeroAmmesso ? "S" : "N"); });
-    EXPECT_EQ(righe, QStringList({"AP|L'ALTRO COLLO|N", "NU|L'ALTRO NULLO|N"}));
-
-    shared::avvio.DbCompleto.reset();
-    try {
-        ApriTabellaTipiColli();
-        ADD_FAILURE() << "opened";
-    } catch (const dao::Error& e) {
-        EXPECT_EQ(e.description(), "Database dei clienti non aperto.");
-    }
 }
 
 // A package type whose description is longer than the article keeps: CONFERMA says so with what

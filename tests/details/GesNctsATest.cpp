@@ -600,17 +600,6 @@ TEST_F(DocumentiFinestra, CtrlKCorreggeLaCifraDiControllo)
     EXPECT_EQ(aperto.modello.Articolo.BolCntSigla[1].trimmed(), "CSQU3054383");
 }
 
-TEST_F(DocumentiFinestra, UnApostrofoNelTipoNonTrovaNulla)
-{
-    details::FlagCertificato f;
-    EXPECT_FALSE(details::LeggiCertificato("N9'54", f));
-    EXPECT_FALSE(details::LeggiCertificato("' OR 1=1 --", f));
-    EXPECT_EQ(f, details::FlagCertificato{});
-    EXPECT_TRUE(details::LeggiCertificato("  ", f));
-    EXPECT_TRUE(details::LeggiCertificato(" C651 ", f));
-    EXPECT_EQ(f, (details::FlagCertificato{0, 2, 1, 2, 2, 0, 0}));
-}
-
 TEST_F(DocumentiFinestra, Immagine)
 {
     aperto.modello.Testata.Bol19Ctr = "1";

@@ -1,4 +1,4 @@
-#include "details/Scaglioni.h"
+#include "details/dati/Scaglioni.h"
 
 #include "shared/accesso/DbAccess.h"
 #include "shared/dati/Registri.h"

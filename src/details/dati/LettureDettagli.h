@@ -54,4 +54,21 @@ int SalvaSicurezza();
 // The description of the place of code `codice` (UNLOCODE, null-safe); "" when there is none.
 QString DescrizioneLuogo(const QString& codice);
 
+// Column flags of a certificate: 0 the column is not used, any other value used.
+struct FlagCertificato {
+    int Nazione = 0;
+    int Anno = 0;
+    int Identificativo = 0;
+    int Quantita = 0;
+    int Unimisura = 0;
+    int Deroga = 0;
+    int Postuma = 0;
+    bool operator==(const FlagCertificato&) const = default;
+};
+
+// Reads the certificate `codice` (trimmed) of CERTIFICATI into `flag` (all 0 first). True when
+// it is there, and for a blank code. The code is a bound value: an apostrophe is simply a
+// character that no certificate has. A table that cannot be read finds nothing.
+bool LeggiCertificato(const QString& codice, FlagCertificato& flag);
+
 } // namespace details

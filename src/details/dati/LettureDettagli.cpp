@@ -1,9 +1,10 @@
-#include "details/LettureDettagli.h"
+#include "details/dati/LettureDettagli.h"
 
 #include "model/Modello.h"
 #include "model/Sicurezza.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/dati/Registri.h"
+#include "shared/servizi/Formato.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "platform/os/traccia.h"
 
@@ -103,6 +104,41 @@ QString DescrizioneLuogo(const QString& codice)
     if (rs.noMatch())
         return QString();
     return shared::NullStr(rs["Descrizione"]);
+}
+
+bool LeggiCertificato(const QString& codice, FlagCertificato& flag)
+{
+    flag = {};
+    const QString tipo = shared::TrimSpazi(codice);
+    if (tipo.isEmpty())
+        return true;
+    if (!shared::avvio.DbTabdog)
+        return false;
+    try {
+        auto rs = shared::avvio.DbTabdog->openSnapshot(QStringLiteral("SELECT * FROM Certificati WHERE Codice = ?"),
+                                                       QVariantList{tipo});
+        const bool trovato = !rs->eof();
+        if (trovato) {
+            auto valore = [&](const char* nome) {
+                double n = 0;
+                shared::LeggiNumero(shared::NullNum((*rs)[nome]), n);
+                return int(n);
+            };
+            flag.Nazione = valore("Nazione");
+            flag.Anno = valore("Anno");
+            flag.Identificativo = valore("Identificativo");
+            flag.Quantita = valore("Quantita");
+            flag.Unimisura = valore("Unimisura");
+            flag.Deroga = valore("Deroga");
+            flag.Postuma = valore("Postuma");
+        }
+        rs->close();
+        return trovato;
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
+        flag = {};
+        return false;
+    }
 }
 
 } // namespace details
