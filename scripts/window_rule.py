@@ -420,7 +420,7 @@ class Unit:
         texts = {}  # usr of a local -> the literals that built it so far
         statements = []  # the locals each statement being read reads or writes
 
-        def flush(line, locals_):
+        def flush(locals_):
             mine = [t for _, t in literals]
             carried = []
             for v in locals_ or ():
@@ -435,9 +435,7 @@ class Unit:
 
         def visit(c, parent_kind):
             kind = c.kind
-            if kind == K.STRING_LITERAL:
-                literals.append((c.location.line, literal_text(c.spelling)))
-            elif kind == K.CXX_CATCH_STMT and drops_error(c):
+            if kind == K.CXX_CATCH_STMT and drops_error(c):
                 body = next((x for x in c.get_children() if x.kind == K.COMPOUND_STMT), None)
                 start = body.extent.start.offset
                 header = " ".join(t.spelling for t in c.get_tokens() if t.extent.start.offset < start)
@@ -447,6 +445,14 @@ class Unit:
                 sp = c.semantic_parent
                 if sp is not None:
                     self.sql_records[sp.get_usr()] = path
+            if not window:
+                # Outside a window only catch blocks matter, and classes (a reader's SQL member).
+                if kind in OUTER or holds_catch(c, path):
+                    for ch in c.get_children():
+                        visit(ch, kind)
+                return
+            if kind == K.STRING_LITERAL:
+                literals.append((c.location.line, literal_text(c.spelling)))
             elif kind == K.INIT_LIST_EXPR and any(True for _ in c.get_children()):
                 decl = c.type.get_canonical().get_declaration()
                 if decl is not None and decl.kind != K.NO_DECL_FOUND:
@@ -467,22 +473,20 @@ class Unit:
                     if target is not None and target.kind == K.MEMBER_REF_EXPR and target.referenced is not None:
                         if "sql" in target.referenced.spelling.lower():
                             self.sql_writes.append((path, c.location.line, target.referenced.get_usr()))
-            if not window and kind not in OUTER and not holds_catch(c, path):
-                return
             statement = parent_kind == K.COMPOUND_STMT or kind in (K.VAR_DECL, K.FIELD_DECL)
             if statement:
-                flush(c.location.line, None)
+                flush(None)
                 statements.append({c.get_usr()} if kind == K.VAR_DECL else set())
             for ch in c.get_children():
                 visit(ch, kind)
             if statement:
                 record = statements.pop()
-                flush(c.location.line, record)
+                flush(record)
                 if statements:
                     statements[-1].update(record)
 
         visit(top, None)
-        flush(0, None)
+        flush(None)
 
     def run(self, index, unit, pch, walled):
         path, args, covered, content, _ = unit
