@@ -34,6 +34,7 @@ refused=(
     'src/tables/PiantaSql.cpp|static const char* piantaS6 = "select\\tcodice from localita";|a window runs SQL itself'
     'src/tables/PiantaSql.cpp|static const char* piantaS7 = "UPDATE OR REPLACE LOCALITA SET DESCRIZIONE = ?";|a window runs SQL itself'
     'src/tables/PiantaSql.cpp|static const char* piantaS8 = "COMMIT";|a window runs SQL itself'
+    'src/tables/PiantaSql.cpp|static const char* piantaS14 = "insert into localita default values";|a window runs SQL itself'
     # SQL built in a local over several statements, handed to a reader.
     'src/tables/PiantaSql.cpp|void piantaS9(const shared::LeggiRiga& riga, const QString& codice)\n{\n    QString sql = "UPDATE LOCALITA";\n    sql += " SET DESCRIZIONE = ?";\n    sql += " WHERE CODICE = ?";\n    shared::LeggiRigheTabelle({sql, {codice, codice}}, riga);\n}|a window runs SQL itself'
     # The SQL text of a table-access reader written: assigned, appended, in braces, the search's.
