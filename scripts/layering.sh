@@ -5,8 +5,9 @@
 #     subsystems);
 #   - sqlite3 or QtSql appears outside src/platform/dao, in any file (its own tests, the benchmarks
 #     and the SQLite extension tools/jettext excepted);
-#   (the window rule, that a window never reaches the data layer, is read from the compiler's view
-#   of the code: scripts/window-rule.sh, run by scripts/test.sh after the build is configured);
+#   (a window that reaches the data layer does not compile: its include path holds neither; SQL text
+#   in a window is read from the compiler's view of the code: scripts/window-rule.sh, run by
+#   scripts/test.sh after the build);
 #   - a catch block of src/ passes the error over without a trace: it names no trace macro
 #     (SARVEL_ERRORE_ATTESO, SARVEL_ERRORE_IGNORATO, SARVEL_ERRORE_IGNOTO; the data layer's
 #     detail::traceSwallowed/traceExpected), no message box, no throw, and does not hand on the

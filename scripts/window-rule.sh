@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The window rule on the compiler's view of the code: a window never reaches the data layer
+# The window rule on the compiler's view of the code: what the wall between the windows and the data
+# layer cannot see, SQL text in a window and an error dropped in a catch block
 # (scripts/window_rule.py, with libclang over the build's compile_commands.json). Fails (exit 1)
-# with one line a road, "layering: file:line: what".
+# with one line a finding, "layering: file:line: what".
 # Usage: bash scripts/window-rule.sh BUILD
 set -uo pipefail
 build=${1:?build folder (configured by CMake)}
