@@ -4,22 +4,30 @@
 
 namespace printing {
 
+namespace {
+
+// The row of `articolo` of the model's table `rs`, read by `leggi` where the table is open and
+// holds it.
+void LeggiRigaArticolo(model::Modello& m, model::TabelleModello& tab, const shared::TabellaDati& rs, int articolo,
+                       void (*leggi)(model::Modello&, model::TabelleModello&))
+{
+    if (!rs)
+        return;
+    rs->seek(QStringLiteral("="), {m.ChiaveModello, articolo});
+    if (!rs->noMatch())
+        leggi(m, tab);
+}
+
+} // namespace
+
 void LeggiArticoloStampato(model::Modello& m, model::TabelleModello& tab, int articolo)
 {
-    if (!tab.RsArticoli)
-        return;
-    tab.RsArticoli->seek(QStringLiteral("="), {m.ChiaveModello, articolo});
-    if (!tab.RsArticoli->noMatch())
-        model::LeggiArticolo(m, tab);
+    LeggiRigaArticolo(m, tab, tab.RsArticoli, articolo, model::LeggiArticolo);
 }
 
 void LeggiTributiStampati(model::Modello& m, model::TabelleModello& tab, int articolo)
 {
-    if (!tab.RsTributi)
-        return;
-    tab.RsTributi->seek(QStringLiteral("="), {m.ChiaveModello, articolo});
-    if (!tab.RsTributi->noMatch())
-        model::LeggiTributi(m, tab);
+    LeggiRigaArticolo(m, tab, tab.RsTributi, articolo, model::LeggiTributi);
 }
 
 } // namespace printing
