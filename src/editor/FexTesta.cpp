@@ -11,7 +11,7 @@
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
 #include "shared/finestre/Palette.h"
-#include "printing/BollaInUso.h"
+#include "printing/dati/BollaInUso.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/accesso/Clienti.h"

@@ -3,6 +3,7 @@
 #include "model/Articolo.h"
 #include "model/Tributi.h"
 #include "platform/os/columns.h"
+#include "printing/dati/ArticoliStampati.h"
 #include "shared/servizi/Formato.h"
 
 namespace printing {
@@ -166,17 +167,8 @@ void StampaArticolo(LavoroStampa& lavoro, int articolo)
     model::ModelloAperto& aperto = lavoro.aperto;
     model::Modello& m = aperto.modello;
     model::PulisciArticolo(m);
-    auto& tab = aperto.tabelle;
-    if (tab.RsArticoli) {
-        tab.RsArticoli->seek(QStringLiteral("="), {m.ChiaveModello, articolo});
-        if (!tab.RsArticoli->noMatch())
-            model::LeggiArticolo(m, tab);
-    }
-    if (tab.RsTributi) {
-        tab.RsTributi->seek(QStringLiteral("="), {m.ChiaveModello, articolo});
-        if (!tab.RsTributi->noMatch())
-            model::LeggiTributi(m, tab);
-    }
+    LeggiArticoloStampato(m, aperto.tabelle, articolo);
+    LeggiTributiStampati(m, aperto.tabelle, articolo);
     for (int k = 1; k <= model::LineeTributi; ++k)
         SommaTributoArticolo(lavoro.dati, m.TributiArticolo, k);
 

@@ -6,6 +6,7 @@
 #include "model/Tributi.h"
 #include "platform/forms/msgbox.h"
 #include "printing/BloccoArticolo.h"
+#include "printing/dati/ArticoliStampati.h"
 #include "printing/Documenti.h"
 #include "printing/FoglioBase.h"
 #include "shared/servizi/File.h"
@@ -44,12 +45,9 @@ void LeggiTributiDi(model::ModelloAperto& aperto, int articolo)
     model::Modello& m = aperto.modello;
     aperto.ArticoloCorrente = articolo;
     model::PulisciTributi(m);
-    auto& rs = aperto.tabelle.RsTributi;
-    if (articolo > aperto.NumeroArticoli || !rs)
+    if (articolo > aperto.NumeroArticoli)
         return;
-    rs->seek(QStringLiteral("="), {m.ChiaveModello, articolo});
-    if (!rs->noMatch())
-        model::LeggiTributi(m, aperto.tabelle);
+    LeggiTributiStampati(m, aperto.tabelle, articolo);
 }
 
 // Box A and box C of the sheets under the simplified procedure hold only the register stamp.

@@ -1,11 +1,11 @@
 // Printer set-up and page geometry of a printed sheet.
 #include "printing/LavoroStampa.h"
 
-#include "shared/dati/Registri.h"
+#include "printing/dati/TabellaStampanti.h"
 #include "platform/printer/queues.h"
 
 #include "model/Modello.h"
-#include "platform/dao/dao.h"
+#include "platform/dao_values/dao_values.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/traccia.h"
 #include "shared/accesso/StampanteCorrente.h"
@@ -56,22 +56,11 @@ int Byte(double n)
     return r >= 0 && r <= 255 ? int(r) : -1;
 }
 
-// The pairing row of `codice` in the open pairing table; false when there is none.
-bool CercaAbbinamento(dao::Recordset& rs, const QString& codice)
-{
-    rs.seek(QStringLiteral("="), codice);
-    return !rs.noMatch();
-}
-
 // The pairing of the document, else that of the generic document; false when neither exists or
 // the table does not open (reported by its opener). dao::Error when it cannot be read.
-bool TrovaAbbinamento(int documento)
+bool AbbinamentoDelDocumento(int documento)
 {
-    shared::ApriTabStampanti();
-    if (!shared::tabelleComuni.TabStampantiAperta || !shared::tabelleComuni.RsStampanti)
-        return false;
-    dao::Recordset& rs = *shared::tabelleComuni.RsStampanti;
-    return CercaAbbinamento(rs, CodiceDocumento(documento)) || CercaAbbinamento(rs, CodiceDocumento(DocGenerico));
+    return TrovaAbbinamento(CodiceDocumento(documento), CodiceDocumento(DocGenerico));
 }
 
 // The pairing table after a sheet's set-up: kept open while the print holds it.
@@ -82,7 +71,7 @@ void ChiudiAbbinamenti(const LavoroStampa& lavoro)
 }
 
 // A field of the pairing found; dao::Error when it cannot be read.
-QString Campo(const char* nome) { return shared::NullStr(shared::tabelleComuni.RsStampanti->field(nome)); }
+QString Campo(const char* nome) { return CampoAbbinamento(nome); }
 
 // A pairing that cannot be read: reported under the table's title, and nothing is printed (no
 // other printer, font or quality is taken in its place).
@@ -220,7 +209,7 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
         // The PDF is drawn as on the paired printer, with its font and quality; no printer is
         // needed or chosen.
         try {
-            if (TrovaAbbinamento(documento)) {
+            if (AbbinamentoDelDocumento(documento)) {
                 const QString qualita = Campo("PrtQuality").left(1);
                 stampante.FontStampante = Campo("PrtFontName");
                 m.QualitaStampa = qualita;
@@ -247,7 +236,7 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
     bool sparita = false;        // the paired printer is not installed: the print would go elsewhere
     bool chiestaSparita = false; // the same, on a pairing that asks for the printer anyway
     try {
-        if (TrovaAbbinamento(documento)) {
+        if (AbbinamentoDelDocumento(documento)) {
             const QString qualita = Campo("PrtQuality").left(1);
             const QString nome = shared::TrimSpazi(Campo("PrtStampante"));
             const QString font = nome.isEmpty() ? QString() : Campo("PrtFontName");
@@ -310,28 +299,10 @@ void CaricaSequenzeEsc()
 {
     StampanteInUso& m = stampanteInUso;
     m.Sequenze = {};
-    const QString nome = shared::stampa.NomeStampante;
-    try {
-        if (!shared::avvio.DbTabdog)
-            return;
-        auto coda = shared::avvio.DbTabdog->openTable(QStringLiteral("MODELLICODA"));
-        coda->setIndex(QStringLiteral("primaria"));
-        coda->seek(QStringLiteral("="), nome);
-        if (coda->noMatch()) {
-            // A printer's model may be listed under its description.
-            const auto installate = printer::installedPrinters();
-            const printer::Printer* p = printer::findPrinter(installate, nome);
-            if (!p || p->name == nome)
-                return;
-            coda->seek(QStringLiteral("="), p->name);
-            if (coda->noMatch())
-                return;
-        }
-        m.ModelloStampante = shared::NullStr(coda->field("Modello"));
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_ATTESO(scartato);
+    const std::optional<QString> modello = ModelloStampanteCoda(shared::stampa.NomeStampante);
+    if (!modello)
         return; // the defaults stay, without a message
-    }
+    m.ModelloStampante = *modello;
     if (shared::TrimSpazi(m.ModelloStampante).isEmpty())
         return;
 
@@ -344,26 +315,17 @@ void CaricaSequenzeEsc()
     const char* const nomi[] = {"EscReset",  "Esc10cpi",  "Esc12cpi",  "Esc15cpi", "Esc17cpi",
                                 "Esc20cpi",  "EscBoldS",  "EscBoldN",  "EscDraft", "EscQuality",
                                 "EscUnderS", "EscUnderN", "EscComprS", "EscComprN"};
-    bool errore = false;
-    try {
-        auto esc = shared::avvio.DbTabdog->openTable(QStringLiteral("MODELLIESC"));
-        esc->setIndex(QStringLiteral("primaria"));
-        esc->seek(QStringLiteral("="), m.ModelloStampante);
-        if (!esc->noMatch()) {
-            // The codes replaced before a wrong field keep their new values, the rest the defaults.
-            for (int i = 0; i < 14; ++i) {
-                const dao::Field f = esc->field(nomi[i]);
-                const std::optional<QByteArray> codici = f.isNull() ? std::nullopt : ConvertiSequenzaEsc(f.text());
-                if (!codici) {
-                    errore = true;
-                    break;
-                }
-                m.Sequenze.*campi[i] = *codici;
-            }
+    const SequenzeModello lette = LeggiSequenzeModello(m.ModelloStampante, nomi);
+    bool errore = lette.illeggibile;
+    // The codes replaced before a wrong field keep their new values, the rest the defaults.
+    for (std::size_t i = 0; i < lette.testi.size(); ++i) {
+        const std::optional<QString>& testo = lette.testi[i];
+        const std::optional<QByteArray> codici = testo ? ConvertiSequenzaEsc(*testo) : std::nullopt;
+        if (!codici) {
+            errore = true;
+            break;
         }
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
-        errore = true;
+        m.Sequenze.*campi[i] = *codici;
     }
     if (errore)
         shared::messaggi.RispostaMsgBox =

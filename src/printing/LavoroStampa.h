@@ -5,7 +5,7 @@
 #include "model/ModelloAperto.h"
 #include "platform/os/newfile.h"
 #include "printing/Motore.h"
-#include "printing/RegistroPS.h"
+#include "printing/dati/RegistroPS.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,5 +43,11 @@ struct LavoroStampa {
     // next start.
     std::map<QString, os::FileMark> FileSegnati;
 };
+
+// The register number of the declaration printed, in the print's mode (NumeraBollaPS of the model).
+inline bool NumeraBollaPS(LavoroStampa& lavoro, const QDate& dataStampa)
+{
+    return NumeraBollaPS(lavoro.aperto, lavoro.ModoStampa, dataStampa);
+}
 
 } // namespace printing

@@ -1,9 +1,10 @@
 #include "printing/PrintBol.h"
 #include "printing/VediDoc.h"
 
+#include "platform/dao_values/dao_values.h"
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
-#include "printing/BollaInUso.h"
+#include "printing/dati/BollaInUso.h"
 #include "printing/Complementari.h"
 #include "printing/FoglioBase.h"
 #include "shared/accesso/Posizione.h"

@@ -3,7 +3,7 @@
 #include "shared/accesso/StampanteCorrente.h"
 #include "printing/Documenti.h"
 #include "printing/Motore.h"
-#include "printing/TabellaStampanti.h"
+#include "printing/dati/TabellaStampanti.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/finestre/Palette.h"

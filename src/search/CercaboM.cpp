@@ -7,7 +7,7 @@
 #include "model/Campi.h"
 #include "model/Modello.h"
 #include "parties/Cercacli.h"
-#include "printing/BollaInUso.h"
+#include "printing/dati/BollaInUso.h"
 #include "shared/accesso/Clienti.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Nazioni.h"

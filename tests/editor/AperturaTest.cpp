@@ -5,7 +5,7 @@
 
 #include "model/Aiuto.h"
 
-#include "printing/BollaInUso.h"
+#include "printing/dati/BollaInUso.h"
 #include "shared/servizi/Separatore.h"
 #include "support/figli.h"
 

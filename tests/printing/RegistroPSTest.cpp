@@ -2,7 +2,7 @@
 #include "Aiuto.h"
 
 #include "model/Testata.h"
-#include "printing/RegistroPS.h"
+#include "printing/dati/RegistroPS.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/servizi/Separatore.h"

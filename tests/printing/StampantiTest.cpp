@@ -5,7 +5,7 @@
 
 #include "platform/forms/forms.h"
 #include "printing/Stampanti.h"
-#include "printing/TabellaStampanti.h"
+#include "printing/dati/TabellaStampanti.h"
 #include "shared/accesso/DbAccess.h"
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"

@@ -1,5 +1,4 @@
-#include "printing/RegistroPS.h"
-#include "printing/LavoroStampa.h"
+#include "printing/dati/RegistroPS.h"
 
 #include "model/Modello.h"
 #include "model/Testata.h"
@@ -7,6 +6,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/os/traccia.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Maniglie.h"
 #include "shared/dati/Registri.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Orologio.h"
@@ -21,11 +21,7 @@ namespace {
 
 const QString kTitoloPS = QStringLiteral("PROCEDURA SEMPLIFICATA");
 
-bool ModoCheNumera(const LavoroStampa& lavoro)
-{
-    const QString& modo = lavoro.ModoStampa;
-    return modo == QLatin1String("S") || modo == QLatin1String("I");
-}
+bool ModoCheNumera(const QString& modo) { return modo == QLatin1String("S") || modo == QLatin1String("I"); }
 
 // The register series table on its code, open; nullptr when it cannot be opened.
 dao::Recordset* ApriSerie()
@@ -113,9 +109,8 @@ QString ContestoPS(const model::ModelloAperto& aperto)
 
 // BolNumeroPS and BolDataPS of Testata into the header row, showing nothing: the report of a
 // refusal comes back (the edit cancelled).
-shared::Errore ScriviNumeroPS(LavoroStampa& lavoro, const QString& contesto)
+shared::Errore ScriviNumeroPS(model::ModelloAperto& aperto, const QString& contesto)
 {
-    model::ModelloAperto& aperto = lavoro.aperto;
     if (!aperto.tabelle.RsTestata)
         return {};
     dao::Recordset& rs = *aperto.tabelle.RsTestata;
@@ -145,9 +140,8 @@ void FissaDataStampa(DatiStampa& dati, const model::RecordTestata& t)
     dati.DataStampa = riferimento.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-bool NumeraBollaPS(LavoroStampa& lavoro, const QDate& dataStampa)
+bool NumeraBollaPS(model::ModelloAperto& aperto, const QString& modoStampa, const QDate& dataStampa)
 {
-    model::ModelloAperto& aperto = lavoro.aperto;
     model::RecordTestata& t = aperto.modello.Testata;
     if (t.BolDFS.str() != QLatin1String("S"))
         return true;
@@ -157,16 +151,15 @@ bool NumeraBollaPS(LavoroStampa& lavoro, const QDate& dataStampa)
     if (senzaData)
         t.BolDataPS = dataStampa;
     if (t.BolNumeroPS != 0)
-        return SalvaNumeroPS(lavoro);
-    return AssegnaNumeroPS(lavoro);
+        return SalvaNumeroPS(aperto, modoStampa);
+    return AssegnaNumeroPS(aperto, modoStampa);
 }
 
-bool AssegnaNumeroPS(LavoroStampa& lavoro)
+bool AssegnaNumeroPS(model::ModelloAperto& aperto, const QString& modoStampa)
 {
-    model::ModelloAperto& aperto = lavoro.aperto;
     model::RecordTestata& t = aperto.modello.Testata;
     const QString cumulativa = shared::TrimSpazi(t.BolCumulativa);
-    if (!ModoCheNumera(lavoro) || cumulativa == QLatin1String("*") || cumulativa == QLatin1String("A"))
+    if (!ModoCheNumera(modoStampa) || cumulativa == QLatin1String("*") || cumulativa == QLatin1String("A"))
         return true;
     t.BolNumeroPS = 1;
     dao::Recordset* rs = ApriSerie();
@@ -206,7 +199,7 @@ bool AssegnaNumeroPS(LavoroStampa& lavoro)
                                     ? 1
                                     : model::NumeroPSPiuAlto(registro.codice, registro.ultimo) + 1;
                 if (registro.esito == Registro::Esito::Trovato || consenso)
-                    errore = ScriviNumeroPS(lavoro, contesto);
+                    errore = ScriviNumeroPS(aperto, contesto);
                 if (!errore)
                     transazione.commit();
             }
@@ -225,11 +218,11 @@ bool AssegnaNumeroPS(LavoroStampa& lavoro)
     }
 }
 
-bool SalvaNumeroPS(LavoroStampa& lavoro)
+bool SalvaNumeroPS(model::ModelloAperto& aperto, const QString& modoStampa)
 {
-    if (!ModoCheNumera(lavoro))
+    if (!ModoCheNumera(modoStampa))
         return true;
-    const shared::Errore errore = ScriviNumeroPS(lavoro, ContestoPS(lavoro.aperto));
+    const shared::Errore errore = ScriviNumeroPS(aperto, ContestoPS(aperto));
     shared::messaggi.RispostaMsgBox = shared::MostraRapporto(errore);
     return !errore;
 }

@@ -2,6 +2,7 @@
 // What a print adds to a declaration: the print date, the simplified-procedure register number
 // with its stamp, and the box-47 duty summary of the printed articles.
 #include "model/Modello.h"
+#include "model/ModelloAperto.h"
 
 #include <QDate>
 #include <QString>
@@ -26,25 +27,24 @@ struct DatiStampa {
     double TotaleTributi = 0;                        // every duty line, also one no slot took
 };
 
-struct LavoroStampa;
-
 // The print date of a sheet: DataRiferimento, today when it is 0, never before the declaration
 // date `t`.BolDataDichiarazione (DataRiferimento keeps the result); DataStampa is it as dd/mm/yyyy.
 void FissaDataStampa(DatiStampa& dati, const model::RecordTestata& t);
 
-// Numbers a declaration under the simplified procedure when it is printed: only with BolDFS "S"
-// and while number or date is still 0. A zero date becomes `dataStampa`; a number already there
-// is stored with it (SalvaNumeroPS), otherwise AssegnaNumeroPS gives one. Called outside any
-// transaction (it may ask the user), RsTestata of the declaration printed on its row. False when
-// the number could not be stored (the refusal shown): the print goes no further.
-bool NumeraBollaPS(LavoroStampa& lavoro, const QDate& dataStampa);
+// Numbers the declaration `aperto` under the simplified procedure when it is printed in mode
+// `modoStampa`: only with BolDFS "S" and while number or date is still 0. A zero date becomes
+// `dataStampa`; a number already there is stored with it (SalvaNumeroPS), otherwise
+// AssegnaNumeroPS gives one. Called outside any transaction (it may ask the user), RsTestata of
+// the declaration printed on its row. False when the number could not be stored (the refusal
+// shown): the print goes no further.
+bool NumeraBollaPS(model::ModelloAperto& aperto, const QString& modoStampa, const QDate& dataStampa);
 // In print modes "S" and "I", for a declaration that is not cumulative ("*", "A"): the last
 // number of its register series (or of the series' group) plus 1, chosen and stored in a write
 // transaction of its own; the question of a missing series or group is asked outside it, and a
 // refusal is shown once it has ended. The series is never written.
-bool AssegnaNumeroPS(LavoroStampa& lavoro);
+bool AssegnaNumeroPS(model::ModelloAperto& aperto, const QString& modoStampa);
 // In print modes "S" and "I": BolNumeroPS and BolDataPS of Testata into the header row.
-bool SalvaNumeroPS(LavoroStampa& lavoro);
+bool SalvaNumeroPS(model::ModelloAperto& aperto, const QString& modoStampa);
 // The register stamp of the declaration: the series' template (SspRiqA), "#" marking the number
 // and six "?" the date, or "number series dd/mm/yy" when it has none.
 QString TestoRiquadroPS(const model::RecordTestata& t);

@@ -1,6 +1,8 @@
-#include "printing/BollaInUso.h"
+#include "printing/dati/BollaInUso.h"
 
 #include "model/Modello.h"
+#include "platform/dao/dao.h"
+#include "shared/dati/Maniglie.h"
 #include "platform/forms/msgbox.h"
 #include "shared/servizi/StatoMessaggi.h"
 #include "shared/servizi/Formato.h"
