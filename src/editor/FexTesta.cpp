@@ -5,11 +5,11 @@
 #include "editor/FexCorpo.h"
 #include "editor/GesCoint.h"
 #include "editor/GesPS.h"
-#include "editor/TestataDati.h"
-#include "model/Campi.h"
+#include "editor/dati/TestataDati.h"
 #include "model/Dichiarante.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
+#include "platform/dao_values/dao_values.h"
 #include "shared/finestre/Palette.h"
 #include "printing/BollaInUso.h"
 #include "shared/finestre/Dialoghi.h"
@@ -581,7 +581,7 @@ void FexTesta::MostraDatiPS()
     if (t.BolDFS != QLatin1String("S")) {
         t.BolSeriePS.clear();
         t.BolNumeroPS = 0;
-        t.BolDataPS = model::campi::DataZero();
+        t.BolDataPS = dao::zeroDate();
         t.BolProtocollo = 0;
         t.BolProtocolloPrg = 0;
         return;

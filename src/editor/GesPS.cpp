@@ -2,10 +2,10 @@
 #include "editor/GesPS.h"
 #include "shared/finestre/RigheCaselle.h"
 
-#include "editor/LettureProcedura.h"
-#include "model/Campi.h"
+#include "editor/dati/LettureProcedura.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
+#include "platform/dao_values/dao_values.h"
 #include "platform/os/traccia.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/accesso/DbAccess.h"
@@ -462,7 +462,7 @@ void GesPS::Conferma()
     t.BolSeriePS = Txt[5].Text();
     t.BolNumeroPS = qint32(std::lround(Valore(Txt[6].Text())));
     const QDate data = DataRegistroPS(Txt[7].Text(), Txt[8].Text(), Txt[9].Text());
-    t.BolDataPS = data.isValid() ? data : model::campi::DataZero();
+    t.BolDataPS = data.isValid() ? data : dao::zeroDate();
     t.BolDestinatarioPS = shared::TrimSpazi(Txt[10].Text());
     if (forms::Form* principale = forms::startupForm())
         principale->setCaption(TitoloPrincipalePS(shared::avvio.DittaCorrente, aperto_.modello.ChiaveModello,
