@@ -6,6 +6,7 @@
 #include "editor/GesCoint.h"
 #include "editor/GesPS.h"
 #include "editor/dati/TestataDati.h"
+#include "model/Campi.h"
 #include "model/Dichiarante.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
@@ -581,7 +582,7 @@ void FexTesta::MostraDatiPS()
     if (t.BolDFS != QLatin1String("S")) {
         t.BolSeriePS.clear();
         t.BolNumeroPS = 0;
-        t.BolDataPS = dao::zeroDate();
+        t.BolDataPS = model::campi::DataZero();
         t.BolProtocollo = 0;
         t.BolProtocolloPrg = 0;
         return;

@@ -3,6 +3,7 @@
 #include "shared/finestre/RigheCaselle.h"
 
 #include "editor/dati/LettureProcedura.h"
+#include "model/Campi.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
 #include "platform/dao_values/dao_values.h"
@@ -462,7 +463,7 @@ void GesPS::Conferma()
     t.BolSeriePS = Txt[5].Text();
     t.BolNumeroPS = qint32(std::lround(Valore(Txt[6].Text())));
     const QDate data = DataRegistroPS(Txt[7].Text(), Txt[8].Text(), Txt[9].Text());
-    t.BolDataPS = data.isValid() ? data : dao::zeroDate();
+    t.BolDataPS = data.isValid() ? data : model::campi::DataZero();
     t.BolDestinatarioPS = shared::TrimSpazi(Txt[10].Text());
     if (forms::Form* principale = forms::startupForm())
         principale->setCaption(TitoloPrincipalePS(shared::avvio.DittaCorrente, aperto_.modello.ChiaveModello,
