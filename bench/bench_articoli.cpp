@@ -9,7 +9,7 @@
 // passes' ratios. Targets: each under 50 ms and at most 2x bare SQLite; exit status 1 when one is
 // missed.
 #include "bench_comune.h"
-#include "editor/ArticoliDati.h"
+#include "editor/dati/ArticoliDati.h"
 #include "editor/FexCorpo.h"
 #include "model/Modello.h"
 #include "model/Tributi.h"

@@ -1,7 +1,7 @@
 #include "catalogue/RexCorpo.h"
 #include "editor/DidascalieArticolo.h"
 
-#include "editor/ArticoliDati.h"
+#include "editor/dati/ArticoliDati.h"
 #include "editor/CaselleArticolo.h"
 #include "catalogue/RexPiede.h"
 #include "model/Modello.h"

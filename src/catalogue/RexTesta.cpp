@@ -1,6 +1,6 @@
 #include "catalogue/RexTesta.h"
 
-#include "editor/TestataDati.h"
+#include "editor/dati/TestataDati.h"
 #include "catalogue/RexCorpo.h"
 #include "catalogue/RexPiede.h"
 #include "model/Modello.h"

@@ -1,5 +1,6 @@
 #include "editor/ControlliTestata.h"
 
+#include "editor/dati/TestataDati.h"
 #include "model/Modello.h"
 #include "platform/os/traccia.h"
 #include "shared/accesso/Clienti.h"
@@ -32,17 +33,6 @@ bool CodiceTabellaErratoTestata(const char* tabella, const QString& codice)
     ricerche.NomeTabella = QLatin1String(tabella);
     ricerche.CodiceRicerca = codice;
     return shared::CodiceErrato(0);
-}
-
-QString CampoTestoTestata(dao::Recordset& rs, const char* nome)
-{
-    try {
-        return shared::NullStr(rs[QLatin1String(nome)]);
-    } catch (const dao::Error& scartato) {
-        // A field that cannot be read reads as a blank box.
-        SARVEL_ERRORE_ATTESO(scartato);
-        return QStringLiteral(" ");
-    }
 }
 
 // The walk over the boxes: the texts, the outcome being built and the window's steps.
@@ -157,13 +147,13 @@ struct ControlloTestata {
             return;
         shared::CercaCodiceTabella(T(ctTrasportoFrontiera), 1);
         if (!ricerche.CodiceTrovato.isEmpty() && ricerche.RsTabDog)
-            esito.tipo18 = RTrim(CampoTestoTestata(*ricerche.RsTabDog, "tipo"));
+            esito.tipo18 = RTrim(TestoCampoTabDog("tipo"));
         shared::ChiudiTabDog();
         ricerche.NomeTabella = QStringLiteral("UFFICIUSCITA");
         QString mezzi;
         shared::CercaCodiceTabella(Trim(T(ctUfficioUscita)), 1);
         if (!ricerche.CodiceTrovato.isEmpty() && ricerche.RsTabDog)
-            mezzi = CampoTestoTestata(*ricerche.RsTabDog, "MEZZI");
+            mezzi = TestoCampoTabDog("MEZZI");
         shared::ChiudiTabDog();
         esito.errore = 0;
         if (!VuotoTestata(mezzi) && !mezzi.contains(mezzo)) {
@@ -509,53 +499,6 @@ EsitoTestata ControllaCaselleTestata(TestiTestata& testi, int posizione, const S
         k.esito.errore = 0;
     }
     return k.esito;
-}
-
-bool ControllaContoDebito(model::Modello& m, const QString& codice)
-{
-    model::RecordTestata& t = m.Testata;
-    t.BolContoDebito.pulisci();
-    if (codice.isEmpty())
-        return true;
-    try {
-        if (!shared::avvio.DbDogana)
-            return false;
-        auto rs = shared::avvio.DbDogana->openTable(QStringLiteral("TabellaFidi"));
-        rs->setIndex(QStringLiteral("primaria"));
-        rs->seek(QStringLiteral("="), codice);
-        if (rs->noMatch())
-            return false;
-        const QDate oggi = shared::Oggi();
-        const auto data = [&rs](const char* nome) -> QDate {
-            const double giorno = (*rs)[QLatin1String(nome)].toDouble();
-            if (giorno == 0)
-                return QDate();
-            return dao::serialToDate(double(qRound64(giorno)));
-        };
-        const QDate inizio = data("Validita1");
-        const QDate fine = data("Validita2");
-        if (inizio.isValid() && inizio > oggi)
-            return false;
-        if (fine.isValid() && fine < oggi)
-            return false;
-        t.BolContoDebito = CampoTestoTestata(*rs, "CodFidoG");
-        model::RecordPiede& p = m.Piede;
-        const auto copia = [&rs](const char* nome, auto& campo) {
-            const QString v = CampoTestoTestata(*rs, nome);
-            if (VuotoTestata(v))
-                return;
-            campo = Trim(v) == QLatin1String(".") ? QStringLiteral(" ") : v;
-        };
-        copia("facoltPI", p.Bol50ObbligatoPiva);
-        copia("facoltR1", p.Bol50Descrizione1);
-        copia("facoltR2", p.Bol50Descrizione2);
-        copia("facoltR3", p.Bol50Descrizione3);
-        copia("facoltRap", p.Bol50Rappresentante);
-        return true;
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
-        return false;
-    }
 }
 
 QString TestoErroreTestata(int n, const TestiTestata& testi, const QString& carattereControllo,

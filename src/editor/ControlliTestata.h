@@ -75,11 +75,6 @@ EsitoTestata ControllaCaselleTestata(TestiTestata& testi, int posizione, const S
 // True when box 2's number, trimmed, is a special code: 7, 8 or 9.
 bool CodiceSpeciale(const QString& numero);
 
-// The deferred-payment account `codice` can be used today: found, its validity begun and not
-// ended. Leaves its G code in the header's BolContoDebito and its optional texts in box 50 of the
-// footer. A blank code is usable.
-bool ControllaContoDebito(model::Modello& m, const QString& codice);
-
 // The message of error n of the header (box index or cross-box code), not yet with the forcing
 // question; `focus` becomes the box the error gives the focus to (0: the box in error).
 QString TestoErroreTestata(int n, const TestiTestata& testi, const QString& carattereControllo,

@@ -3,9 +3,9 @@
 #include "platform/os/columns.h"
 
 #include "details/GesColli.h"
-#include "editor/ArticoliDati.h"
-#include "model/Campi.h"
+#include "editor/dati/ArticoliDati.h"
 #include "model/Modello.h"
+#include "platform/dao_values/dao_values.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Posizione.h"

@@ -1,13 +1,13 @@
 // The command buttons of the articles window: moving through the articles, inserting, adding
 // and deleting them, and the sequence that saves the article left.
-#include "editor/ArticoliDati.h"
+#include "editor/dati/ArticoliDati.h"
 #include "editor/FexCorpo.h"
 #include "editor/FexTribu.h"
 
 #include "details/GesNctsA.h"
 #include "details/frmSicur.h"
-#include "model/Campi.h"
 #include "model/Modello.h"
+#include "platform/dao_values/dao_values.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/finestre/Dialoghi.h"

@@ -1,9 +1,10 @@
 // Totals of the declaration from its stored articles, and the control totals of the header.
-#include "editor/ArticoliDati.h"
+#include "editor/dati/ArticoliDati.h"
 #include "editor/FexCorpo.h"
-#include "editor/LiquidazioneTributi.h"
+#include "editor/dati/LiquidazioneTributi.h"
 
 #include "model/Modello.h"
+#include "platform/dao_values/dao_values.h"
 #include "platform/forms/forms.h"
 #include "platform/os/traccia.h"
 #include "shared/accesso/Nazioni.h"

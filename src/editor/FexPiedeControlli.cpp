@@ -1,8 +1,9 @@
 #include "editor/FexPiede.h"
 #include "editor/FexPiedeControlli.h"
-#include "editor/UfficiPiede.h"
+#include "editor/dati/UfficiPiede.h"
 
 #include "model/Modello.h"
+#include "platform/dao_values/dao_values.h"
 #include "platform/forms/forms.h"
 #include "platform/os/traccia.h"
 #include "shared/accesso/Ricerca.h"

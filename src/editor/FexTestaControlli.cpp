@@ -1,7 +1,7 @@
 // The header window's box checks with their lookups and automatic fills, its error messages with
 // the offer to force them, and the confirmation that saves header and footer.
 #include "editor/FexTesta.h"
-#include "editor/TestataDati.h"
+#include "editor/dati/TestataDati.h"
 
 #include "model/Modello.h"
 #include "platform/forms/forms.h"

@@ -1,6 +1,6 @@
 #include "editor/FexTribu.h"
 
-#include "editor/LiquidazioneTributi.h"
+#include "editor/dati/LiquidazioneTributi.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/Ricerca.h"

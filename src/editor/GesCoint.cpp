@@ -3,6 +3,7 @@
 
 #include "editor/FexTesta.h"
 #include "model/Modello.h"
+#include "platform/dao_values/dao_values.h"
 #include "platform/forms/forms.h"
 #include "platform/os/traccia.h"
 #include "shared/accesso/Clienti.h"

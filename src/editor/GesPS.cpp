@@ -2,10 +2,11 @@
 #include "editor/GesPS.h"
 #include "shared/finestre/RigheCaselle.h"
 
-#include "editor/LettureProcedura.h"
+#include "editor/dati/LettureProcedura.h"
 #include "model/Campi.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
+#include "platform/dao_values/dao_values.h"
 #include "platform/os/traccia.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/accesso/DbAccess.h"

@@ -3,7 +3,7 @@
 
 #include "editor/FexTesta.h"
 #include "editor/FimTesta.h"
-#include "editor/LettureProcedura.h"
+#include "editor/dati/LettureProcedura.h"
 #include "model/Campi.h"
 #include "model/Modello.h"
 #include "parties/Cercacli.h"

@@ -4,7 +4,7 @@
 
 #include "editor/FexPiede.h"
 #include "editor/FexPiedeControlli.h"
-#include "editor/UfficiPiede.h"
+#include "editor/dati/UfficiPiede.h"
 #include "printing/PrintBol.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/finestre/Fsalta.h"

@@ -1,4 +1,4 @@
-#include "editor/UfficiPiede.h"
+#include "editor/dati/UfficiPiede.h"
 
 #include "model/Testo.h"
 #include "shared/accesso/DbAccess.h"

@@ -1,4 +1,4 @@
-#include "editor/LiquidazioneTributi.h"
+#include "editor/dati/LiquidazioneTributi.h"
 
 #include "model/Modello.h"
 #include "shared/accesso/DbAccess.h"

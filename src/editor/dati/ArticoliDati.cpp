@@ -1,4 +1,4 @@
-#include "editor/ArticoliDati.h"
+#include "editor/dati/ArticoliDati.h"
 
 #include "model/Articolo.h"
 #include "model/dati/Campi.h"

@@ -1,14 +1,16 @@
 #pragma once
 // Table access of the header window: the header and footer rows of the model being opened,
 // sought and kept in edit (their record locks keep other programs out until the save or the
-// abandon), and the operation codes the header reads from the customs table.
+// abandon), the operation codes and the fields of a code the header reads from the customs
+// table, and the deferred-payment account of box 48.
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 namespace model {
+struct Modello;
 struct TabelleModello;
-}
+} // namespace model
 
 namespace editor {
 
@@ -34,5 +36,15 @@ void RegistraUfficioEdi(const QString& codice, const QString& descrizione);
 // order of its primary index, from the first not below a blank. A read that fails is traced and
 // passed over: the codes read until then.
 QStringList PrimiCodiciTabDog(int quanti);
+
+// The text of field `nome` of the row the customs table open in shared::ricerche (RsTabDog)
+// stands on, as a box shows it (Null as one blank); a field that cannot be read reads as a blank
+// box.
+QString TestoCampoTabDog(const char* nome);
+
+// The deferred-payment account `codice` can be used today: found, its validity begun and not
+// ended. Leaves its G code in the header's BolContoDebito and its optional texts in box 50 of the
+// footer. A blank code is usable.
+bool ControllaContoDebito(model::Modello& m, const QString& codice);
 
 } // namespace editor

@@ -1,4 +1,4 @@
-#include "editor/LettureProcedura.h"
+#include "editor/dati/LettureProcedura.h"
 
 #include "platform/dao/dao.h"
 #include "shared/accesso/DbAccess.h"
