@@ -18,7 +18,7 @@
 #include "model/Dichiarante.h"
 #include "parties/dati/AccessoDiretto.h"
 #include "printing/Documenti.h"
-#include "search/LettureRicerca.h"
+#include "search/dati/AccessoDiretto.h"
 #include "platform/os/traccia.h"
 
 #include <QFileInfo>
