@@ -13,6 +13,7 @@
 #include "editor/FexCorpo.h"
 #include "model/Modello.h"
 #include "model/Tributi.h"
+#include "model/dati/Righe.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/Nazioni.h"

@@ -37,10 +37,22 @@ while IFS= read -r row; do
     fi
 done <"$table"
 
-# The folder a path under src/ (or an include path) belongs to, in REPLY: platform/X, shared/X,
-# X/dati (a subsystem's table access) or X; "" for a bare file name.
+# The folders with a row of their own, the deepest first: a path inside one belongs to it, not to
+# the folder around it (model/dati in model; CMake leaves such a folder out of the include path of
+# a library that does not reach it).
+mapfile -t row_folders < <(for f in "${!uses[@]}"; do echo "$f"; done | awk -F/ '{ print NF "\t" $0 }' | sort -rn | cut -f2-)
+
+# The folder a path under src/ (or an include path) belongs to, in REPLY: the deepest folder with a
+# row that holds it, else platform/X, shared/X, X/dati (a subsystem's table access) or X; "" for a
+# bare file name.
 folder_of() {
-    local p=$1 rest
+    local p=$1 rest f
+    for f in "${row_folders[@]}"; do
+        if [[ "$p" == "$f/"* ]]; then
+            REPLY=$f
+            return
+        fi
+    done
     case "$p" in
         platform/*/* | shared/*/*)
             rest=${p#*/}

@@ -1,7 +1,8 @@
 #include "editor/ArticoliDati.h"
 
 #include "model/Articolo.h"
-#include "model/Campi.h"
+#include "model/dati/Campi.h"
+#include "model/dati/Righe.h"
 #include "model/DocAllegati.h"
 #include "model/Modello.h"
 #include "model/ModelloAperto.h"

@@ -3,7 +3,7 @@
 // would turn into the field's empty value (a text in a number column, a number out of the field's
 // range, a date that is no date) would be written back as that empty value at the next save: such
 // a model is refused and the message names the table, the column and the stored value.
-#include "model/Colonne.h"
+#include "model/dati/Colonne.h"
 #include "model/Modello.h"
 
 #include "shared/servizi/Formato.h"

@@ -88,8 +88,6 @@ std::span<const campi::Colonna<RecordArticolo>> ColonneArticolo();
 void PulisciArticolo(Modello& m);
 // Copies the current row of RsArticoli into Articolo and stores or applies the defaults.
 void LeggiArticolo(Modello& m, TabelleModello& tab);
-// The same from the current row of `rs` (RsArticoli, or a read of ModelloArticoli rows).
-void LeggiArticolo(Modello& m, dao::Recordset& rs);
 // Turns the article in hand into the start of a new one.
 void PreparaNuovoArticolo(Modello& m);
 // Copies Articolo into the current row of RsArticoli (in insertion or edit) as article `articolo`

@@ -1,4 +1,4 @@
-#include "model/Campi.h"
+#include "model/dati/Campi.h"
 
 #include "platform/os/traccia.h"
 #include "shared/servizi/Formato.h"

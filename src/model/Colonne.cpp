@@ -1,4 +1,4 @@
-#include "model/Colonne.h"
+#include "model/dati/Colonne.h"
 #include "platform/os/traccia.h"
 #include "shared/servizi/StatoAvvio.h"
 

@@ -2,12 +2,12 @@
 // A model record described once: a table of its columns, each with the record member it fills and
 // the conversion between the two. The reader, the writer and the clearing routine of the record
 // walk the table; what a table cannot say (derived values, counted arrays, numeric twins, values
-// taken from elsewhere) is code beside it.
+// taken from elsewhere) is code beside it. The walks over a recordset are the table access' own
+// (model/dati/Colonne.h).
 
 #include "model/Campi.h"
 #include "model/Testo.h"
 #include "shared/accesso/DbAccess.h"
-#include "platform/dao/dao.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -191,80 +191,10 @@ constexpr Colonna<dettaglio::Classe<M>> CR(const char* nome, int n, Conversione 
     return Colonna<dettaglio::Classe<M>>{nome, &dettaglio::Elemento<M>, c}.ripetuta(n);
 }
 
-// The positions in the recordset of the columns of a table, one per column in the order of
-// perOgniColonna over its entries; -1 for a column the recordset lacks. Worked out once per
-// recordset and table.
-template <class R>
-Elenco PosizioniColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella)
-{
-    return PosizioniElenco(rs, tabella.data(), tabella.size(), [&] {
-        std::vector<int> p;
-        for (const Colonna<R>& c : tabella)
-            c.perOgniColonna([&](const char* nome, int) { p.push_back(IndiceCampo(rs, nome)); });
-        return p;
-    });
-}
-
-// The column at position `indice` of the current row into the member (-1: a column the
-// recordset lacks, read as Null).
-void LeggiCampo(dao::Recordset& rs, int indice, const CampoRecord& campo, Conversione conversione, bool nullStr);
 // The value the writer assigns to the column for the member.
 QVariant ValoreDa(const CampoRecord& campo, Conversione conversione);
-// f.setValue(ValoreDa(campo, conversione)), texts and numbers set without a QVariant.
-void ScriviCampo(dao::Field f, const CampoRecord& campo, Conversione conversione);
-
 // The member blanked: blanks, 0, the date value 0.
 void PulisciCampo(const CampoRecord& campo);
-
-template <class R>
-void LeggiColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r)
-{
-    const Elenco posizioni = PosizioniColonne(rs, tabella);
-    const int* p = posizioni->data();
-    for (const Colonna<R>& c : tabella) {
-        if (!c.ha(NonLetta))
-            c.perOgniElemento(
-                [&](int i) { LeggiCampo(rs, p[i == 0 ? 0 : i - 1], c.campo(r, i), c.conversione, c.ha(NullStr)); });
-        p += c.colonne();
-    }
-}
-
-// Assigns the columns in the order of the table; `dalCodice(colonna, indice)` gives the value of
-// the columns written by the code beside the table, `contati(n)` hears of each assignment.
-template <class R, typename F, typename G>
-void ScriviColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r, F&& dalCodice, G&& contati)
-{
-    const Elenco posizioni = PosizioniColonne(rs, tabella);
-    const int* p = posizioni->data();
-    char nome[64];
-    for (const Colonna<R>& c : tabella) {
-        c.perOgniElemento([&](int i) {
-            const int indice = p[i == 0 ? 0 : i - 1];
-            // A column the recordset lacks is named, for the engine's own error.
-            if (c.ha(NonScritta)) {
-                const QVariant v = dalCodice(c, i);
-                if (!v.isValid())
-                    return;
-                if (indice >= 0)
-                    AssegnaValore(rs.field(indice), v);
-                else
-                    Scrivi(rs, c.nomeElemento(i, nome), v);
-            } else if (indice >= 0) {
-                ScriviCampo(rs.field(indice), c.campo(r, i), c.conversione);
-            } else {
-                Scrivi(rs, c.nomeElemento(i, nome), ValoreDa(c.campo(r, i), c.conversione));
-            }
-            contati(c.passo);
-        });
-        p += c.colonne();
-    }
-}
-template <class R>
-void ScriviColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r)
-{
-    ScriviColonne(
-        rs, tabella, r, [](const Colonna<R>&, int) { return QVariant(); }, [](int) {});
-}
 
 // Blanks the members of the columns marked Pulita.
 template <class R>
@@ -293,38 +223,6 @@ std::optional<VistaTesto> CampoNumero(std::span<const Colonna<R>> tabella, R& r,
             return *vista;
     }
     return std::nullopt;
-}
-
-// r.NumeriLetti: the number columns held as text whose stored value the field just read does not
-// hold whole (more digits or wider than the field).
-template <class R>
-void RicordaNumeri(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r)
-{
-    r.NumeriLetti.clear();
-    for (const Colonna<R>& c : tabella) {
-        if (!NumeroComeTesto(c.conversione) || c.ripetizioni != 0 || c.ha(NonLetta) || c.ha(NonScritta))
-            continue;
-        const CampoRecord campo = c.campo(r, 0);
-        const auto* vista = std::get_if<VistaTesto>(&campo);
-        double letto = 0;
-        if (!vista || !NumeroDi(ValoreONull(rs, c.nome), letto))
-            continue;
-        // The value the writer would give the column from the field.
-        double tenuto = 0;
-        if (NumeroDi(ValoreDa(campo, c.conversione), tenuto) && tenuto == letto)
-            continue;
-        r.NumeriLetti.push_back({c.nome, vista->str(), QVariant(letto)});
-    }
-}
-
-// After the table walk: a number whose field was not changed since it was read is written back
-// as it was read.
-template <class R>
-void RiscriviNumeri(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r)
-{
-    for (const NumeroLetto& n : r.NumeriLetti)
-        if (const auto campo = CampoNumero(tabella, r, n.colonna); campo && campo->str() == n.campo)
-            Scrivi(rs, n.colonna, n.valore);
 }
 
 } // namespace model::campi

@@ -1,6 +1,7 @@
 #include "model/DocAllegati.h"
 
-#include "model/Campi.h"
+#include "model/dati/Colonne.h"
+#include "model/dati/Righe.h"
 #include "model/Modello.h"
 
 #include "shared/accesso/DbAccess.h"

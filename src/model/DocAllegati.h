@@ -39,9 +39,6 @@ std::span<const campi::Colonna<RecordDocumenti>> ColonneDocumenti();
 
 // Empties DocumentiAllegati, seeks the row (chiave, articolo) on RsDocAll and reads it when found.
 void LeggiDocAllegati(Modello& m, TabelleModello& tab, qint32 chiave, int articolo);
-// Reads the current row of `rs` (RsDocAll, or a read of ModelloDocAll rows) into
-// DocumentiAllegati: the counted documents, up to fifteen.
-void LeggiDocAllegati(Modello& m, dao::Recordset& rs);
 // Copies DocumentiAllegati into the current row of RsDocAll; every field is tried, the last
 // refusal comes back ("ERRORE NEL SALVATAGGIO DOCUMENTI ALLEGATI"; empty when all were written).
 shared::Errore ScriviDocAllegati(Modello& m, TabelleModello& tab);

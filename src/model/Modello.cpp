@@ -1,7 +1,8 @@
 #include "model/Modello.h"
 #include "model/Abbandonati.h"
 
-#include "model/Campi.h"
+#include "model/dati/Colonne.h"
+#include "model/dati/Righe.h"
 
 #include "shared/accesso/DbAccess.h"
 #include "shared/dati/Registri.h"

@@ -10,8 +10,8 @@
 #include "model/Dichiarante.h"
 #include "model/Tributi.h"
 
-#include "platform/dao/dao.h"
 #include "shared/servizi/Errore.h"
+#include "shared/servizi/Maniglie.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "model/Testata.h"
 
-#include "model/Campi.h"
+#include "model/dati/Colonne.h"
 #include "model/Modello.h"
 
 #include "shared/accesso/DbAccess.h"

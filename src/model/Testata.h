@@ -4,7 +4,7 @@
 
 #include "model/Colonne.h"
 #include "model/Testo.h"
-#include "platform/dao/dao.h"
+#include "platform/dao_values/dao_values.h"
 #include "shared/servizi/Errore.h"
 #include "shared/accesso/Uffici.h"
 

@@ -1,6 +1,7 @@
 #include "model/Tributi.h"
 
-#include "model/Campi.h"
+#include "model/dati/Colonne.h"
+#include "model/dati/Righe.h"
 #include "model/Modello.h"
 
 #include "shared/servizi/Formato.h"

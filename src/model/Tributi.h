@@ -43,16 +43,9 @@ std::span<const campi::Colonna<RecordTributi>> ColonneTributi();
 void PulisciTributi(Modello& m);
 // Copies the current row of RsTributi into TributiArticolo and normalises the lines.
 void LeggiTributi(Modello& m, TabelleModello& tab);
-// The same from the current row of `rs` (RsTributi, or a read of ModelloTributi rows).
-void LeggiTributi(Modello& m, dao::Recordset& rs);
 // Copies TributiArticolo into the current row of RsTributi (in insertion or edit) as article
 // `articolo` of model `chiave`. Shows nothing: the first refused field ends the copy and its
 // dao::Error goes to the caller.
 void ScriviTributi(Modello& m, TabelleModello& tab, qint32 chiave, int articolo);
-
-// Moves the current row of `rs` (ModelloTributi) to article `articolo`: its lines are read,
-// normalised and written back as the duty window stores them. The update's failure goes to the
-// caller.
-void SpostaTributi(dao::Recordset& rs, int articolo);
 
 } // namespace model

@@ -1,6 +1,6 @@
 // Column positions of the model's readers and writers, kept per recordset.
-#include "model/Campi.h"
-#include "model/Colonne.h"
+#include "model/dati/Campi.h"
+#include "model/dati/Colonne.h"
 #include "model/Testo.h"
 #include "platform/dao/dao.h"
 

@@ -16,8 +16,9 @@ failures=0
 
 bash "$script" "$root" >/dev/null 2>&1 || { echo "FAIL: the tree itself breaks the layering"; failures=$((failures + 1)); }
 
-mkdir -p "$work/tree"
+mkdir -p "$work/tree/scripts"
 cp -r "$root/src" "$root/tests" "$root/tools" "$work/tree/"
+cp "$root/scripts/layers.txt" "$work/tree/scripts/"
 
 # Case texts go through printf %b: "\n" is a new line of the file, "\\n" a backslash and n.
 # file | text added | what the report says
@@ -33,6 +34,12 @@ refused=(
     'src/model/Piede.cpp|#include "platform/forms/msgbox.h"|model may not use platform/forms'
     'src/model/Piede.cpp|#include <sqlite3.h>|sqlite3 outside src/platform/dao'
     'src/editor/FexCorpo.cpp|#include <QSqlDatabase>|sqlite3 outside src/platform/dao'
+    # A folder inside another with a row of its own is reached only as the rows say: a walled
+    # window folder of the test's own sees the model but not its helpers on the data layer, nor a
+    # folder hidden inside the table access.
+    'scripts/layers.txt|prova: model shared/finestre -platform/dao -shared/dati -model/dati\nshared/accesso/interni: shared/accesso|'
+    'src/prova/Finestra.cpp|#include "model/dati/Campi.h"|prova may not use model/dati'
+    'src/prova/Finestra.cpp|#include "shared/accesso/interni/Cache.h"|prova may not use shared/accesso/interni'
 
 
 
@@ -59,6 +66,9 @@ refused=(
 passed=(
     # The error the table access throws, dao:: in a comment.
     'src/editor/FexCorpo.cpp|void f() { try { } catch (const dao::Error& e) { throw; } } // not dao::Recordset'
+    # The model's own headers, and its helpers on the data layer using them in turn.
+    'src/prova/Finestra.cpp|#include "model/Modello.h"'
+    'src/model/dati/Campi.h|#include "model/Modello.h"'
     # Catch blocks that leave a trace, rethrow, show or hand the error on.
     'src/model/Articolo.cpp|void f() { try { } catch (const dao::Error& scartato) { SARVEL_ERRORE_ATTESO(scartato); } }'
     'src/model/Campi.cpp|int f() { try { } catch (const dao::Error& e) { return e.number(); } return 0; }'
