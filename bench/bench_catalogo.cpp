@@ -34,7 +34,7 @@
 
 #include "bench_comune.h"
 #include "bench_vista.h"
-#include "catalogue/Catalogo.h"
+#include "catalogue/dati/Catalogo.h"
 #include "catalogue/Collegamenti.h"
 #include "catalogue/Startup.h"
 #include "platform/dao/dao.h"
@@ -454,7 +454,7 @@ int main(int argc, char** argv)
             Riga r{NomeTasto(c), 0, {}, {}, c.prefisso, 2.0, 16, 0.3};
             const int quante = std::max(2, s.Lista.visibleRows());
             const QList<shared::QueryElenco> q =
-                catalogue::LetturaCatalogo(QStringLiteral("E"), testo, c.modo).Query(*shared::avvio.DbDogana, quante);
+                catalogue::LetturaCatalogo(QStringLiteral("E"), testo, c.modo).Query(shared::avvio.DbDogana, quante);
             // The bare side paints the rows it read in a list of the catalogue's size.
             banco::VistaNuda vista(false, s.Lista.listView()->size());
             // The window and the raw read in turn, each going first in every other pass.

@@ -41,7 +41,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "search/CercaboM.h"
-#include "search/LettureRicerca.h"
+#include "search/dati/AccessoDiretto.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/servizi/StatoAvvio.h"
 
@@ -530,7 +530,7 @@ int main(int argc, char** argv)
         const search::LetturaBolle lettura(f, true, shared::Oggi());
         if (piano) {
             const shared::QueryElenco q = casi[i].pilota ? PerPilota(f, casi[i].pilota, w.RighePrimaLettura())
-                                                         : lettura.Query(*a.DbDogana, w.RighePrimaLettura());
+                                                         : lettura.Query(a.DbDogana, w.RighePrimaLettura());
             sqlite3_stmt* st = nullptr;
             const QByteArray sql = ("EXPLAIN QUERY PLAN " + q.sql).toUtf8();
             sqlite3_prepare_v2(nuda, sql.constData(), -1, &st, nullptr);
@@ -583,7 +583,7 @@ int main(int argc, char** argv)
             const auto cruda = [&] {
                 const shared::QueryElenco q = casi[i].pilota ? PerPilota(f, casi[i].pilota, w.RighePrimaLettura())
                                               : casi[i].senzaIndici ? Intera(f, w.RighePrimaLettura())
-                                                                    : lettura.Query(*a.DbDogana, w.RighePrimaLettura());
+                                                                    : lettura.Query(a.DbDogana, w.RighePrimaLettura());
                 banco::Cedi();
                 t.restart();
                 e.righe = QueryNuda(nuda, q);

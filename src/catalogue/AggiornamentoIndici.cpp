@@ -90,4 +90,16 @@ void AggiornamentoIndici::Chiudi()
         Unload();
 }
 
+EsitoAvvio InizializzaAmbiente()
+{
+    return InizializzaAmbiente([](const QString& file, const std::function<void(const AvanzamentoAvvio&)>& crea) {
+        std::unique_ptr<AggiornamentoIndici> finestra;
+        crea([&finestra, &file](qint64 fatto, qint64 totale) {
+            if (!finestra)
+                finestra = std::make_unique<AggiornamentoIndici>();
+            finestra->Avanza(file, fatto, totale);
+        });
+    });
+}
+
 } // namespace catalogue

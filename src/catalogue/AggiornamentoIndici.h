@@ -2,6 +2,7 @@
 // The window shown while the search indexes of a company file made by an older program are made at
 // its opening: what is being done, the file's name and a bar that moves. It takes no keys nor
 // clicks: what the user types meanwhile is let go when it closes.
+#include "catalogue/dati/Avvio.h"
 #include "platform/forms/forms.h"
 
 #include <QElapsedTimer>
@@ -46,5 +47,9 @@ private:
     QElapsedTimer ultimoDisegno_;
     int percento_ = -1;
 };
+
+// The start-up (InizializzaAmbiente) with this window on the screen while the indexes of a file are
+// made, closed before anything else is asked.
+EsitoAvvio InizializzaAmbiente();
 
 } // namespace catalogue

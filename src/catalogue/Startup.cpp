@@ -1,6 +1,7 @@
 #include "catalogue/Startup.h"
 
 #include "shared/accesso/Posizione.h"
+#include "catalogue/AggiornamentoIndici.h"
 #include "catalogue/RexTesta.h"
 #include "editor/FexTesta.h"
 #include "model/Modello.h"

@@ -2,8 +2,8 @@
 // The main window of the run: loaded first, closed last; its load step is the start-up. Two
 // panels in one place: the search panel Pict(1) with the catalogue list, and the entry panel
 // Pict(2) where one catalogue entry is added, changed or deleted.
-#include "catalogue/Avvio.h"
-#include "catalogue/Catalogo.h"
+#include "catalogue/dati/Avvio.h"
+#include "catalogue/dati/Catalogo.h"
 #include "platform/forms/forms.h"
 #include "shared/finestre/TastiFinestra.h"
 

@@ -1,10 +1,10 @@
 #include "search/CercaboM.h"
-#include "search/BollaScelta.h"
+#include "search/dati/BollaScelta.h"
+#include "platform/dao_values/dao_values.h"
 
 #include "editor/FexTesta.h"
 #include "editor/FimTesta.h"
 #include "editor/dati/LettureProcedura.h"
-#include "model/Campi.h"
 #include "model/Modello.h"
 #include "parties/Cercacli.h"
 #include "printing/dati/BollaInUso.h"
@@ -1296,11 +1296,11 @@ void CercaboM::ApriBolla()
     CaricamentoGriglia = true;
     if (shared::TrimSpazi(GridRic.TextMatrix(riga, 3)).isEmpty())
         GridRic.setTextMatrix(riga, 3, QStringLiteral("0"));
-    const bool accettata = d.dataAccettazione.isValid() && d.dataAccettazione != model::campi::DataZero();
+    const bool accettata = d.dataAccettazione.isValid() && d.dataAccettazione != dao::zeroDate();
     if (shared::TrimSpazi(GridRic.TextMatrix(riga, 4)).isEmpty())
         GridRic.setTextMatrix(riga, 4, QStringLiteral("0"));
     CaricamentoGriglia = false;
-    shared::ricerca.DataLavoro = d.dataDichiarazione.isValid() ? d.dataDichiarazione : model::campi::DataZero();
+    shared::ricerca.DataLavoro = d.dataDichiarazione.isValid() ? d.dataDichiarazione : dao::zeroDate();
     shared::ricerca.DataRiferimento = accettata ? d.dataAccettazione : shared::Oggi();
     Bolla.ModelloCumulativo.clear();
     Bolla.StatoModello = 2;
@@ -1365,7 +1365,7 @@ void CercaboM::StampaBolla()
     };
     if (!TrovaBollaDellaRiga(riga, true, QStringLiteral("SARVEL - STAMPA BOLLA"), leggi))
         return;
-    const QDate zero = model::campi::DataZero();
+    const QDate zero = dao::zeroDate();
     shared::ricerca.DataLavoro = testata.BolDataDichiarazione == zero ? shared::Oggi() : testata.BolDataDichiarazione;
     shared::ricerca.DataRiferimento =
         testata.BolDataAccettazione == zero ? shared::Oggi() : testata.BolDataAccettazione;

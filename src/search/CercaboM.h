@@ -7,7 +7,7 @@
 #include "model/ModelloAperto.h"
 #include "platform/forms/forms.h"
 #include "search/CollegamentiRicerca.h"
-#include "search/LettureRicerca.h"
+#include "search/dati/LettureRicerca.h"
 #include "shared/finestre/RigheCaselle.h"
 #include "shared/finestre/TastiFinestra.h"
 

@@ -1,5 +1,6 @@
-#include "catalogue/Avvio.h"
-#include "catalogue/Catalogo.h"
+#include "catalogue/AggiornamentoIndici.h"
+#include "catalogue/dati/Avvio.h"
+#include "catalogue/dati/Catalogo.h"
 #include "shared/accesso/Clienti.h"
 #include "shared/accesso/Ricerca.h"
 #include "catalogue/Startup.h"

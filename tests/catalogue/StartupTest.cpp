@@ -2,7 +2,7 @@
 // checks, pickers, confirm and deletion, two programs on one entry, and its picture.
 #include "shared/servizi/Stato.h"
 #include "shared/accesso/Posizione.h"
-#include "catalogue/Catalogo.h"
+#include "catalogue/dati/Catalogo.h"
 #include "catalogue/RexTesta.h"
 #include "catalogue/Startup.h"
 #include "support/tempdir.h"
@@ -175,7 +175,7 @@ TEST_F(FinestraPrincipale, LongCatalogueReadAsTheListIsScrolled)
     AggiungiVociNumerate(QStringLiteral("LINEA"), 300, 3);
     s->Unload();
     Apri(QStringLiteral("E"));
-    const QStringList tutte = RigheCatalogo(*shared::avvio.DbDogana, "E", "", RicercaCodice);
+    const QStringList tutte = RigheCatalogo(shared::avvio.DbDogana, "E", "", RicercaCodice);
     ASSERT_EQ(tutte.size(), 304);
     // The rows the list shows, not the whole catalogue.
     const int lette = s->Lista.ListCount();

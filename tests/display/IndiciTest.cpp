@@ -5,7 +5,7 @@
 
 #include "catalogue/AggiornamentoIndici.h"
 #include "platform/dao/dao.h"
-#include "search/LettureRicerca.h"
+#include "search/dati/AccessoDiretto.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
 #include "support/screenshot.h"

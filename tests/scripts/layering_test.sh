@@ -30,7 +30,7 @@ refused=(
     'src/shared/servizi/Formato.cpp|#include "platform/forms/msgbox.h"|shared/servizi may not use platform/forms'
     'src/parties/InsClie.cpp|#include "details/GesColli.h"|parties may not use details'
     'src/tables/Cambi.cpp|#include "model/Modello.h"|tables may not use model'
-    'src/model/Piede.cpp|#include "catalogue/Avvio.h"|model may not use catalogue'
+    'src/model/Piede.cpp|#include "catalogue/dati/Avvio.h"|model may not use catalogue'
     'src/model/Piede.cpp|#include "platform/forms/msgbox.h"|model may not use platform/forms'
     'src/model/Piede.cpp|#include <sqlite3.h>|sqlite3 outside src/platform/dao'
     'src/editor/FexCorpo.cpp|#include <QSqlDatabase>|sqlite3 outside src/platform/dao'

@@ -4,8 +4,7 @@
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
-#include "search/CercaboM.h"
-#include "search/LettureRicerca.h"
+#include "search/dati/LettureRicerca.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
@@ -59,6 +58,8 @@ protected:
     }
 
     dao::Database& db() { return *shared::avvio.DbDogana; }
+    // The same as the windows hold it.
+    const shared::ArchivioDati& archivio() { return shared::avvio.DbDogana; }
     static QVariant Data(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 
     void Dichiarazione(const DatiBolla& d)

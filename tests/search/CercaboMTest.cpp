@@ -1,6 +1,7 @@
 // The declaration search window: opening, the list and its totals, the keys, the checks of the
 // boxes, the sort by a heading, open, print and delete, and the key handed back at closing.
 #include "Aiuto.h"
+#include "search/CercaboM.h"
 #include "editor/FexTesta.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Ricerca.h"
@@ -976,7 +977,7 @@ TEST_F(ListaLunga, UnPrefissoLargoLettoLungoLOrdine)
         QStringList pagine;
         QVariantList da;
         for (int giri = 0; giri < 100; ++giri) {
-            const auto pagina = l.Leggi(db(), da, false, 700);
+            const auto pagina = l.Leggi(archivio(), da, false, 700);
             for (const auto& r : pagina)
                 pagine << r.riga.testo;
             if (pagina.size() < 700u)

@@ -1,4 +1,4 @@
-#include "catalogue/Catalogo.h"
+#include "catalogue/dati/Catalogo.h"
 
 #include "platform/dao/prefix.h"
 #include "platform/os/columns.h"
@@ -280,7 +280,7 @@ LetturaCatalogo::LetturaCatalogo(const QString& tipoImEx, const QString& testo, 
     }
 }
 
-QList<shared::QueryElenco> LetturaCatalogo::Query(dao::Database& db, int quante, const QVariant& da,
+QList<shared::QueryElenco> LetturaCatalogo::Query(const shared::ArchivioDati& db, int quante, const QVariant& da,
                                                   bool indietro) const
 {
     QList<shared::QueryElenco> q;
@@ -288,15 +288,17 @@ QList<shared::QueryElenco> LetturaCatalogo::Query(dao::Database& db, int quante,
     return q;
 }
 
-QList<LetturaCatalogo::Riga> LetturaCatalogo::Leggi(dao::Database& db, const QVariant& da, bool indietro,
+QList<LetturaCatalogo::Riga> LetturaCatalogo::Leggi(const shared::ArchivioDati& db, const QVariant& da, bool indietro,
                                                     int quante) const
 {
     return Leggi(db, da, indietro, quante, nullptr);
 }
 
-QList<LetturaCatalogo::Riga> LetturaCatalogo::Leggi(dao::Database& db, const QVariant& da, bool indietro, int quante,
+QList<LetturaCatalogo::Riga> LetturaCatalogo::Leggi(const shared::ArchivioDati& archivio, const QVariant& da,
+                                                    bool indietro, int quante,
                                                     QList<shared::QueryElenco>* eseguite) const
 {
+    dao::Database& db = *archivio;
     QList<Riga> righe;
     if (quante <= 0)
         return righe;
@@ -448,7 +450,7 @@ QList<LetturaCatalogo::Riga> LetturaCatalogo::Leggi(dao::Database& db, const QVa
     return righe;
 }
 
-QStringList RigheCatalogo(dao::Database& db, const QString& tipoImEx, const QString& testo, int modo)
+QStringList RigheCatalogo(const shared::ArchivioDati& db, const QString& tipoImEx, const QString& testo, int modo)
 {
     QStringList righe;
     for (LetturaCatalogo::Riga& r :

@@ -1,8 +1,8 @@
 #pragma once
 // The model catalogue without widgets: the list query and its rows, the entry of the catalogue
 // as the entry panel holds it, the register series and the EDI authorisations it names.
-#include "platform/dao/dao.h"
 #include "shared/accesso/ElenchiRicerca.h"
+#include "shared/servizi/Maniglie.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,22 +55,18 @@ public:
     };
     // At most `quante` rows after the row whose key is `da` (null: from the first row); with
     // `indietro` the rows before it (null: from the last row), nearest first. The engine's order,
-    // which the list's may differ from for a code holding a control character.
-    QList<Riga> Leggi(dao::Database& db, const QVariant& da, bool indietro, int quante) const;
-    // The same on the models database a window holds.
-    QList<Riga> Leggi(const shared::ArchivioDati& db, const QVariant& da, bool indietro, int quante) const
-    {
-        return Leggi(*db, da, indietro, quante);
-    }
+    // which the list's may differ from for a code holding a control character. `db` is the models
+    // database.
+    QList<Riga> Leggi(const shared::ArchivioDati& db, const QVariant& da, bool indietro, int quante) const;
     // The queries, with their values, of that read, in the order Leggi runs them (it runs them to
     // know them).
-    QList<shared::QueryElenco> Query(dao::Database& db, int quante, const QVariant& da = QVariant(),
+    QList<shared::QueryElenco> Query(const shared::ArchivioDati& db, int quante, const QVariant& da = QVariant(),
                                      bool indietro = false) const;
     // Characters stepped over in one read before the rest of the range is read whole.
     static constexpr int MaxSalti = 64;
 
 private:
-    QList<Riga> Leggi(dao::Database& db, const QVariant& da, bool indietro, int quante,
+    QList<Riga> Leggi(const shared::ArchivioDati& db, const QVariant& da, bool indietro, int quante,
                       QList<shared::QueryElenco>* eseguite) const;
     QString tipoImEx_;
     QString schema_;        // the LIKE pattern
@@ -81,7 +77,7 @@ private:
 };
 
 // Every row of that list, in its order.
-QStringList RigheCatalogo(dao::Database& db, const QString& tipoImEx, const QString& testo, int modo);
+QStringList RigheCatalogo(const shared::ArchivioDati& db, const QString& tipoImEx, const QString& testo, int modo);
 
 // The entry code held in a list row: columns 1-20 (by code) or 32-51 (by description), trimmed.
 QString CodiceDaRiga(const QString& riga, int modo);

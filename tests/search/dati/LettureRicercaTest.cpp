@@ -1,6 +1,7 @@
 // The query of the declaration search on the stored rows: its filters (every value bound, prefixes
 // literal), its bounds, its ordering; the register list's query; the date boxes.
-#include "Aiuto.h"
+#include "search/Aiuto.h"
+#include "search/dati/AccessoDiretto.h"
 
 #include "shared/servizi/NuovaDitta.h"
 
@@ -347,7 +348,7 @@ protected:
         QStringList righe;
         QVariantList da;
         for (int giri = 0; giri < 100; ++giri) {
-            const auto pagina = l.Leggi(db(), da, indietro, n);
+            const auto pagina = l.Leggi(archivio(), da, indietro, n);
             for (const auto& r : pagina) {
                 if (indietro)
                     righe.prepend(r.riga.testo);
@@ -404,15 +405,15 @@ TEST_F(LetturaAPagine, IndietroDaUnaRigaEIlConteggio)
     f.dettaglio = true;
     const QStringList intera = Intera(f);
     const LetturaBolle l(f, true, QDate(2024, 12, 31));
-    const auto tutte = l.Leggi(db(), {}, false, 1000);
+    const auto tutte = l.Leggi(archivio(), {}, false, 1000);
     ASSERT_EQ(int(tutte.size()), intera.size());
     // Back from row 6: rows 5 to 1, nearest first.
-    const auto prima = l.Leggi(db(), tutte[5].ordine, true, 10);
+    const auto prima = l.Leggi(archivio(), tutte[5].ordine, true, 10);
     ASSERT_EQ(prima.size(), 5u);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(prima[size_t(i)].riga.testo, intera[4 - i]);
-    EXPECT_TRUE(l.Leggi(db(), tutte.back().ordine, false, 10).empty());
-    EXPECT_TRUE(l.Leggi(db(), tutte.front().ordine, true, 10).empty());
+    EXPECT_TRUE(l.Leggi(archivio(), tutte.back().ordine, false, 10).empty());
+    EXPECT_TRUE(l.Leggi(archivio(), tutte.front().ordine, true, 10).empty());
 
     // Each declaration once (46 has two outcome rows, 43 none, 44 no article 1), counted a few keys
     // at a time; the widths of the longest VAT texts.
@@ -434,7 +435,7 @@ TEST_F(LetturaAPagine, IndietroDaUnaRigaEIlConteggio)
         for (qint64 chiavi : {1, 3, 1000}) {
             ConteggioBolle c(g, true, QDate(2024, 12, 31));
             int passi = 0;
-            while (!c.Passo(db(), chiavi) && passi < 100)
+            while (!c.Passo(archivio(), chiavi) && passi < 100)
                 ++passi;
             EXPECT_TRUE(c.Finito());
             EXPECT_EQ(c.Bolle(), k.bolle);
@@ -503,7 +504,7 @@ TEST_F(LetturaAPagine, IlConteggioDiOgniFiltroEQuelloDellaQueryIntera)
     const auto conta = [&](const FiltriBolle& f, qint64 chiavi, qint64 ristretto) {
         ConteggioBolle c(f, true, QDate(2024, 12, 31), ristretto);
         // 0: steps that change size from one to the next, as the window sizes them on time.
-        for (int passi = 0; !c.Passo(db(), chiavi > 0 ? chiavi : 1 + (passi * 7) % 4) && passi < 100; ++passi) {
+        for (int passi = 0; !c.Passo(archivio(), chiavi > 0 ? chiavi : 1 + (passi * 7) % 4) && passi < 100; ++passi) {
         }
         EXPECT_TRUE(c.Finito());
         return std::array<int, 3>{c.Bolle(), c.LunghezzaPiva(), c.LunghezzaDichiarante()};
@@ -559,7 +560,7 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
     for (const Caso& k : casi) {
         FiltriBolle f;
         k.imposta(f);
-        const QString lettura = piano(LetturaBolle(f, true, QDate(2024, 12, 31)).Query(db(), 64));
+        const QString lettura = piano(LetturaBolle(f, true, QDate(2024, 12, 31)).Query(archivio(), 64));
         EXPECT_FALSE(lettura.contains("ContoChiave")) << k.nome << "\n" << lettura.toStdString();
         EXPECT_TRUE(lettura.contains(k.indice)) << k.nome << "\n" << lettura.toStdString();
     }
@@ -599,7 +600,7 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
     for (const Passo& k : passi) {
         FiltriBolle f;
         k.imposta(f);
-        const QString passo = piano(ConteggioBolle(f, true, QDate(2024, 12, 31), k.ristretto).QueryPasso(db()));
+        const QString passo = piano(ConteggioBolle(f, true, QDate(2024, 12, 31), k.ristretto).QueryPasso(archivio()));
         EXPECT_TRUE(passo.startsWith(QStringLiteral("SEARCH Modellobase USING ") + QLatin1String(k.intervallo)))
             << k.nome << "\n"
             << passo.toStdString();
@@ -619,7 +620,7 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
     };
     for (const auto& k : soli) {
         const QString solo =
-            piano(ConteggioBolle(esportatore, true, QDate(2024, 12, 31), k.ristretto).QueryPasso(db()));
+            piano(ConteggioBolle(esportatore, true, QDate(2024, 12, 31), k.ristretto).QueryPasso(archivio()));
         for (const char* parte : k.parti)
             EXPECT_TRUE(solo.contains(QLatin1String(parte))) << k.ristretto << "\n" << solo.toStdString();
         EXPECT_EQ(solo.contains("PivaBloccoChiave"), k.ristretto > 1) << k.ristretto << "\n" << solo.toStdString();
@@ -627,7 +628,7 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
     FiltriBolle f;
     date(f);
     f.esportatore = "IT";
-    const QString blocchi = piano(ConteggioBolle(f, true, QDate(2024, 12, 31)).QueryPasso(db()));
+    const QString blocchi = piano(ConteggioBolle(f, true, QDate(2024, 12, 31)).QueryPasso(archivio()));
     for (const char* parte :
          {"COVERING INDEX Modellobase.DataPSBloccoChiave (<expr>=? AND BolDataPS>? AND BolDataPS<?)",
           "COVERING INDEX Modellobase.PivaBloccoChiave (<expr>=? AND Bol02SpeditorePiva>? AND "
@@ -677,7 +678,7 @@ TEST_F(PassiDelConteggio, OgniPassoSiFermaAllaFineDelFiltro)
             SCOPED_TRACE(testing::Message() << filtri[i].nome << ", " << chiavi << " a passo");
             ConteggioBolle c(f, true, QDate(2024, 12, 31));
             int passi = 1;
-            while (!c.Passo(db(), chiavi) && passi < 200)
+            while (!c.Passo(archivio(), chiavi) && passi < 200)
                 ++passi;
             EXPECT_EQ(c.Bolle(), bolle[i]);
             EXPECT_EQ(passi, bolle[i] / chiavi + 1);
@@ -699,7 +700,7 @@ TEST_F(PassiDelConteggio, UnPrefissoLargoDellEsportatoreNonGuidaIlConteggio)
         SCOPED_TRACE(ristretto);
         ConteggioBolle c(f, true, QDate(2024, 12, 31), ristretto);
         int passi = 1;
-        while (!c.Passo(db(), 1) && passi < 200)
+        while (!c.Passo(archivio(), 1) && passi < 200)
             ++passi;
         EXPECT_EQ(c.Bolle(), 5);
         // Along the exporter's five headers, or along the forty numbers (each step walks one).
@@ -724,7 +725,7 @@ TEST_F(PassiDelConteggio, UnPassoInterrottoNonContaNulla)
         FiltriBolle f;
         filtro.imposta(f);
         ConteggioBolle intero(f, true, QDate(2024, 12, 31));
-        while (!intero.Passo(db(), 1000)) {
+        while (!intero.Passo(archivio(), 1000)) {
         }
         ConteggioBolle c(f, true, QDate(2024, 12, 31));
         int interrotti = 0;
@@ -732,7 +733,7 @@ TEST_F(PassiDelConteggio, UnPassoInterrottoNonContaNulla)
             const int prima = c.Bolle();
             // Every other step ended at its first look at the clock; each step long enough to
             // reach it (every key of the file).
-            c.Passo(db(), 10000000, passo % 2 == 0 ? std::function<bool()>([] { return false; }) : nullptr);
+            c.Passo(archivio(), 10000000, passo % 2 == 0 ? std::function<bool()>([] { return false; }) : nullptr);
             if (c.Interrotto()) {
                 ++interrotti;
                 EXPECT_EQ(c.Bolle(), prima);
@@ -810,7 +811,7 @@ protected:
         QStringList righe;
         QVariantList da;
         for (int giri = 0; giri < 2000; ++giri) {
-            const auto pagina = l.Leggi(db(), da, indietro, n);
+            const auto pagina = l.Leggi(archivio(), da, indietro, n);
             for (const auto& r : pagina)
                 indietro ? righe.prepend(r.riga.testo) : righe.append(r.riga.testo);
             if (int(pagina.size()) < n)
@@ -843,7 +844,7 @@ TEST_F(NumeriLarghi, LaPrimaPaginaNonOrdinaOgniCorrispondenza)
                 filtro.imposta(f);
                 f.pulsante = pulsante;
                 const LetturaBolle l(f, true, QDate(2024, 12, 31), larga);
-                const QString piano = Piano(l.Query(db(), 64));
+                const QString piano = Piano(l.Query(archivio(), 64));
                 EXPECT_FALSE(OrdinaTutte(piano)) << piano.toStdString();
             }
     // A sorted list reads along the index of its column.
@@ -853,7 +854,7 @@ TEST_F(NumeriLarghi, LaPrimaPaginaNonOrdinaOgniCorrispondenza)
             FiltriBolle f;
             f.colonna = colonna;
             f.pulsante = pulsante;
-            const QString piano = Piano(LetturaBolle(f, true, QDate(2024, 12, 31)).Query(db(), 64));
+            const QString piano = Piano(LetturaBolle(f, true, QDate(2024, 12, 31)).Query(archivio(), 64));
             EXPECT_FALSE(OrdinaTutte(piano)) << piano.toStdString();
         }
 }
@@ -974,7 +975,7 @@ TEST_F(NumeriLarghi, FiltriInsiemeComeLaQueryIntera)
             for (qint64 chiavi : {1, 3, 5000, 10000000}) {
                 SCOPED_TRACE(testing::Message() << filtro.nome << ", file " << file << ", " << chiavi << " a passo");
                 ConteggioBolle c(f, true, QDate(2024, 12, 31));
-                for (int passi = 0; !c.Passo(db(), chiavi) && passi < 5000; ++passi) {
+                for (int passi = 0; !c.Passo(archivio(), chiavi) && passi < 5000; ++passi) {
                 }
                 EXPECT_TRUE(c.Finito());
                 EXPECT_EQ(c.Bolle(), bolle);
@@ -1003,7 +1004,7 @@ TEST_F(NumeriLarghi, SenzaGliIndiciDellaRicercaIlConteggioLeggeQuelliDelFile)
     for (const auto& k : casi) {
         FiltriBolle f;
         k.imposta(f);
-        const QString piano = Piano(ConteggioBolle(f, true, QDate(2024, 12, 31)).QueryPasso(db()));
+        const QString piano = Piano(ConteggioBolle(f, true, QDate(2024, 12, 31)).QueryPasso(archivio()));
         EXPECT_TRUE(piano.contains(QLatin1String(k.indice))) << k.nome << "\n" << piano.toStdString();
         EXPECT_FALSE(piano.contains("SCAN Modellobase")) << k.nome << "\n" << piano.toStdString();
         EXPECT_FALSE(piano.contains("TEMP B-TREE")) << k.nome << "\n" << piano.toStdString();
@@ -1054,7 +1055,7 @@ TEST_F(NumeriLarghi, SenzaGliIndiciDellaRicercaUnaPaginaNonCostaPiuDelPianoDelMo
             const qint64 passiMotore = passi;
             passi = 0;
             QList<qint32> pagina;
-            for (const auto& r : LetturaBolle(f, true, QDate(2024, 12, 31)).Leggi(db(), {}, indietro, 64))
+            for (const auto& r : LetturaBolle(f, true, QDate(2024, 12, 31)).Leggi(archivio(), {}, indietro, 64))
                 pagina << r.riga.chiave;
             EXPECT_EQ(pagina, motore);
             EXPECT_GT(motore.size(), 3);
@@ -1084,7 +1085,7 @@ TEST_F(NumeriLarghi, LaPrimaPaginaPrendeLeChiaviABlocchi)
             FiltriBolle f;
             filtro.imposta(f);
             f.pulsante = pulsante;
-            const QString piano = Piano(LetturaBolle(f, true, QDate(2024, 12, 31)).Query(db(), 64));
+            const QString piano = Piano(LetturaBolle(f, true, QDate(2024, 12, 31)).Query(archivio(), 64));
             EXPECT_TRUE(piano.contains(
                 QStringLiteral("COVERING INDEX Modellobase.%1 (<expr>=? AND").arg(QLatin1String(filtro.indice))))
                 << piano.toStdString();

@@ -1,7 +1,6 @@
-#include "catalogue/Avvio.h"
+#include "catalogue/dati/AccessoDiretto.h"
 
 #include "shared/dati/Registri.h"
-#include "catalogue/AggiornamentoIndici.h"
 #include "shared/dati/Indici.h"
 
 #include "platform/forms/application.h"
@@ -18,13 +17,12 @@
 #include "model/Dichiarante.h"
 #include "parties/dati/AccessoDiretto.h"
 #include "printing/Documenti.h"
-#include "search/LettureRicerca.h"
+#include "search/dati/AccessoDiretto.h"
 #include "platform/os/traccia.h"
 
 #include <QFileInfo>
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 namespace catalogue {
 
@@ -52,18 +50,6 @@ bool ApriDatabase(const QString& percorso, const QString& testoErrore, shared::A
                 return false;
         }
     }
-}
-
-// Makes the indexes a file made by an older program lacks (`crea`), the window on the screen
-// while it works; closed before anything else is asked.
-void AggiornaIndici(const QString& file, const std::function<void(const shared::AvanzamentoIndici&)>& crea)
-{
-    std::unique_ptr<AggiornamentoIndici> finestra;
-    crea([&finestra, &file](qint64 fatto, qint64 totale) {
-        if (!finestra)
-            finestra = std::make_unique<AggiornamentoIndici>();
-        finestra->Avanza(file, fatto, totale);
-    });
 }
 
 } // namespace
@@ -134,7 +120,7 @@ bool InterruttoreAcceso(const QString& valore)
     return shared::LeggiNumero(shared::NullNum(valore), numero) && numero > 0;
 }
 
-EsitoAvvio InizializzaAmbiente()
+EsitoAvvio InizializzaAmbiente(const MostraIndici& mostra)
 {
     auto& a = shared::avvio;
     const QString& ini = a.PercorsoIni;
@@ -197,7 +183,7 @@ EsitoAvvio InizializzaAmbiente()
     const QString pdf = leggi("PATH", "PDF");
     if (!shared::TrimSpazi(pdf).isEmpty())
         shared::RimuoviAvanziCartella(shared::CartellaDaImpostazione(pdf, ini));
-    AggiornaIndici(a.PercorsoDogana, [&a](const auto& avanzamento) {
+    mostra(a.PercorsoDogana, [&a](const auto& avanzamento) {
         search::IndiciRicerca(*a.DbDogana, avanzamento);
         // The catalogue's codes and descriptions in the form the boxes type.
         static const shared::ColonnaTesto catalogo[] = {{"TabellaModelli", "DicCodice"}, {"TabellaModelli", "DicNome"}};
@@ -205,7 +191,7 @@ EsitoAvvio InizializzaAmbiente()
     });
     if (!ApriDatabase(completo, QStringLiteral("SOCIETA' INESISTENTE"), a.DbCompleto))
         return EsitoAvvio::Fine;
-    AggiornaIndici(completo, [&a](const auto& avanzamento) { parties::IndiciAnagrafiche(*a.DbCompleto, avanzamento); });
+    mostra(completo, [&a](const auto& avanzamento) { parties::IndiciAnagrafiche(*a.DbCompleto, avanzamento); });
     a.PercorsoTabdog = a.CartellaDati + QStringLiteral("tabdog.mdb");
     if (!ApriDatabase(a.PercorsoTabdog, QStringLiteral("TABELLE DOGANALI INESISTENTI"), a.DbTabdog))
         return EsitoAvvio::Fine;

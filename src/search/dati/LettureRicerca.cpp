@@ -1,10 +1,11 @@
 #include "platform/os/columns.h"
-#include "search/LettureRicerca.h"
+#include "search/dati/AccessoDiretto.h"
 
 #include "model/Modello.h"
 #include "platform/dao/prefix.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "platform/dao/dao.h"
 #include "platform/os/traccia.h"
 
@@ -728,10 +729,11 @@ qint64 LetturaBolle::Dati::Incrociate(dao::Database& db, const QVariant& da, boo
     return lette;
 }
 
-std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVariantList& da, bool indietro,
-                                                    int quante, const std::function<bool()>& avanti,
+std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& archivio, const QVariantList& da,
+                                                    bool indietro, int quante, const std::function<bool()>& avanti,
                                                     bool* interrotta) const
 {
+    dao::Database& db = *archivio;
     std::vector<Riga> righe;
     bool fermata = false;
     if (interrotta)
@@ -754,7 +756,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
                 *interrotta = true;
         }
     };
-    const QString& selezione = Sorgente(db);
+    const QString& selezione = Sorgente(archivio);
     const std::vector<Termine>& ordine = d_->ordine;
     const QString ordinamento = Ordinamento(ordine, indietro) + QStringLiteral(" LIMIT ?");
     const auto aggiungi = [&](const dao::TextRow& r) {
@@ -881,8 +883,9 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
     return righe;
 }
 
-const QString& LetturaBolle::Sorgente(dao::Database& db) const
+const QString& LetturaBolle::Sorgente(const shared::ArchivioDati& archivio) const
 {
+    dao::Database& db = *archivio;
     if (d_->scelta)
         return d_->selezione;
     const FiltriBolle& f = d_->filtri;
@@ -967,7 +970,7 @@ const QString& LetturaBolle::Sorgente(dao::Database& db) const
     return d_->selezione;
 }
 
-shared::QueryElenco LetturaBolle::Query(dao::Database& db, int quante) const
+shared::QueryElenco LetturaBolle::Query(const shared::ArchivioDati& db, int quante) const
 {
     shared::QueryElenco q;
     q.sql = Sorgente(db);
@@ -1280,8 +1283,9 @@ shared::QueryElenco ConteggioBolle::Query() const
     return q;
 }
 
-shared::QueryElenco ConteggioBolle::QueryPasso(dao::Database& db) const
+shared::QueryElenco ConteggioBolle::QueryPasso(const shared::ArchivioDati& archivio) const
 {
+    dao::Database& db = *archivio;
     if (!d_->preparata)
         d_->Prepara(db);
     // The choice made whole: each index walked to its end.
@@ -1306,8 +1310,9 @@ shared::QueryElenco ConteggioBolle::QueryPasso(dao::Database& db) const
     return d_->ContoRegistro(d_->guida->valore, d_->guida->ultima, d_->guida->r->a, d_->guida->r->rigaA);
 }
 
-bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi, const std::function<bool()>& avanti)
+bool ConteggioBolle::Passo(const shared::ArchivioDati& archivio, qint64 chiavi, const std::function<bool()>& avanti)
 {
+    dao::Database& db = *archivio;
     interrotto_ = false;
     if (finito_)
         return true;

@@ -1,4 +1,4 @@
-#include "search/BollaScelta.h"
+#include "search/dati/BollaScelta.h"
 
 #include "shared/dati/Registri.h"
 #include "model/Modello.h"

@@ -2,9 +2,9 @@
 // Table access of the declaration search: the query over the stored declarations that have an
 // EDI outcome (filters bound, ordering from the program's own table of leads), the rows of the
 // result list made from its rows, the register list and the deletion of a declaration.
-#include "platform/dao/dao.h"
+#include "platform/dao_values/dao_values.h"
 #include "shared/accesso/ElenchiRicerca.h"
-#include "shared/dati/Indici.h"
+#include "shared/servizi/Maniglie.h"
 
 #include <QDate>
 #include <QString>
@@ -12,7 +12,6 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
-#include <span>
 #include <vector>
 
 namespace search {
@@ -88,22 +87,17 @@ public:
     // row); with `indietro` the rows before it (empty: from the last row), nearest first. With
     // `avanti`, asked as the reads run, the read ends when it returns false, the rows read until
     // then handed back and `*interrotta` set.
-    std::vector<Riga> Leggi(dao::Database& db, const QVariantList& da, bool indietro, int quante,
-                            const std::function<bool()>& avanti = {}, bool* interrotta = nullptr) const;
-    // The same on the models database a window holds.
+    // `db` is the models database.
     std::vector<Riga> Leggi(const shared::ArchivioDati& db, const QVariantList& da, bool indietro, int quante,
-                            const std::function<bool()>& avanti = {}, bool* interrotta = nullptr) const
-    {
-        return Leggi(*db, da, indietro, quante, avanti, interrotta);
-    }
+                            const std::function<bool()>& avanti = {}, bool* interrotta = nullptr) const;
     // The SQL and values of the first read of `quante` rows.
-    shared::QueryElenco Query(dao::Database& db, int quante) const;
+    shared::QueryElenco Query(const shared::ArchivioDati& db, int quante) const;
 
 private:
     // The select list, tables and filters of the reads: a prefix filter or a range of register
     // numbers that lets many rows through is tested along the order's index rather than served by
     // its own (chosen once).
-    const QString& Sorgente(dao::Database& db) const;
+    const QString& Sorgente(const shared::ArchivioDati& db) const;
     struct Dati;
     std::shared_ptr<const Dati> d_;
 };
@@ -124,11 +118,7 @@ public:
     // Counts the next `chiavi` key values from the first key not yet counted (with a register
     // filter the next `chiavi` entries of its index); true once every key is counted. With `avanti`, asked as the
     // step's reads run, the step ends when it returns false, counting nothing (Interrotto).
-    bool Passo(dao::Database& db, qint64 chiavi = 20000, const std::function<bool()>& avanti = {});
-    bool Passo(const shared::ArchivioDati& db, qint64 chiavi = 20000, const std::function<bool()>& avanti = {})
-    {
-        return Passo(*db, chiavi, avanti);
-    }
+    bool Passo(const shared::ArchivioDati& db, qint64 chiavi = 20000, const std::function<bool()>& avanti = {});
     bool Finito() const { return finito_; }
     // The last step ended by `avanti` before it counted its range.
     bool Interrotto() const { return interrotto_; }
@@ -139,7 +129,7 @@ public:
     shared::QueryElenco Query() const;
     // The SQL and values of the next step's count (its range up to the end of the file): a range
     // of keys or, with a register filter, a range of the filter's own index.
-    shared::QueryElenco QueryPasso(dao::Database& db) const;
+    shared::QueryElenco QueryPasso(const shared::ArchivioDati& db) const;
 
 private:
     struct Dati;
@@ -147,13 +137,6 @@ private:
     bool finito_ = false, interrotto_ = false;
     int bolle_ = 0, piva_ = 0, dichiarante_ = 0;
 };
-
-// The indexes of the list's sorts, made in a file made before they were part of its schema
-// (nothing for a file that cannot be written: the search then reads as it did); `avanzamento`
-// is told how far the making is (shared::CreaIndici).
-void IndiciRicerca(dao::Database& db, const shared::AvanzamentoIndici& avanzamento = {});
-// Those indexes, by name and columns.
-std::span<const shared::Indice> IndiciDellaRicerca();
 
 // The register series of the list (code and description), in export without the discharge
 // series ("S"); `gruppo` (trimmed, when not blank) the discharge group they must belong to.

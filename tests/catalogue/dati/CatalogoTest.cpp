@@ -1,7 +1,8 @@
 // The catalogue rules without the window: list rows and query, register series, authorisations,
 // model numbers, the EDI user's folder name and the entry as the entry panel stores it.
-#include "catalogue/Catalogo.h"
+#include "catalogue/dati/Catalogo.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
 #include "support/Ditta.h"
 
@@ -176,7 +177,7 @@ TEST_F(ConDitta, CatalogueOfOneDirectionSortedWhateverTheSearchText)
     AggiungiVoce(QStringLiteral("E"), QStringLiteral("D'ANGELO"), QStringLiteral("DITTA D'ANGELO"));
     AggiungiVoce(QStringLiteral("E"), QStringLiteral("10%"), QStringLiteral("SCONTO"));
     AggiungiVoce(QStringLiteral(" I "), QStringLiteral("SPAZI"), QStringLiteral("DIREZIONE CON SPAZI"));
-    dao::Database& db = *shared::avvio.DbDogana;
+    const shared::ArchivioDati& db = shared::avvio.DbDogana;
     const auto codici = [&](const QString& dir, const QString& testo, int modo) {
         QStringList c;
         for (const QString& r : RigheCatalogo(db, dir, testo, modo))
@@ -287,7 +288,7 @@ TEST_F(ConDitta, ListReadAPageAtATimeHoldsTheRowsOfTheWholeSortedRead)
         "\\",    "Q?MA",   "q?ma", "Q?M",   "Q?MA*",  "Q?M?",   "?MA",    "?",       "Q?",      "Q??A",
         "Q?MA ", "Q?\tMA", "Q?\t", "\t?MA", "?NCORA", "A?CORA", "À?CORA", "à?cora",  "SERIE?0", "SERIE?",
         "SE?IE", "?1",     "?É",   "W?Z",   "w?y",    "W?",     "?😀",     "Q?😀",     "V?MA",    "V?"};
-    dao::Database& db = *shared::avvio.DbDogana;
+    const shared::ArchivioDati& db = shared::avvio.DbDogana;
     for (const char* d : {"E", "I"})
         for (const int modo : {RicercaCodice, RicercaDescrizione})
             for (const char* t : testi) {
@@ -326,11 +327,11 @@ TEST_F(ConDitta, ListReadAPageAtATimeHoldsTheRowsOfTheWholeSortedRead)
                 for (const QVariant& da : {QVariant(), prime.last().chiave})
                     for (const shared::QueryElenco& q : lettura.Query(db, 500, da, indietro)) {
                         QString piano;
-                        db.readRows(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.parametri,
-                                    [&](const dao::TextRow& r) {
-                                        piano += r.text(r.count() - 1) + QLatin1Char(';');
-                                        return true;
-                                    });
+                        db->readRows(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.parametri,
+                                     [&](const dao::TextRow& r) {
+                                         piano += r.text(r.count() - 1) + QLatin1Char(';');
+                                         return true;
+                                     });
                         const std::string caso = std::string(t) + " " + std::to_string(modo) + " " +
                                                  q.sql.toStdString() + ": " + piano.toStdString();
                         EXPECT_FALSE(piano.contains("TEMP B-TREE")) << caso;
@@ -366,7 +367,7 @@ TEST_F(ConDitta, AQuestionMarkAfterTheFirstLetterReadsOnlyTheRangesThatCanMatch)
         }
     }
     t.commit();
-    dao::Database& db = *shared::avvio.DbDogana;
+    const shared::ArchivioDati& db = shared::avvio.DbDogana;
     for (const int modo : {RicercaCodice, RicercaDescrizione}) {
         const LetturaCatalogo lettura("E", "R?MA", modo);
         for (const bool indietro : {false, true}) {
@@ -396,7 +397,7 @@ TEST_F(ConDitta, CodeWithAControlCharacterOutOfTheEngineOrderStillListedInTheLis
     // The engine sorts "AB" before "AB<tab>1"; the list, whose codes are padded with blanks, after it.
     for (const char* c : {"AB", "AB\t1", "ABC"})
         AggiungiVoce(QStringLiteral("E"), QString::fromUtf8(c), QStringLiteral("X"));
-    dao::Database& db = *shared::avvio.DbDogana;
+    const shared::ArchivioDati& db = shared::avvio.DbDogana;
     const QStringList attese = RigheCatalogoPerConfronto("E", "AB", RicercaCodice);
     ASSERT_EQ(attese.size(), 3);
     ASSERT_EQ(CodiceDaRiga(attese[0], RicercaCodice), QStringLiteral("AB\t1"));
@@ -424,7 +425,7 @@ TEST_F(ConDitta, CodeWithAControlCharacterOutOfTheEngineOrderStillListedInTheLis
 TEST_F(ConDitta, MissingListedValuesDoNotStopTheList)
 {
     Esegui(QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice) VALUES ('E', 'NULLI')"));
-    const QStringList righe = RigheCatalogo(*shared::avvio.DbDogana, "E", "NULLI", RicercaCodice);
+    const QStringList righe = RigheCatalogo(shared::avvio.DbDogana, "E", "NULLI", RicercaCodice);
     ASSERT_EQ(righe.size(), 1);
     EXPECT_EQ(righe[0].mid(51, 13), QStringLiteral("     0      0"));
     EXPECT_EQ(righe[0].right(8), QStringLiteral("   N   N"));

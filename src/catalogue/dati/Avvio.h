@@ -2,10 +2,8 @@
 // The start-up of the program: settings file, fixed values of the run, customs direction, the
 // three main databases and the model catalogue.
 #include <QString>
-
-namespace dao {
-class Database;
-}
+#include <QtGlobal>
+#include <functional>
 
 namespace catalogue {
 
@@ -23,10 +21,6 @@ QString TitoloPrincipale(const QString& ditta, const Versione& v = {});
 // The customs direction from the whole argument text of the command line, trimmed and in
 // capitals (the one form listed, stored and compared): "E" when it is empty or all blanks.
 QString DirezioneDaRigaComando(const QString& argomenti);
-// The longest direction the models database can store (the shorter of its BolImEx and DicImEx
-// columns); 0 when unknown. A longer direction ends the start-up with a message.
-int LunghezzaMassimaDirezione(dao::Database& db);
-
 // Settings file path: beside the program when there, else in the user's configuration folder.
 QString TrovaPercorsoIni(const QString& cartellaProgramma);
 
@@ -43,8 +37,13 @@ void ImpostaValoriFissi();
 // Reads the settings, opens the databases (Retry/Cancel on failure) and the catalogue.
 // Fine when the program must end (no settings file, Cancel on a database); SenzaCatalogo when
 // the catalogue table stayed closed after Cancel.
+// `mostra` shows the making of the indexes a company file made by an older program lacks: it runs
+// `crea` with what to tell how far the making of `file`'s indexes is, and closes what it showed
+// before it returns.
 enum class EsitoAvvio { Pronto, SenzaCatalogo, Fine };
-EsitoAvvio InizializzaAmbiente();
+using AvanzamentoAvvio = std::function<void(qint64 fatto, qint64 totale)>;
+using MostraIndici = std::function<void(const QString& file, const std::function<void(const AvanzamentoAvvio&)>& crea)>;
+EsitoAvvio InizializzaAmbiente(const MostraIndici& mostra);
 
 // Closes the catalogue and releases the databases.
 void ChiudiAmbiente();
