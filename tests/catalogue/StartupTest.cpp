@@ -1,5 +1,6 @@
 // The main window on a demo company: the catalogue list and its searches, the entry panel with its
 // checks, pickers, confirm and deletion, two programs on one entry, and its picture.
+#include "catalogue/dati/VociProva.h"
 #include "shared/servizi/Stato.h"
 #include "shared/accesso/Posizione.h"
 #include "catalogue/dati/Catalogo.h"
@@ -36,19 +37,9 @@
 using namespace catalogue;
 namespace ft = forms::test;
 
-namespace {
+using testsupport::AggiungiVociProva;
 
-// Two more export entries beside the demo company's own.
-inline void AggiungiVociProva()
-{
-    shared::avvio.DbDogana->execute(QStringLiteral(
-        "INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome, DicBolla, DicDistinta, DicAutorizzazione, "
-        "DicSerieSemplificata, DicGgLimite, DicUtenteCod, DicUtenteDes, DicAWB, DicDay, DicDocDest, DicDocFirma, "
-        "DicDocR11, DicDocR12, CmpTesta, CmpCorpo, CmpPiede) VALUES "
-        "('E', 'MARITTIMO', 'ESPORTAZIONE VIA MARE', 0, 0, 'B02', '', 0, 0, '', 'N', '', 'N', 'T', 'GENOVA', 'GENOVA', "
-        "'', '', ''), "
-        "('E', 'STRADALE', 'ESPORTAZIONE SU STRADA', 0, 0, '', '', 15, 0, '', 'N', '', 'S', 'D', '', '', '', '', '')"));
-}
+namespace {
 
 // `n` export entries "PREFISSO 000", "PREFISSO 001"... described as the prefix, in one transaction.
 void AggiungiVociNumerate(const QString& prefisso, int n, int cifre)

@@ -1,5 +1,6 @@
 // The catalogue rules without the window: list rows and query, register series, authorisations,
 // model numbers, the EDI user's folder name and the entry as the entry panel stores it.
+#include "catalogue/dati/VociProva.h"
 #include "catalogue/dati/Catalogo.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/forms.h"
@@ -13,19 +14,9 @@
 using namespace catalogue;
 using testsupport::ConDitta;
 
-namespace {
+using testsupport::AggiungiVociProva;
 
-// Two more export entries beside the demo company's own.
-inline void AggiungiVociProva()
-{
-    shared::avvio.DbDogana->execute(QStringLiteral(
-        "INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome, DicBolla, DicDistinta, DicAutorizzazione, "
-        "DicSerieSemplificata, DicGgLimite, DicUtenteCod, DicUtenteDes, DicAWB, DicDay, DicDocDest, DicDocFirma, "
-        "DicDocR11, DicDocR12, CmpTesta, CmpCorpo, CmpPiede) VALUES "
-        "('E', 'MARITTIMO', 'ESPORTAZIONE VIA MARE', 0, 0, 'B02', '', 0, 0, '', 'N', '', 'N', 'T', 'GENOVA', 'GENOVA', "
-        "'', '', ''), "
-        "('E', 'STRADALE', 'ESPORTAZIONE SU STRADA', 0, 0, '', '', 15, 0, '', 'N', '', 'S', 'D', '', '', '', '', '')"));
-}
+namespace {
 
 void Esegui(const QString& sql, const QVariantList& parametri = {}) { shared::avvio.DbDogana->execute(sql, parametri); }
 
