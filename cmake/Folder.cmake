@@ -1,6 +1,6 @@
 # The folders a folder of src/ may use, from scripts/layers.txt, with the folders those may use in
-# turn (a header of a lower folder includes its own lower folders), less the folders its own row
-# names with a "-", in the variable `out`; in `hidden` (when given) the folders with a row of their
+# turn (a header of a lower folder includes its own lower folders), less the folders its own row (the
+# "*" row for a folder not listed) names with a "-", in the variable `out`; in `hidden` (when given) the folders with a row of their
 # own or named with a "-" that it does not reach.
 function(sarvel_folder_uses folder out)
   set(_hidden_out "${ARGV2}")
@@ -39,13 +39,16 @@ function(sarvel_folder_uses folder out)
     list(APPEND _todo ${_next})
   endwhile()
   if(_listed_${folder})
-    foreach(_x IN LISTS _uses_${folder})
-      if(_x MATCHES "^-(.*)$")
-        list(REMOVE_ITEM _seen ${CMAKE_MATCH_1})
-        list(APPEND _all ${CMAKE_MATCH_1})
-      endif()
-    endforeach()
+    set(_own ${_uses_${folder}})
+  else()
+    set(_own ${_default})
   endif()
+  foreach(_x IN LISTS _own)
+    if(_x MATCHES "^-(.*)$")
+      list(REMOVE_ITEM _seen ${CMAKE_MATCH_1})
+      list(APPEND _all ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
   set(${out} ${_seen} PARENT_SCOPE)
   if(_hidden_out)
     list(REMOVE_ITEM _all ${_seen})

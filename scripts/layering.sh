@@ -72,8 +72,8 @@ fail() {
 }
 
 # The folders a folder may use: its row and, in turn, the rows of those (as CMake builds the
-# include path), less the folders its own row names with a "-" (never reached, not even through
-# another), in REPLY.
+# include path), less the folders its own row (the "*" row for a folder not listed) names with a
+# "-" (never reached, not even through another), in REPLY.
 declare -A closure=()
 uses_of() {
     local start=$1 f seen=" " todo
@@ -98,10 +98,12 @@ uses_of() {
     done
     if [ -n "${uses[$start]+set}" ]; then
         read -ra more <<<"${uses[$start]}"
-        for m in "${more[@]}"; do
-            [[ "$m" == -* ]] && seen=${seen/" ${m#-} "/" "}
-        done
+    else
+        read -ra more <<<"$default_uses"
     fi
+    for m in "${more[@]}"; do
+        [[ "$m" == -* ]] && seen=${seen/" ${m#-} "/" "}
+    done
     closure[$start]=$seen
     REPLY=$seen
 }

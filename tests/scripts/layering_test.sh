@@ -40,6 +40,9 @@ refused=(
     'scripts/layers.txt|prova: model shared/finestre -platform/dao -shared/dati -model/dati\nshared/accesso/interni: shared/accesso|'
     'src/prova/Finestra.cpp|#include "model/dati/Campi.h"|prova may not use model/dati'
     'src/prova/Finestra.cpp|#include "shared/accesso/interni/Cache.h"|prova may not use shared/accesso/interni'
+    # A folder no row names takes the "*" row, walled as the window folders are.
+    'src/nuova/Finestra.cpp|#include "platform/dao/dao.h"|nuova may not use platform/dao'
+    'src/nuova/Finestra.cpp|#include "model/dati/Campi.h"|nuova may not use model/dati'
 
 
 
@@ -68,6 +71,7 @@ passed=(
     'src/editor/FexCorpo.cpp|void f() { try { } catch (const dao::Error& e) { throw; } } // not dao::Recordset'
     # The model's own headers, and its helpers on the data layer using them in turn.
     'src/prova/Finestra.cpp|#include "model/Modello.h"'
+    'src/nuova/Finestra.cpp|#include "model/Modello.h"'
     'src/model/dati/Campi.h|#include "model/Modello.h"'
     # Catch blocks that leave a trace, rethrow, show or hand the error on.
     'src/model/Articolo.cpp|void f() { try { } catch (const dao::Error& scartato) { SARVEL_ERRORE_ATTESO(scartato); } }'
