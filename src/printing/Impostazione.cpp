@@ -70,9 +70,6 @@ void ChiudiAbbinamenti(const LavoroStampa& lavoro)
         shared::ChiudiTabStampanti();
 }
 
-// A field of the pairing found; dao::Error when it cannot be read.
-QString Campo(const char* nome) { return CampoAbbinamento(nome); }
-
 // A pairing that cannot be read: reported under the table's title, and nothing is printed (no
 // other printer, font or quality is taken in its place).
 void AbbinamentoIlleggibile(QString& modo, const dao::Error& e)
@@ -210,8 +207,8 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
         // needed or chosen.
         try {
             if (AbbinamentoDelDocumento(documento)) {
-                const QString qualita = Campo("PrtQuality").left(1);
-                stampante.FontStampante = Campo("PrtFontName");
+                const QString qualita = CampoAbbinamento("PrtQuality").left(1);
+                stampante.FontStampante = CampoAbbinamento("PrtFontName");
                 m.QualitaStampa = qualita;
             }
         } catch (const dao::Error& e) {
@@ -237,10 +234,10 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
     bool chiestaSparita = false; // the same, on a pairing that asks for the printer anyway
     try {
         if (AbbinamentoDelDocumento(documento)) {
-            const QString qualita = Campo("PrtQuality").left(1);
-            const QString nome = shared::TrimSpazi(Campo("PrtStampante"));
-            const QString font = nome.isEmpty() ? QString() : Campo("PrtFontName");
-            chiedi = nome.isEmpty() || Campo("PrtChiedi") == QLatin1String("S");
+            const QString qualita = CampoAbbinamento("PrtQuality").left(1);
+            const QString nome = shared::TrimSpazi(CampoAbbinamento("PrtStampante"));
+            const QString font = nome.isEmpty() ? QString() : CampoAbbinamento("PrtFontName");
+            chiedi = nome.isEmpty() || CampoAbbinamento("PrtChiedi") == QLatin1String("S");
             m.QualitaStampa = qualita;
             shared::stampa.NomeStampante = nome;
             if (!nome.isEmpty())

@@ -290,13 +290,47 @@ namespace {
 // The list read a page at a time against the whole query, on declarations that tie on every sort
 // field: the same exporter, name and dates, empty fields (Null), a declaration with two outcome
 // rows, names equal but for their case.
+// The search's list read whole and a page at a time, for the cases that compare the two.
+class ListaBolle : public aiuto::DittaRicerca {
+protected:
+    // The rows of the whole query that the list shows, each as its text.
+    QStringList Intera(const FiltriBolle& f)
+    {
+        const shared::QueryElenco q = QueryBolle(f, true, QDate(2024, 12, 31));
+        QStringList righe;
+        db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+            RigaBolla riga;
+            LeggiRigaBolla(r, true, true, riga);
+            if (f.dettaglio || riga.articolo <= 1)
+                righe << riga.testo;
+            return true;
+        });
+        return righe;
+    }
+    // The list read forward in pages of `n` rows, or back from its end and put in its order.
+    QStringList Pagine(const LetturaBolle& l, int n, bool indietro)
+    {
+        QStringList righe;
+        QVariantList da;
+        for (int giri = 0; giri < 2000; ++giri) {
+            const auto pagina = l.Leggi(archivio(), da, indietro, n);
+            for (const auto& r : pagina)
+                indietro ? righe.prepend(r.riga.testo) : righe.append(r.riga.testo);
+            if (int(pagina.size()) < n)
+                break;
+            da = pagina.back().ordine;
+        }
+        return righe;
+    }
+};
+
 // A named filter of the search, as the cases below set it.
 struct Filtro {
     const char* nome;
     std::function<void(FiltriBolle&)> imposta;
 };
 
-class LetturaAPagine : public aiuto::DittaRicerca {
+class LetturaAPagine : public ListaBolle {
 protected:
     void SetUp() override
     {
@@ -328,39 +362,6 @@ protected:
         db().execute("UPDATE ModelloArticoli SET Bol33Taric8 = NULL WHERE BolBaseRif = 49");
     }
 
-    // The rows of the whole query that the list shows, each as its text.
-    QStringList Intera(const FiltriBolle& f)
-    {
-        const shared::QueryElenco q = QueryBolle(f, true, QDate(2024, 12, 31));
-        QStringList righe;
-        db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
-            RigaBolla riga;
-            LeggiRigaBolla(r, true, true, riga);
-            if (f.dettaglio || riga.articolo <= 1)
-                righe << riga.testo;
-            return true;
-        });
-        return righe;
-    }
-    // The list read forward in pages of `n` rows, or back from its end and put in its order.
-    QStringList Pagine(const LetturaBolle& l, int n, bool indietro)
-    {
-        QStringList righe;
-        QVariantList da;
-        for (int giri = 0; giri < 100; ++giri) {
-            const auto pagina = l.Leggi(archivio(), da, indietro, n);
-            for (const auto& r : pagina) {
-                if (indietro)
-                    righe.prepend(r.riga.testo);
-                else
-                    righe << r.riga.testo;
-            }
-            if (int(pagina.size()) < n)
-                break;
-            da = pagina.back().ordine;
-        }
-        return righe;
-    }
     QStringList Avanti(const LetturaBolle& l, int n) { return Pagine(l, n, false); }
     QStringList Indietro(const LetturaBolle& l, int n) { return Pagine(l, n, true); }
 };
@@ -758,7 +759,7 @@ namespace {
 // index of the filter, only their rows read and sorted, or, for a filter that lets very many
 // through, first along the keys; never every match read and sorted. Pages forward and back are
 // the rows of the whole query, in its order, whichever way the keys were found.
-class NumeriLarghi : public aiuto::DittaRicerca {
+class NumeriLarghi : public ListaBolle {
 protected:
     void SetUp() override
     {
@@ -792,33 +793,6 @@ protected:
     {
         return piano.contains("USE TEMP B-TREE FOR ORDER BY") &&
                !piano.contains("SEARCH Modellobase USING INDEX Modellobase.primaria (BolKey=?)");
-    }
-    QStringList Intera(const FiltriBolle& f)
-    {
-        const shared::QueryElenco q = QueryBolle(f, true, QDate(2024, 12, 31));
-        QStringList righe;
-        db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
-            RigaBolla riga;
-            LeggiRigaBolla(r, true, true, riga);
-            if (riga.articolo <= 1)
-                righe << riga.testo;
-            return true;
-        });
-        return righe;
-    }
-    QStringList Pagine(const LetturaBolle& l, int n, bool indietro)
-    {
-        QStringList righe;
-        QVariantList da;
-        for (int giri = 0; giri < 2000; ++giri) {
-            const auto pagina = l.Leggi(archivio(), da, indietro, n);
-            for (const auto& r : pagina)
-                indietro ? righe.prepend(r.riga.testo) : righe.append(r.riga.testo);
-            if (int(pagina.size()) < n)
-                break;
-            da = pagina.back().ordine;
-        }
-        return righe;
     }
 };
 
