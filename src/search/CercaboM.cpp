@@ -849,7 +849,9 @@ void CercaboM::EstraiBolle()
     leggendo_ = true;
     SvuotaGriglia();
     GridRic.setRow(1);
+    // The last search's total goes with its rows, before a long read paints its notice.
     TotaleBolle = 0;
+    StatusBar1.setPanelText(1, QString());
     bool letta = false;
     try {
         if (!shared::avvio.DbDogana)

@@ -892,6 +892,51 @@ TEST_F(ListaLunga, UnaLetturaLungaSiFermaConEsc)
     w.Unload();
 }
 
+// A new search whose read outlasts its wait: the notice stands over an empty list and no total,
+// never over the last search's rows and count; stopped, it says so beside an empty list.
+TEST_F(ListaLunga, UnaNuovaRicercaLungaNonMostraLaRicercaDiPrima)
+{
+    CercaboM w;
+    w.Show();
+    w.Move(0, 0, 15360, 11520);
+    w.EstraiBolle();
+    for (int giri = 0; giri < 1000 && w.ConteggioInCorso(); ++giri)
+        forms::DoEvents();
+    ASSERT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 2600");
+    ASSERT_GT(w.RigheRisultato(), 0);
+
+    // What the window shows as the read runs (what its notice stands beside), looked at from
+    // inside the read.
+    bool visto = false;
+    QString pannello, primaRiga;
+    dao::defaultWorkspace().setProgressNotice(
+        [&] {
+            if (visto)
+                return;
+            visto = true;
+            pannello = w.StatusBar1.PanelText(1);
+            primaRiga = w.GridRic.TextMatrix(1, 0).trimmed();
+        },
+        50);
+    w.AttesaLettura = 0;
+    w.EstraiBolle();
+    ASSERT_TRUE(visto) << "the read was not seen running";
+    EXPECT_EQ(pannello, "");
+    EXPECT_EQ(primaRiga, "") << "the last search's first row beside the notice";
+
+    // Stopped at once: the list empty, "Ricerca interrotta", no count of the search before.
+    visto = false;
+    QCoreApplication::postEvent(w.GridRic.table(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    w.EstraiBolle();
+    dao::defaultWorkspace().setProgressNotice({});
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(pannello, "");
+    EXPECT_EQ(w.RigheRisultato(), 0);
+    EXPECT_EQ(w.TotaleBolle, 0);
+    EXPECT_EQ(w.StatusBar1.PanelText(1), "Ricerca interrotta");
+    w.Unload();
+}
+
 } // namespace
 
 namespace {
