@@ -18,6 +18,7 @@
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/servizi/StatoAvvio.h"
+#include <tuple>
 
 #include <QApplication>
 #include <QDir>
@@ -372,7 +373,11 @@ int main(int argc, char** argv)
     // Insert then delete at article 1, each timed on a model of 40 (41) articles, the layer and
     // the bare side in turn.
     std::vector<double> ins, eli, insN, eliN, rIns, rEli;
-    for (int i = 0; i < 15; ++i) {
+    // The rows of both files after each step of the last pass, read outside the clocks.
+    constexpr int Passaggi = 15;
+    std::vector<std::string> strato1, strato2, nudo1, nudo2;
+    for (int i = 0; i < Passaggi; ++i) {
+        const bool ultimo = i == Passaggi - 1;
         double li = 0, le = 0, ni = 0, ne = 0;
         const auto strato = [&] {
             Riempi(db);
@@ -381,10 +386,14 @@ int main(int argc, char** argv)
             t.start();
             Inserisci();
             li = t.nsecsElapsed() / 1e6;
+            if (ultimo)
+                strato1 = Righe(dogana);
             banco::Cedi(); // each move on a time slice of its own, as the bare side's
             t.restart();
             Elimina();
             le = t.nsecsElapsed() / 1e6;
+            if (ultimo)
+                strato2 = Righe(dogana);
         };
         const auto nudo = [&] {
             riempiNudo();
@@ -396,6 +405,8 @@ int main(int argc, char** argv)
                 n.sposta(a, a + 1);
             n.esegui("COMMIT");
             ni = t.nsecsElapsed() / 1e6;
+            if (ultimo)
+                nudo1 = Righe(copia);
             banco::Cedi();
             t.restart();
             n.esegui("BEGIN");
@@ -404,6 +415,8 @@ int main(int argc, char** argv)
                 n.sposta(a, a - 1);
             n.esegui("COMMIT");
             ne = t.nsecsElapsed() / 1e6;
+            if (ultimo)
+                nudo2 = Righe(copia);
         };
         banco::AVicenda(i, strato, nudo);
         ins.push_back(li);
@@ -413,15 +426,23 @@ int main(int argc, char** argv)
         rIns.push_back(li / ni);
         rEli.push_back(le / ne);
     }
-    // Both sides did the same work: after the last pass the two files hold the same rows.
-    const std::vector<std::string> righeStrato = Righe(dogana), righeNude = Righe(copia);
-    if (righeStrato.empty() || righeStrato != righeNude) {
-        std::fprintf(stderr, "the bare side's rows differ from the program's\n");
-        for (size_t i = 0; i < std::min(righeStrato.size(), righeNude.size()); ++i)
-            if (righeStrato[i] != righeNude[i]) {
-                std::fprintf(stderr, "  program: %s\n  bare:    %s\n", righeStrato[i].c_str(), righeNude[i].c_str());
-                break;
-            }
+    // Both sides did the same work: after each step of the last pass the two files hold the same
+    // rows (after INSERISCI too: the pass ends where it began, so a side that moved nothing would
+    // pass a check at its end alone).
+    for (const auto& [passo, programma, nudo] :
+         {std::tuple{"INSERISCI", &strato1, &nudo1}, std::tuple{"ELIMINA", &strato2, &nudo2}}) {
+        if (programma->empty() || *programma != *nudo) {
+            std::fprintf(stderr, "after %s the bare side's rows differ from the program's\n", passo);
+            for (size_t i = 0; i < std::min(programma->size(), nudo->size()); ++i)
+                if ((*programma)[i] != (*nudo)[i]) {
+                    std::fprintf(stderr, "  program: %s\n  bare:    %s\n", (*programma)[i].c_str(), (*nudo)[i].c_str());
+                    break;
+                }
+            return 2;
+        }
+    }
+    if (strato1 == strato2) {
+        std::fprintf(stderr, "INSERISCI moved no row\n");
         return 2;
     }
     Riempi(db);

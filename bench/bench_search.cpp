@@ -667,10 +667,9 @@ int main(int argc, char** argv)
         const bool passo = !conta || s < 50;
         // The window's count is the raw one: a count that stops early fails.
         const bool uguale = !conta || e.bolle == e.bolleNude;
-        // The raw first page reads the window's rows, not fewer, and the same declarations in the
-        // same order.
-        const bool stesse = e.chiaviNude.size() <= e.chiavi.size() &&
-                            std::equal(e.chiaviNude.begin(), e.chiaviNude.end(), e.chiavi.begin());
+        // The raw first page reads the window's rows: the same declarations in the same order, as
+        // many (an empty or short raw page is no match).
+        const bool stesse = !e.chiavi.empty() ? e.chiaviNude == e.chiavi : e.chiaviNude.empty();
         const bool righe = (!conta || e.righe == e.attese) && stesse;
         // The whole count within 1.5x of one raw read of it (the ratio of the passes side by side)
         // or 5 ms over it; the blank search's under 2 s up to 1,000,000 declarations, where one

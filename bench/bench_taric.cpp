@@ -6,9 +6,9 @@
 // list, up to the list painted. The bare side runs the same code query (its 501 rows, every column read) and the same
 // read of the description lines of the 500 codes' prefixes (statements prepared once, on a connection set up as the
 // layer's), builds the same 500 rows (code, the trimmed lines of every prefix joined, unit), puts them in a
-// QTableWidget of the window's grid's size and paints it; the two lists are checked to hold the same texts. The two
-// sides take turns, each going first in every other run; the times are medians of the runs, the
-// ratio the median of the runs' ratios.
+// table view of the window's grid's size through a plain model reset once, and paints it; the two lists are checked to
+// hold the same texts. The two sides take turns, each going first in every other run; the times are medians of the
+// runs, the ratio the median of the runs' ratios.
 //
 // Usage: bench_taric [runs]     exit status 1 when the search is over 2x the bare side or 200 ms,
 //                               2 when it could not run or the lists differ
@@ -27,7 +27,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QTableView>
+
+#include <array>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -103,11 +106,39 @@ int Riempi(const QString& file)
     return righe;
 }
 
+// The bare side's list: the rows' texts held in a vector, handed to its view by one model reset
+// (the fastest a plain Qt table is filled).
+class ModelloNudo : public QAbstractTableModel {
+public:
+    using Riga = std::array<QString, 3>;
+    void Sostituisci(std::vector<Riga> righe)
+    {
+        beginResetModel();
+        righe_ = std::move(righe);
+        endResetModel();
+    }
+    QString Testo(int riga, int colonna) const
+    {
+        return riga < int(righe_.size()) ? righe_[size_t(riga)][size_t(colonna)] : QString();
+    }
+    int rowCount(const QModelIndex& padre = {}) const override { return padre.isValid() ? 0 : int(righe_.size()); }
+    int columnCount(const QModelIndex& padre = {}) const override { return padre.isValid() ? 0 : 3; }
+    QVariant data(const QModelIndex& i, int ruolo) const override
+    {
+        if (ruolo != Qt::DisplayRole || !i.isValid())
+            return {};
+        return righe_[size_t(i.row())][size_t(i.column())];
+    }
+
+private:
+    std::vector<Riga> righe_;
+};
+
 // The same reads on a plain connection, and the same rows built and put in a bare Qt table: the
 // code query to its 501st row (LIMIT 501), the description lines of the first 500 codes' prefixes
 // in one read, each row's text (code, the trimmed description lines of every prefix from the
-// chapter joined, unit), the 500 rows set in `tabella` cell by cell. The rows listed (0 when nothing was read).
-int LettureNude(sqlite3* db, const QString& prefisso, QTableWidget& tabella)
+// chapter joined, unit), the 500 rows handed to `tabella` at once. The rows listed (0 when nothing was read).
+int LettureNude(sqlite3* db, const QString& prefisso, ModelloNudo& tabella)
 {
     static sqlite3_stmt* codici = nullptr;
     static sqlite3_stmt* righe = nullptr;
@@ -156,17 +187,16 @@ int LettureNude(sqlite3* db, const QString& prefisso, QTableWidget& tabella)
         l += testo(righe, 1).trimmed(); // each line trimmed, as the list shows it
         l += QLatin1Char(' ');
     }
-    tabella.clearContents();
-    tabella.setRowCount(int(elencati));
+    std::vector<ModelloNudo::Riga> elenco;
+    elenco.reserve(elencati);
     for (size_t i = 0; i < elencati; ++i) {
         const QString& c = trovati[i].codice;
         QString descrizione;
         for (int n = 2; n <= c.size(); ++n) // every prefix from the chapter, as the walk
             descrizione += linee.value(c.left(n));
-        tabella.setItem(int(i), 0, new QTableWidgetItem(c.left(8)));
-        tabella.setItem(int(i), 1, new QTableWidgetItem(descrizione));
-        tabella.setItem(int(i), 2, new QTableWidgetItem(trovati[i].unita));
+        elenco.push_back({c.left(8), std::move(descrizione), trovati[i].unita});
     }
+    tabella.Sostituisci(std::move(elenco));
     return int(elencati);
 }
 
@@ -195,7 +225,9 @@ int main(int argc, char** argv)
     w.Load();
     w.Show();
     forms::DoEvents();
-    QTableWidget tabella(0, 3); // the bare side's list, as the window's: made once, shown beside it
+    ModelloNudo modello;
+    QTableView tabella; // the bare side's list, as the window's: made once, shown beside it
+    tabella.setModel(&modello);
     tabella.resize(w.GridRic.table()->size());
     tabella.show();
     QApplication::processEvents();
@@ -219,7 +251,7 @@ int main(int argc, char** argv)
             banco::Cedi();
             QElapsedTimer c;
             c.start();
-            letti = LettureNude(nuda, QStringLiteral("84"), tabella);
+            letti = LettureNude(nuda, QStringLiteral("84"), modello);
             banco::DipingiOra(&tabella);
             b = c.nsecsElapsed() / 1e6;
         };
@@ -235,9 +267,8 @@ int main(int argc, char** argv)
     // Both sides list the same texts.
     for (int i = 0; i < righe; ++i)
         for (int c = 0; c < 3; ++c)
-            if (!tabella.item(i, c) || tabella.item(i, c)->text() != w.GridRic.TextMatrix(i + 1, c)) {
-                std::fprintf(stderr, "row %d column %d differs:\n%s\n%s\n", i, c,
-                             qPrintable(tabella.item(i, c) ? tabella.item(i, c)->text() : QString()),
+            if (i >= modello.rowCount() || modello.Testo(i, c) != w.GridRic.TextMatrix(i + 1, c)) {
+                std::fprintf(stderr, "row %d column %d differs:\n%s\n%s\n", i, c, qPrintable(modello.Testo(i, c)),
                              qPrintable(w.GridRic.TextMatrix(i + 1, c)));
                 return 2;
             }
