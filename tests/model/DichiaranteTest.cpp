@@ -126,6 +126,24 @@ TEST_F(Dichiarante, SalvaCampiModelloNonScriveSuQuelliDiUnAltro)
     EXPECT_EQ(colonna("CmpTesta"), model::Adatta(QStringLiteral("S"), 100));
     EXPECT_EQ(colonna("CmpCorpo"), altre);
 
+    // Held in edit by another copy's entry panel: refused, nothing written.
+    {
+        testsupport::RigaTenuta tenuta(shared::avvio.PercorsoDogana, QStringLiteral("TabellaModelli"),
+                                       {QStringLiteral("E"), QStringLiteral("STANDARD")});
+        ASSERT_TRUE(tenuta.pronto()) << tenuta.errori().toStdString();
+        d.CmpTesta = QStringLiteral("C");
+        int numero = 0;
+        try {
+            model::SalvaCampiModello(aperto.modello, QStringLiteral("STANDARD"), *letti);
+        } catch (const dao::Error& e) {
+            numero = e.number();
+        }
+        EXPECT_EQ(numero, dao::errLocked);
+        EXPECT_EQ(tenuta.lascia(), 0);
+        EXPECT_EQ(colonna("CmpTesta"), model::Adatta(QStringLiteral("S"), 100));
+        EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+    }
+
     // Deleted meanwhile: nothing added.
     Esegui(QStringLiteral("DELETE FROM TabellaModelli WHERE DicImEx = 'E' AND DicCodice = 'STANDARD'"));
     EXPECT_EQ(model::SalvaCampiModello(aperto.modello, QStringLiteral("STANDARD"), *letti),
