@@ -4,6 +4,7 @@
 #include "catalogue/RexCorpo.h"
 #include "catalogue/RexPiede.h"
 #include "model/Modello.h"
+#include "shared/accesso/DbAccess.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/StatoAvvio.h"
@@ -355,8 +356,10 @@ bool SelezioneCampi::ConfermaLettere()
     for (int i = 1; i <= ultima_; ++i)
         s[i - 1] = LetteraConfermata(s.at(i - 1), Selezionato(i), distinta);
     stringa = s;
+    shared::Variazione variazione = shared::Variazione::Nessuna;
     try {
-        model::SalvaCampiModello(sceltaCampi.Bolla.modello, sceltaCampi.CodiceAperto);
+        variazione =
+            model::SalvaCampiModello(sceltaCampi.Bolla.modello, sceltaCampi.CodiceAperto, sceltaCampi.CampiLetti);
     } catch (const dao::Error& e) {
         stringa = prima;
         shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE AGGIORNAMENTO\nCAMPI DEL MODELLO '") +
@@ -367,7 +370,35 @@ bool SelezioneCampi::ConfermaLettere()
                           QStringLiteral("SARVEL: ERRORE UPDATE"));
         return false;
     }
+    if (variazione != shared::Variazione::Nessuna) {
+        // Another copy stored its letters since they were read: nothing written over them, told,
+        // and the letters shown as stored now.
+        stringa = prima;
+        shared::AvvisoVariazione(variazione,
+                                 QStringLiteral("CAMPI DEL MODELLO '") + sceltaCampi.CodiceAperto + QLatin1Char('\''));
+        RileggiCampi();
+        MostraRecordAttuale();
+        return false;
+    }
     return true;
+}
+
+void SelezioneCampi::RileggiCampi()
+{
+    std::optional<model::CampiModello> letti;
+    try {
+        letti = model::LeggiCampiModello(sceltaCampi.CodiceAperto);
+    } catch (const dao::Error& e) {
+        shared::MostraErroreTabella(QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI"), e);
+        return;
+    }
+    if (!letti)
+        return;
+    model::RecordDichiarante& d = sceltaCampi.Bolla.modello.Dichiarante;
+    d.CmpTesta = letti->CmpTesta;
+    d.CmpCorpo = letti->CmpCorpo;
+    d.CmpPiede = letti->CmpPiede;
+    sceltaCampi.CampiLetti = *letti;
 }
 
 void SelezioneCampi::cmdOK_Click()
@@ -527,10 +558,21 @@ RexTesta::RexTesta() : SelezioneCampi(Parte::Testa)
 
 void RexTesta::MostraDichiarazione()
 {
+    // The letters are the entry's own, read afresh: never those of the entry the base
+    // declaration names (the header's reading loads that one, and puts its code in hand).
+    RileggiCampi();
     auto& tab = sceltaCampi.Bolla.tabelle;
     shared::ApriConRiprova([] { return model::ApriTabTestata(sceltaCampi.Bolla.tabelle); });
     if (tab.TabTestataAperta && editor::TrovaTestata(tab, sceltaCampi.Bolla.modello.ChiaveModello)) {
-        shared::MostraErrore(model::LeggiTestata(sceltaCampi.Bolla.modello, tab));
+        model::RecordDichiarante& d = sceltaCampi.Bolla.modello.Dichiarante;
+        const model::RecordDichiarante propri = d;
+        const QString codice = shared::avvio.CodiceDichiarante;
+        const shared::Errore rifiuto = model::LeggiTestata(sceltaCampi.Bolla.modello, tab);
+        d.CmpTesta = propri.CmpTesta;
+        d.CmpCorpo = propri.CmpCorpo;
+        d.CmpPiede = propri.CmpPiede;
+        shared::avvio.CodiceDichiarante = codice;
+        shared::MostraErrore(rifiuto);
         sceltaCampi.Bolla.NumeroArticoli = sceltaCampi.Bolla.modello.Testata.TotArticoli;
         PopolaCampi(LeggiPiedeServito());
     }
@@ -602,6 +644,14 @@ bool SelezioneCampiAperta()
 {
     const auto& f = finestre();
     return (f.testa && f.testa->Loaded()) || (f.corpo && f.corpo->Loaded()) || (f.piede && f.piede->Loaded());
+}
+
+void MostraSelezioneAttuale()
+{
+    const auto& f = finestre();
+    for (SelezioneCampi* w : std::initializer_list<SelezioneCampi*>{f.testa.get(), f.corpo.get(), f.piede.get()})
+        if (w && w->Loaded())
+            w->MostraRecordAttuale();
 }
 
 bool LasciaSelezioneCampi(const QString& codice)

@@ -6,6 +6,7 @@
 // This header holds what the three share and the header window itself.
 
 #include "shared/servizi/Stato.h"
+#include "model/Dichiarante.h"
 #include "model/ModelloAperto.h"
 #include "model/Testo.h"
 #include "platform/forms/forms.h"
@@ -35,6 +36,9 @@ struct SceltaCampi {
     QString RigaDocumentoPiede;
     // The editor's state of the declaration served (its number of articles, the article read).
     model::ModelloAperto Bolla;
+    // The entry's selection strings as last read from it or stored: a store of the letters goes
+    // ahead only while the entry still holds them (another copy may have stored its own).
+    model::CampiModello CampiLetti;
 };
 inline SceltaCampi sceltaCampi;
 SARVEL_STATO(sceltaCampi);
@@ -103,6 +107,9 @@ public:
     bool ConfermaLettere();
     // The selection string of this window (in the catalogue entry in memory).
     model::Testo<100>& Stringa();
+    // Loaded again from the entry and the declaration served, as the stored record stands now
+    // (the letters not confirmed are dropped).
+    void MostraRecordAttuale() { Form_Load(); }
 
 protected:
     explicit SelezioneCampi(Parte parte);
@@ -129,6 +136,9 @@ protected:
     // The footer row of the declaration served, read into its model (the table opened with retry
     // and closed again); false when the table stays shut or holds no row.
     static bool LeggiPiedeServito();
+    // The selection strings of the entry in hand read afresh into memory, and kept as read; an
+    // entry not stored yet (or a table that cannot be read, said) keeps those in memory.
+    static void RileggiCampi();
 
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
@@ -190,6 +200,8 @@ void ChiudiSelezioneCampi();
 bool LasciaSelezioneCampi(const QString& codice);
 // A field-selection window is open.
 bool SelezioneCampiAperta();
+// The field-selection window open, loaded again as the stored record stands now; none: nothing.
+void MostraSelezioneAttuale();
 
 class RexCorpo;
 class RexPiede;

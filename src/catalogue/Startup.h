@@ -117,6 +117,9 @@ private:
     void MemorizzaDettaglio();
     void SalvaDettaglio();
     void AggiornaBasi();
+    // CONFERMA of an entry: the selection strings in memory may be written, the entry holding still
+    // what they were read from. Otherwise told, the stored ones taken, false.
+    bool SelezioneIntatta();
     void EliminaModello();
     void cmdD_Click(int Index);
     void Txt_GotFocus(int Index);

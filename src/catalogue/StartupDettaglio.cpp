@@ -5,6 +5,7 @@
 
 #include "model/Modello.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/accesso/TabellaRecord.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"
@@ -64,6 +65,7 @@ void Startup::MostraDettaglio()
         d.CmpTesta.pulisci();
         d.CmpCorpo.pulisci();
         d.CmpPiede.pulisci();
+        sceltaCampi.CampiLetti = {};
         esito = AggiungiVoceCatalogo();
     }
     if (esito <= 0) {
@@ -151,10 +153,15 @@ void Startup::LeggiDettaglio(const VoceCatalogo& letta)
     v.NumeroSerie = LeggiSeriePS(shared::TrimSpazi(v.DicSerieSemplificata));
     if (letta.dayNullo)
         v.DicDay = letteraSerie_;
+    // A field-selection window open on the entry keeps the letters it started from: its confirm,
+    // like this panel's, is refused when the entry no longer holds them.
+    if (SelezioneCampiAperta())
+        return;
     auto& d = sceltaCampi.Bolla.modello.Dichiarante;
     d.CmpTesta = letta.cmpTesta;
     d.CmpCorpo = letta.cmpCorpo;
     d.CmpPiede = letta.cmpPiede;
+    sceltaCampi.CampiLetti = {d.CmpTesta, d.CmpCorpo, d.CmpPiede, true};
 }
 
 void Startup::PopolaDettaglio()
@@ -375,6 +382,8 @@ void Startup::SalvaDettaglio()
         if (m.NumeroErrore != 0)
             return;
     }
+    if (!SelezioneIntatta())
+        return;
     try {
         // Trailing blanks only: a leading blank is the letter of position 1.
         const auto& d = sceltaCampi.Bolla.modello.Dichiarante;
@@ -391,8 +400,41 @@ void Startup::SalvaDettaglio()
     m.NumeroErrore = AggiornaVoceCatalogo();
     if (m.NumeroErrore != 0)
         return;
+    const auto& d = sceltaCampi.Bolla.modello.Dichiarante;
+    sceltaCampi.CampiLetti = {d.CmpTesta, d.CmpCorpo, d.CmpPiede, true};
     rigaPronta_ = false;
     AggiornaBasi();
+}
+
+bool Startup::SelezioneIntatta()
+{
+    // The row is held under its lock since the panel opened it: only a store of another copy made
+    // before that (beside a field-selection window left open) can stand between.
+    const auto& letti = sceltaCampi.CampiLetti;
+    if (ModoDettaglio != 2 || !letti.letti)
+        return true;
+    std::optional<model::CampiModello> ora;
+    try {
+        ora = model::LeggiCampiModello(shared::avvio.CodiceDichiarante);
+    } catch (const dao::Error& e) {
+        shared::messaggi.NumeroErrore = e.number();
+        shared::MostraErroreTabella(QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI"), e);
+        return false;
+    }
+    if (!ora || *ora == letti)
+        return true;
+    // Told, and the letters stored now taken (and shown by a field-selection window open): a
+    // second CONFERMA stores the entry with them.
+    shared::AvvisoVariazione(shared::Variazione::Modificata,
+                             kContesto + QLatin1Char(' ') + shared::avvio.CodiceDichiarante);
+    shared::messaggi.NumeroErrore = 1;
+    auto& d = sceltaCampi.Bolla.modello.Dichiarante;
+    d.CmpTesta = ora->CmpTesta;
+    d.CmpCorpo = ora->CmpCorpo;
+    d.CmpPiede = ora->CmpPiede;
+    sceltaCampi.CampiLetti = *ora;
+    MostraSelezioneAttuale();
+    return false;
 }
 
 void Startup::AggiornaBasi() { AggiornaBasiVoce(Dettaglio); }

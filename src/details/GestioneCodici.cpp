@@ -215,9 +215,10 @@ void GestioneCodici::Ricerca()
 
 void GestioneCodici::Conferma()
 {
-    // One transaction: a refusal anywhere is shown, rolled back, and the row stays on screen.
-    const int esito = tabella_.Scrivi(
-        {Cod1.Text()}, QStringLiteral("CODICE"),
+    // One transaction: a refusal anywhere is shown, rolled back, and the row stays on screen; a row
+    // another user changed since it was shown is not written over, and shown as stored now.
+    const int esito = ScriviRigaMostrata(
+        QStringLiteral("CODICE"),
         [this](bool) {
             QString descrizione = TestoDescrizione().trimmed();
             if (descrizione.isEmpty())

@@ -102,15 +102,68 @@ shared::Errore LeggiDichiarante(Modello& m)
     return serie;
 }
 
-void SalvaCampiModello(const Modello& m, const QString& codice)
+namespace {
+
+// The catalogue table on its key, for the selection strings.
+std::unique_ptr<dao::Recordset> TabellaModelli()
 {
     const shared::Avvio& av = shared::avvio;
-    const RecordDichiarante& d = m.Dichiarante;
     if (!av.DbDogana)
         throw dao::Error(dao::errObjectClosed, QStringLiteral("Database dei modelli non aperto."));
-    av.DbDogana->execute(QStringLiteral("UPDATE TabellaModelli SET CmpTesta = ?, CmpCorpo = ?, CmpPiede = ? "
-                                        "WHERE DicImEx = ? AND DicCodice = ?"),
-                         {d.CmpTesta.str(), d.CmpCorpo.str(), d.CmpPiede.str(), av.TipoImEx, RTrim(codice)});
+    auto rs = av.DbDogana->openTable(QStringLiteral("TabellaModelli"));
+    rs->setIndex(QStringLiteral("primaria"));
+    return rs;
+}
+
+// The strings of the row the recordset stands on, as held in memory (100 characters).
+CampiModello CampiDellaRiga(dao::Recordset& rs)
+{
+    CampiModello c;
+    c.CmpTesta = shared::NullStr(ValoreONull(rs, "CmpTesta"));
+    c.CmpCorpo = shared::NullStr(ValoreONull(rs, "CmpCorpo"));
+    c.CmpPiede = shared::NullStr(ValoreONull(rs, "CmpPiede"));
+    c.letti = true;
+    return c;
+}
+
+} // namespace
+
+std::optional<CampiModello> LeggiCampiModello(const QString& codice)
+{
+    auto rs = TabellaModelli();
+    rs->seek(QStringLiteral("="), QVariantList{shared::avvio.TipoImEx, RTrim(codice)});
+    if (rs->noMatch())
+        return std::nullopt;
+    return CampiDellaRiga(*rs);
+}
+
+shared::Variazione SalvaCampiModello(const Modello& m, const QString& codice, CampiModello& letti)
+{
+    const RecordDichiarante& d = m.Dichiarante;
+    auto rs = TabellaModelli();
+    dao::Transaction transazione;
+    rs->seek(QStringLiteral("="), QVariantList{shared::avvio.TipoImEx, RTrim(codice)});
+    if (rs->noMatch())
+        return letti.letti ? shared::Variazione::Cancellata : shared::Variazione::Nessuna;
+    // In edit the row is read again under its lock: what another copy stored since it was read.
+    rs->edit();
+    if (letti.letti && !(CampiDellaRiga(*rs) == letti)) {
+        rs->cancelUpdate();
+        return shared::Variazione::Modificata;
+    }
+    try {
+        (*rs)["CmpTesta"] = d.CmpTesta.str();
+        (*rs)["CmpCorpo"] = d.CmpCorpo.str();
+        (*rs)["CmpPiede"] = d.CmpPiede.str();
+        rs->update();
+    } catch (const dao::Error&) {
+        if (rs->editMode() != dao::EditMode::None)
+            rs->cancelUpdate();
+        throw;
+    }
+    transazione.commit();
+    letti = {d.CmpTesta, d.CmpCorpo, d.CmpPiede, true};
+    return shared::Variazione::Nessuna;
 }
 
 shared::Errore LeggiSeriePS(Modello& m, const QString& serie)

@@ -2,10 +2,12 @@
 // Catalogue entry of the model in hand, its field selection and the output folder of the print.
 
 #include "model/Testo.h"
+#include "shared/accesso/TabellaRecord.h"
 #include "shared/servizi/Errore.h"
 #include "shared/servizi/Stato.h"
 
 #include <QString>
+#include <optional>
 
 namespace model {
 
@@ -44,9 +46,26 @@ SARVEL_STATO(serieLetta);
 // Puts the register-series number of `serie` into MeccanograficoPS: cleared, and the refusal
 // "ERRORE IN APERTURA TABELLA SERIE PS" returned, when the series table cannot be read.
 shared::Errore LeggiSeriePS(Modello& m, const QString& serie);
+// The three selection strings of a catalogue entry as last read from it or stored into it by this
+// program: a store goes ahead only while the entry still holds them.
+struct CampiModello {
+    Testo<100> CmpTesta;
+    Testo<100> CmpCorpo;
+    Testo<100> CmpPiede;
+    bool letti = false; // false: nothing read (a new entry): a store checks nothing
+
+    bool operator==(const CampiModello&) const = default;
+};
+// The selection strings stored in the entry (TipoImEx, `codice`); nothing when no entry has the
+// code. dao::Error when the table cannot be read.
+std::optional<CampiModello> LeggiCampiModello(const QString& codice);
 // Stores CmpTesta, CmpCorpo and CmpPiede in the entry (TipoImEx, `codice`), the entry the
-// field-selection windows show; a refusal of the database goes to the caller as dao::Error.
-void SalvaCampiModello(const Modello& m, const QString& codice);
+// field-selection windows show, in one transaction under the row's lock, only while the entry
+// still holds `letti`: otherwise nothing is written and what became of the entry comes back
+// (Modificata, Cancellata). Written, `letti` takes the strings stored. No entry with the code and
+// nothing read: nothing written, Nessuna. A refusal of the database (the row held by another
+// copy) goes to the caller as dao::Error.
+shared::Variazione SalvaCampiModello(const Modello& m, const QString& codice, CampiModello& letti);
 // Sets CartellaDocumenti (ending with "/") and creates its last level when missing; false when
 // the folder does not exist and cannot be created.
 bool CreaCartellaDichiarante(Modello& m);

@@ -320,27 +320,32 @@ void AggTaric::Form_Load()
             aperturaFallita_ = true;
             return;
         }
-        LeggiTariffa();
-        MostraDatiFiscali();
-        const RecordTaric& t = shared::ricerche.TaricCorrente;
-        setBackColor(shared::TrimSpazi(t.Usata).isEmpty() ? SfondoTaricNonInUso : SfondoTaricInUso);
+        MostraTariffa();
         setCaption(shared::ricerche.CodiceTrovato.isEmpty() ? QStringLiteral("INSERIMENTO TARIFFA DOGANALE")
                                                             : QStringLiteral("VARIAZIONE TARIFFA DOGANALE"));
-        caselle_.mostra(t, Btxt);
-        cmbIIuni.setListIndex(-1);
-        for (int i = 0; i < cmbIIuni.ListCount(); ++i) {
-            if (cmbIIuni.List(i).left(2) == t.UniSuppl) {
-                cmbIIuni.setListIndex(i);
-                break;
-            }
-        }
-        LbMenzioni.setCaption(t.Menzioni);
     } catch (const dao::Error& e) {
         // A tariff that cannot be read is not shown as a new one: the window closes after saying so.
         shared::MostraErroreTabella(QStringLiteral("ERRORE IN APERTURA TARIFFA DOGANALE"), e);
         CampoErrato = 1;
         aperturaFallita_ = true;
     }
+}
+
+void AggTaric::MostraTariffa()
+{
+    LeggiTariffa();
+    MostraDatiFiscali();
+    const RecordTaric& t = shared::ricerche.TaricCorrente;
+    setBackColor(shared::TrimSpazi(t.Usata).isEmpty() ? SfondoTaricNonInUso : SfondoTaricInUso);
+    caselle_.mostra(t, Btxt);
+    cmbIIuni.setListIndex(-1);
+    for (int i = 0; i < cmbIIuni.ListCount(); ++i) {
+        if (cmbIIuni.List(i).left(2) == t.UniSuppl) {
+            cmbIIuni.setListIndex(i);
+            break;
+        }
+    }
+    LbMenzioni.setCaption(t.Menzioni);
 }
 
 void AggTaric::Form_Activate()
@@ -374,9 +379,14 @@ void AggTaric::LeggiTariffa()
     // A code not in the table opens with the default validity, as a row without dates does.
     DTPicker1[0].setValue(GiornoZeroTaric.addDays(InizioPredefinito));
     DTPicker1[1].setValue(GiornoZeroTaric.addDays(ScadenzaPredefinita));
-    if (!tabella_.CercaRiga(QStringLiteral("="), {codice}))
+    mostrata_.Dimentica();
+    if (!tabella_.CercaRiga(QStringLiteral("="), {codice})) {
+        mostrata_.Assente({Chiave()});
         return;
-    const LetturaTariffa l = LeggiRigaTariffa(tabella_.Riga(), Esportazione());
+    }
+    const shared::RigaTabella riga = tabella_.Riga();
+    mostrata_.Letta({Chiave()}, riga);
+    const LetturaTariffa l = LeggiRigaTariffa(riga, Esportazione());
     t = l.record;
     IvaSalvata = l.ivaSalvata;
     DazioSalvato = l.dazioSalvato;
@@ -558,8 +568,18 @@ void AggTaric::Accetta()
             return;
         }
     }
-    tabella_.Scrivi(
-        {chiave}, QStringLiteral("CODICE"), [this](bool) { return CampiRiga(); }, ContestoTaric);
+    const int esito = tabella_.Scrivi(
+        {chiave}, QStringLiteral("CODICE"), [this](bool) { return CampiRiga(); }, ContestoTaric, &mostrata_);
+    if (esito == shared::RigaVariata) {
+        // Another user changed the tariff since it was shown: told, and the stored row shown.
+        try {
+            MostraTariffa();
+        } catch (const dao::Error& e) {
+            shared::MostraErroreTabella(QStringLiteral("ERRORE IN APERTURA TARIFFA DOGANALE"), e);
+            Unload();
+        }
+        return;
+    }
     Unload();
 }
 

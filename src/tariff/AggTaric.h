@@ -87,6 +87,8 @@ private:
     bool Esportazione() const;
     QString Chiave() const { return Cod1.Text() + Cod2.Text(); }
     void LeggiTariffa(); // dao::Error when the row cannot be read
+    // The row of the code read and shown in the boxes (dao::Error when it cannot be read).
+    void MostraTariffa();
     void MostraDatiFiscali();
     void Ricerca();
     void ControllaCampo(int Index);
@@ -105,6 +107,8 @@ private:
     CaselleTaric caselle_;
     shared::ArchivioDati db_;
     shared::TabellaRecord tabella_;
+    // The row shown, or the code offered as new: ACCETTA writes only while the stored row is so.
+    shared::RigaMostrata mostrata_;
     bool aperturaFallita_ = false;
     shared::TastiFinestra tasti_;
 };

@@ -1231,6 +1231,109 @@ TEST_F(FinestraPrincipale, TheSearchLeavesTheEntryInHandToTheWindowsThatShowIt)
     EXPECT_EQ(dichiarante.trimmed(), QStringLiteral("STANDARD"));
 }
 
+// An entry whose base declaration names another entry: its field selection shows and stores its
+// own letters, never those of the entry the declaration names, by its CONFERMA and by the panel's.
+TEST_F(FinestraPrincipale, TheFieldSelectionShowsAndStoresTheEntrysOwnLetters)
+{
+    const QString tutte = QString(100, QLatin1Char('T'));
+    const QString standard = QStringLiteral("C") + QString(99, QLatin1Char('T'));
+    shared::avvio.DbDogana->execute(
+        QStringLiteral("UPDATE TabellaModelli SET CmpTesta = ? WHERE DicImEx = 'E' AND DicCodice = 'STANDARD'"),
+        {standard});
+    shared::avvio.DbDogana->execute(QStringLiteral("INSERT INTO Modellobase (BolKey, BolDichiarante, "
+                                                   "Bol02SpeditorePiva) VALUES (100, 'STANDARD', '01234567890')"));
+    ApriVoce(QStringLiteral("AEREO"));
+    Scrivi(2, QStringLiteral("100"));
+    for (const bool conferma : {true, false}) {
+        SCOPED_TRACE(conferma ? "CONFERMA" : "USCITA, then the panel's CONFERMA");
+        g->clic(s->cmdRiquadri[0]);
+        ASSERT_TRUE(SelezioneCampiAperta());
+        RexTesta& w = FinestraTesta();
+        EXPECT_TRUE(w.Caption().endsWith(QStringLiteral("'AEREO'")));
+        EXPECT_EQ(w.Txt[1].Text(), QStringLiteral("01234567890"));
+        EXPECT_TRUE(w.Selezionato(1)) << "AEREO's letter T, not STANDARD's C";
+        EXPECT_EQ(shared::avvio.CodiceDichiarante, QStringLiteral("AEREO"));
+        ft::click(conferma ? w.cmdOK : w.cmdEND);
+        forms::DoEvents();
+        EXPECT_FALSE(SelezioneCampiAperta());
+        EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
+        EXPECT_EQ(Valore(QStringLiteral("AEREO"), QStringLiteral("CmpTesta")).toString(), tutte);
+        EXPECT_EQ(Valore(QStringLiteral("STANDARD"), QStringLiteral("CmpTesta")).toString(), standard);
+    }
+    g->clic(s->cmdD[1]);
+    EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
+    ASSERT_EQ(s->PannelloAttivo, 1);
+    EXPECT_EQ(Valore(QStringLiteral("AEREO"), QStringLiteral("CmpTesta")).toString(), tutte);
+    EXPECT_EQ(Valore(QStringLiteral("AEREO"), QStringLiteral("DicBolla")).toInt(), 100);
+    EXPECT_EQ(Valore(QStringLiteral("STANDARD"), QStringLiteral("CmpTesta")).toString(), standard);
+}
+
+// Another copy stores the articles' letters of the entry while this copy's field selection is
+// open beside the search panel: neither this copy's field selection nor its panel writes them
+// back; each says so, takes the letters stored and stores at a second CONFERMA.
+TEST_F(FinestraPrincipale, TheLettersAnotherCopyStoredAreNeverWrittenBack)
+{
+    const QString tutte = QString(100, QLatin1Char('T'));
+    const QString altre = QStringLiteral("C") + QString(99, QLatin1Char('T'));
+    auto altroCopia = [&](const QString& corpo) {
+        const QString errore = testsupport::ScriveAltroProgramma(
+            shared::avvio.PercorsoDogana, QStringLiteral("TabellaModelli"),
+            {QStringLiteral("E"), QStringLiteral("STANDARD")}, {{QStringLiteral("CmpCorpo"), corpo}});
+        ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
+    };
+    auto avviso = [&](const QString& contesto) {
+        ASSERT_EQ(r.shown().size(), 1u);
+        const QStringList righe = r.last().text.split('\n');
+        EXPECT_EQ(righe.value(0), QStringLiteral("RECORD MODIFICATO DA UN ALTRO UTENTE"));
+        EXPECT_EQ(righe.value(1), contesto);
+        EXPECT_EQ(righe.value(2),
+                  QStringLiteral("I DATI DIGITATI NON SONO STATI MEMORIZZATI: VIENE MOSTRATO IL RECORD ATTUALE"));
+        r.clear();
+    };
+
+    // The field selection's own CONFERMA.
+    ApriVoce(QStringLiteral("STANDARD"));
+    g->clic(s->cmdRiquadri[0]);
+    ASSERT_TRUE(SelezioneCampiAperta());
+    RexTesta& w = FinestraTesta();
+    g->clic(s->cmdD[2]); // RICERCA: the row is let go, the field selection stays
+    altroCopia(altre);
+    ft::click(w.cmdOK);
+    forms::DoEvents();
+    avviso(QStringLiteral("CAMPI DEL MODELLO 'STANDARD'"));
+    EXPECT_TRUE(w.Loaded());
+    EXPECT_EQ(Valore(QStringLiteral("STANDARD"), QStringLiteral("CmpCorpo")).toString(), altre);
+    EXPECT_EQ(Valore(QStringLiteral("STANDARD"), QStringLiteral("CmpTesta")).toString(), tutte);
+    EXPECT_EQ(sceltaCampi.Bolla.modello.Dichiarante.CmpCorpo.str(), altre);
+    ft::click(w.cmdOK);
+    forms::DoEvents();
+    EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
+    EXPECT_FALSE(w.Loaded());
+    EXPECT_EQ(Valore(QStringLiteral("STANDARD"), QStringLiteral("CmpCorpo")).toString(), altre);
+    // Without a base declaration every box is excluded: the single declaration's "T" becomes "C".
+    EXPECT_EQ(Valore(QStringLiteral("STANDARD"), QStringLiteral("CmpTesta")).toString(),
+              QString(68, QLatin1Char('C')) + QString(32, QLatin1Char('T')));
+
+    // The panel's CONFERMA, the field selection still open from before the other copy stored.
+    s->CodTab.setText(QString());
+    ApriVoce(QStringLiteral("STANDARD"));
+    g->clic(s->cmdRiquadri[0]);
+    ASSERT_TRUE(SelezioneCampiAperta());
+    g->clic(s->cmdD[2]);
+    altroCopia(tutte);
+    s->CodTab.setText(QString());
+    ApriVoce(QStringLiteral("STANDARD"));
+    EXPECT_TRUE(SelezioneCampiAperta());
+    g->clic(s->cmdD[1]);
+    avviso(QStringLiteral("MODELLO STANDARD"));
+    EXPECT_EQ(s->PannelloAttivo, 2);
+    EXPECT_EQ(Valore(QStringLiteral("STANDARD"), QStringLiteral("CmpCorpo")).toString(), tutte);
+    g->clic(s->cmdD[1]);
+    EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
+    EXPECT_EQ(s->PannelloAttivo, 1);
+    EXPECT_EQ(Valore(QStringLiteral("STANDARD"), QStringLiteral("CmpCorpo")).toString(), tutte);
+}
+
 TEST_F(FinestraPrincipale, AltRMovesAlongTheButtonsThatHaveItAndOpensNothing)
 {
     ApriVoce(QStringLiteral("AEREO"));

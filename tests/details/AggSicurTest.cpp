@@ -116,6 +116,39 @@ TEST_F(Codici, ExistingCodeShowsItsRowAndConfirmChangesIt)
     f.Unload();
 }
 
+// Another copy changes the row shown: CONFERMA writes nothing over it, says so and shows the stored
+// row, and a second CONFERMA on it writes.
+TEST_F(Codici, AChangeByAnotherCopyIsNeverWrittenOver)
+{
+    AggSicur f;
+    Apri(f, "SicCodUN");
+    Codice(f, QStringLiteral("1263"));
+    const QString errore = testsupport::ScriveAltroProgramma(
+        shared::avvio.PercorsoTabdog, QStringLiteral("SicCodUN"), {QStringLiteral("1263")},
+        {{QStringLiteral("Descrizione"), QStringLiteral("SMALTI")}});
+    ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
+    f.Btxt[1].setText(QStringLiteral("VERNICI"));
+    risposte.clear();
+    ft::click(f.Cmdv[1]);
+    forms::DoEvents();
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    const QStringList righe = risposte.last().text.split('\n');
+    EXPECT_TESTO(righe.value(0), "RECORD MODIFICATO DA UN ALTRO UTENTE");
+    EXPECT_TESTO(righe.value(2), "I DATI DIGITATI NON SONO STATI MEMORIZZATI: VIENE MOSTRATO IL RECORD ATTUALE");
+    EXPECT_TESTO(DescrizioneDi("SicCodUN", "1263"), "SMALTI");
+    EXPECT_TESTO(f.Btxt[1].Text(), "SMALTI");
+    EXPECT_FALSE(f.Cod1.Enabled());
+    EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+    // The row now shown is written.
+    f.Btxt[1].setText(QStringLiteral("VERNICI"));
+    ft::click(f.Cmdv[1]);
+    forms::DoEvents();
+    EXPECT_EQ(risposte.shown().size(), 1u);
+    EXPECT_TESTO(DescrizioneDi("SicCodUN", "1263"), "VERNICI");
+    EXPECT_TRUE(f.Cod1.Enabled());
+    f.Unload();
+}
+
 // What is pasted becomes capitals as typing gives them, in both boxes and in the table.
 TEST_F(Codici, APastedCodeAndDescriptionBecomeCapitals)
 {

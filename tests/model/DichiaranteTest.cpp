@@ -1,6 +1,8 @@
 // Catalogue entry of the model, its field selection and the produced files.
 #include "Aiuto.h"
 
+#include "support/RigaTenuta.h"
+
 #include <QFile>
 
 using namespace aiuto;
@@ -70,7 +72,10 @@ TEST_F(Dichiarante, SalvaCampiModelloCambiaSoloLaVoce)
     aperto.modello.Dichiarante.CmpTesta = QStringLiteral("S.C'T");
     aperto.modello.Dichiarante.CmpCorpo = QStringLiteral("C");
     aperto.modello.Dichiarante.CmpPiede = QStringLiteral("T");
-    model::SalvaCampiModello(aperto.modello, QStringLiteral("STANDARD"));
+    model::CampiModello letti; // nothing read: nothing to check
+    EXPECT_EQ(model::SalvaCampiModello(aperto.modello, QStringLiteral("STANDARD"), letti), shared::Variazione::Nessuna);
+    EXPECT_TRUE(letti.letti);
+    EXPECT_EQ(letti.CmpTesta.str(), model::Adatta(QStringLiteral("S.C'T"), 100));
     auto cmp = [&](const char* imex, const char* codice) {
         return Colonna(QStringLiteral("TabellaModelli"), QStringLiteral("CmpTesta"),
                        QStringLiteral("DicImEx = ? AND DicCodice = ?"), {QLatin1String(imex), QLatin1String(codice)})
@@ -79,6 +84,71 @@ TEST_F(Dichiarante, SalvaCampiModelloCambiaSoloLaVoce)
     EXPECT_EQ(cmp("E", "STANDARD"), model::Adatta(QStringLiteral("S.C'T"), 100));
     EXPECT_EQ(cmp("I", "STANDARD"), QString(100, QLatin1Char('T')));
     EXPECT_EQ(cmp("E", "AEREO"), QString(100, QLatin1Char('T')));
+}
+
+// Another copy stores its letters after they were read here: the store writes nothing over them
+// and says what became of the entry; read again, the store goes ahead.
+TEST_F(Dichiarante, SalvaCampiModelloNonScriveSuQuelliDiUnAltro)
+{
+    std::optional<model::CampiModello> letti = model::LeggiCampiModello(QStringLiteral("STANDARD"));
+    ASSERT_TRUE(letti);
+    EXPECT_EQ(letti->CmpCorpo.str(), QString(100, QLatin1Char('T')));
+    const QString altre = QStringLiteral("C") + QString(99, QLatin1Char('T'));
+    const QString errore = testsupport::ScriveAltroProgramma(
+        shared::avvio.PercorsoDogana, QStringLiteral("TabellaModelli"),
+        {QStringLiteral("E"), QStringLiteral("STANDARD")}, {{QStringLiteral("CmpCorpo"), altre}});
+    ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
+    auto& d = aperto.modello.Dichiarante;
+    d.CmpTesta = QStringLiteral("S");
+    d.CmpCorpo = letti->CmpCorpo;
+    d.CmpPiede = letti->CmpPiede;
+    auto colonna = [&](const char* nome) {
+        return Colonna(QStringLiteral("TabellaModelli"), QLatin1String(nome),
+                       QStringLiteral("DicImEx = 'E' AND DicCodice = 'STANDARD'"), {})
+            .toString();
+    };
+    EXPECT_EQ(model::SalvaCampiModello(aperto.modello, QStringLiteral("STANDARD"), *letti),
+              shared::Variazione::Modificata);
+    EXPECT_EQ(colonna("CmpCorpo"), altre);
+    EXPECT_EQ(colonna("CmpTesta"), QString(100, QLatin1Char('T')));
+    EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+
+    // Stored blank-trimmed by the entry panel, or null: read the same, still no change.
+    Esegui(QStringLiteral("UPDATE TabellaModelli SET CmpTesta = 'TT', CmpPiede = NULL WHERE DicImEx = 'E' AND "
+                          "DicCodice = 'STANDARD'"));
+    letti = model::LeggiCampiModello(QStringLiteral("STANDARD"));
+    ASSERT_TRUE(letti);
+    EXPECT_EQ(letti->CmpPiede.str(), QString(100, QLatin1Char(' ')));
+    d.CmpCorpo = letti->CmpCorpo;
+    d.CmpPiede = letti->CmpPiede;
+    EXPECT_EQ(model::SalvaCampiModello(aperto.modello, QStringLiteral("STANDARD"), *letti),
+              shared::Variazione::Nessuna);
+    EXPECT_EQ(colonna("CmpTesta"), model::Adatta(QStringLiteral("S"), 100));
+    EXPECT_EQ(colonna("CmpCorpo"), altre);
+
+    // Held in edit by another copy's entry panel: refused, nothing written.
+    {
+        testsupport::RigaTenuta tenuta(shared::avvio.PercorsoDogana, QStringLiteral("TabellaModelli"),
+                                       {QStringLiteral("E"), QStringLiteral("STANDARD")});
+        ASSERT_TRUE(tenuta.pronto()) << tenuta.errori().toStdString();
+        d.CmpTesta = QStringLiteral("C");
+        int numero = 0;
+        try {
+            model::SalvaCampiModello(aperto.modello, QStringLiteral("STANDARD"), *letti);
+        } catch (const dao::Error& e) {
+            numero = e.number();
+        }
+        EXPECT_EQ(numero, dao::errLocked);
+        EXPECT_EQ(tenuta.lascia(), 0);
+        EXPECT_EQ(colonna("CmpTesta"), model::Adatta(QStringLiteral("S"), 100));
+        EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+    }
+
+    // Deleted meanwhile: nothing added.
+    Esegui(QStringLiteral("DELETE FROM TabellaModelli WHERE DicImEx = 'E' AND DicCodice = 'STANDARD'"));
+    EXPECT_EQ(model::SalvaCampiModello(aperto.modello, QStringLiteral("STANDARD"), *letti),
+              shared::Variazione::Cancellata);
+    EXPECT_FALSE(model::LeggiCampiModello(QStringLiteral("STANDARD")));
 }
 
 TEST_F(Dichiarante, CancellaFileGenerato)

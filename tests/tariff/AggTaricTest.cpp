@@ -278,6 +278,36 @@ TEST_F(RecordTaric, RowHeldByAnotherProgramIsNotWritten)
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
 }
 
+// Another copy sets the VAT rate of the tariff shown: ACCETTA writes nothing over it, says so and
+// shows the stored row; a second ACCETTA on it writes the line typed and keeps the other's rate.
+TEST_F(RecordTaric, AChangeByAnotherCopyIsNeverWrittenOver)
+{
+    Apri(QStringLiteral("8471300000"), [&](AggTaric& w, testsupport::Guida& g) {
+        g.lascia(w.Btxt[tariff::tDescrizione3], QStringLiteral("NUOVA TERZA"), forms::vbKeyDown);
+        const QString errore =
+            testsupport::ScriveAltroProgramma(shared::avvio.PercorsoTabdog, QStringLiteral("TARIC"),
+                                              {QStringLiteral("8471300000")}, {{QStringLiteral("IVA"), 4.0}});
+        ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
+        g.clic(w.Cmdv[tariff::atAccetta]);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        const QStringList righe = risposte.last().text.split('\n');
+        EXPECT_EQ(righe.value(0), "RECORD MODIFICATO DA UN ALTRO UTENTE");
+        EXPECT_EQ(righe.value(2), "I DATI DIGITATI NON SONO STATI MEMORIZZATI: VIENE MOSTRATO IL RECORD ATTUALE");
+        ASSERT_TRUE(w.Loaded());
+        EXPECT_EQ(w.Btxt[tariff::tDescrizione3].Text().trimmed(), "NON SUPERIORE A 10 KG");
+        EXPECT_EQ(w.Btxt[tariff::tIva].Text().trimmed(), "4");
+        EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+        EXPECT_EQ(Riga(QStringLiteral("8471300000"))["DESCRIZIONE3"].toString(), "NON SUPERIORE A 10 KG");
+        g.lascia(w.Btxt[tariff::tDescrizione3], QStringLiteral("NUOVA TERZA"), forms::vbKeyDown);
+        g.clic(w.Cmdv[tariff::atAccetta]);
+        EXPECT_FALSE(w.Loaded());
+    });
+    EXPECT_EQ(risposte.shown().size(), 1u);
+    const QVariantMap r = Riga(QStringLiteral("8471300000"));
+    EXPECT_EQ(r["DESCRIZIONE3"].toString(), "NUOVA TERZA");
+    EXPECT_EQ(r["IVA"].toDouble(), 4.0);
+}
+
 // A tariff table that cannot be read is its message, never a tariff taken for new: ACCETTA writes
 // nothing and the window stays.
 TEST_F(RecordTaric, ATableThatCannotBeReadIsAMessageAndNothingIsWritten)

@@ -322,21 +322,16 @@ void EditorRecord::Btxt_LostFocus(int i)
 void EditorRecord::Conferma()
 {
     PreparaConferma();
-    const int esito = tabella_.Scrivi(
-        Chiave(), p_.campoChiave,
+    const int esito = ScriviRigaMostrata(
+        p_.campoChiave,
         [this](bool nuova) {
             RigaTabella riga;
             caselle_.rileggi(Btxt, riga);
             ScriviAltro(riga, nuova);
             return riga;
         },
-        p_.contestoAggiornamento + Cod1.Text(), &mostrata_);
-    // Another user changed the row since it was shown: told, and the stored row shown.
-    if (esito == RigaVariata) {
-        MostraRigaAttuale();
-        return;
-    }
-    // Refused: reported and rolled back; the window stays as it was.
+        p_.contestoAggiornamento + Cod1.Text());
+    // Refused (or changed by another user, the stored row now shown): the window stays.
     if (esito != 0)
         return;
     DopoConferma();

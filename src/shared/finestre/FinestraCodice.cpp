@@ -161,6 +161,15 @@ void FinestraCodice::MostraRigaAttuale()
     FineComando();
 }
 
+int FinestraCodice::ScriviRigaMostrata(const QString& campoChiave, const std::function<RigaTabella(bool nuova)>& campi,
+                                       const QString& contesto)
+{
+    const int esito = tabella_.Scrivi(Chiave(), campoChiave, campi, contesto, &mostrata_);
+    if (esito == RigaVariata)
+        MostraRigaAttuale();
+    return esito;
+}
+
 void FinestraCodice::Muoviti_Click(int i)
 {
     ricercaInCorso_ = true;

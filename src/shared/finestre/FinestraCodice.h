@@ -96,6 +96,10 @@ protected:
     // After a write refused because another user changed the row since it was shown: the stored
     // row shown for change, or code entry with the code kept when the row is gone.
     void MostraRigaAttuale();
+    // CONFERMA's write of the row of Chiave() (TabellaRecord::Scrivi), only while the stored row is
+    // still as shown: otherwise told, and the stored row shown (RigaVariata).
+    int ScriviRigaMostrata(const QString& campoChiave, const std::function<RigaTabella(bool nuova)>& campi,
+                           const QString& contesto);
     // The code box takes the focus: no command pending, the browse buttons shown, `totale` rows
     // and `stato` in the status bar, the code selected. A count that could not be read keeps the
     // last one read, or says so.
