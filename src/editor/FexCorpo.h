@@ -32,6 +32,9 @@ inline constexpr int MassimoArticoli = 40;
 // CONFERMA, PIEDE and TESTATA of the articles window compute them. A table that cannot be read is
 // shown and adds nothing.
 void TotaliDalleRighe(model::Modello& m);
+// The same sums, showing nothing: the number of stored article rows; dao::Error when a table
+// cannot be read.
+int SommaDelleRighe(model::Modello& m);
 
 class FexCorpo : public forms::Form {
     // The windows of other libraries this window opens (the tariff windows).
@@ -164,8 +167,7 @@ private:
     // Steps B to E of the commands that leave an article. False when the article row or its
     // documents row was refused: the command stops with the article on screen.
     bool LasciaArticolo(int Index);
-    bool ScriviDocumenti();
-    bool ScriviRigaArticolo();
+    bool ScriviRigaArticolo(bool documenti);
     // After a refused save: the article stays on screen and its box takes the focus back.
     bool RiprendiArticolo();
     // NuovoSingolo without the activation steps.
