@@ -68,7 +68,7 @@ double NumeroCasella(const QString& testo)
 }
 
 // The forms of box 3 and the invoiced amount with its currency and rate, from the sums.
-void ChiudiTotali(model::RecordTestata& t)
+void ChiudiTotali(model::RecordTestata& t, const CercaPaeseValuta& paese)
 {
     t.NumFormulario = 1;
     t.TotFormulari = Formulari(t.TotArticoli);
@@ -80,15 +80,9 @@ void ChiudiTotali(model::RecordTestata& t)
     }
     t.ImportoFatturato = t.TotfattImportoVal;
     t.TassoCambio = t.TotfattCambio;
-    QString codice = t.BolTotfattMoneta;
-    try {
-        shared::CercaNazione(codice, 1);
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
-        shared::ricerche.NazioneTrovata = {};
-    }
-    t.BolTotfattMoneta = model::Trim(shared::ricerche.NazioneTrovata.CodiceISO);
-    if (Uguale(shared::ricerche.NazioneTrovata.ValutaCod, nazionale)) {
+    const PaeseValuta trovato = paese(t.BolTotfattMoneta);
+    t.BolTotfattMoneta = model::Trim(trovato.iso);
+    if (Uguale(trovato.valuta, nazionale)) {
         t.BolTotfattMoneta = nazionale;
         t.ImportoFatturato = t.TotfattCambio == 0 ? 0 : DueDecimali(t.TotfattImportoVal / t.TotfattCambio);
         t.TassoCambio = 0;
@@ -99,7 +93,19 @@ void ChiudiTotali(model::RecordTestata& t)
 
 void FexCorpo::TotaliBolla() { TotaliDalleRighe(aperto_.modello); }
 
-int SommaDelleRighe(model::Modello& m)
+PaeseValuta PaeseDellaValuta(const QString& codice)
+{
+    QString cercato = codice;
+    try {
+        shared::CercaNazione(cercato, 1);
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
+        shared::ricerche.NazioneTrovata = {};
+    }
+    return {shared::ricerche.NazioneTrovata.CodiceISO, shared::ricerche.NazioneTrovata.ValutaCod};
+}
+
+int SommaDelleRighe(model::Modello& m, const CercaPaeseValuta& paese)
 {
     model::RecordTestata& t = m.Testata;
     Azzera(t, true);
@@ -116,7 +122,7 @@ int SommaDelleRighe(model::Modello& m)
         t.TotValoreStatistico += r.statistico.value_or(0);
     });
     t.Bol47TotaleImporto = TotaleTributiModello(m.ChiaveModello);
-    ChiudiTotali(t);
+    ChiudiTotali(t, paese);
     return righe;
 }
 
@@ -128,7 +134,7 @@ void TotaliDalleRighe(model::Modello& m)
         // What was read before the refusal adds up; the duty total stays none.
         model::RecordTestata& t = m.Testata;
         t.Bol47TotaleImporto = 0;
-        ChiudiTotali(t);
+        ChiudiTotali(t, PaeseDellaValuta);
         forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
     }
 }

@@ -687,11 +687,20 @@ void FexTesta::Abbandona()
 // is there.
 void FexTesta::TotaliAllineatiAlleRighe()
 {
-    // Read and written in one transaction: the totals stored are those of the rows as stored.
+    // Read and written in one transaction: the totals stored are those of the rows as stored. The
+    // countries of their currencies are looked up first, outside it.
+    PaesiNoti paesi;
+    try {
+        model::Modello prima = aperto_.modello;
+        TotaliMemorizzati(prima, paesi.cerca());
+    } catch (const dao::Error& e) {
+        forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
+        return;
+    }
     std::optional<TotaleNonTenuto> totale;
     const shared::Errore rifiuto =
-        model::SalvaTotaliTestata(aperto_.modello, aperto_.tabelle, [this, &totale](model::Modello& m) {
-            totale = TotaliNelRecord(m, Cumulativa());
+        model::SalvaTotaliTestata(aperto_.modello, aperto_.tabelle, [this, &totale, &paesi](model::Modello& m) {
+            totale = TotaliNelRecord(m, Cumulativa(), nullptr, paesi.cerca());
             return totale ? shared::Errore{0, totale->messaggio} : shared::Errore{};
         });
     if (totale) {

@@ -361,9 +361,10 @@ void FexTesta::ConfermaModello()
         return;
     // The totals are the stored rows' (a model without a stored article keeps its boxes), shown
     // as they are saved.
+    PaesiNoti paesi;
     try {
         bool articoli = false;
-        if (const auto totale = TotaliNelRecord(aperto_.modello, Cumulativa(), &articoli)) {
+        if (const auto totale = TotaliNelRecord(aperto_.modello, Cumulativa(), &articoli, paesi.cerca())) {
             forms::MsgBox(totale->messaggio, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
             Fuoco(totale->casella);
             return;
@@ -429,8 +430,9 @@ void FexTesta::ConfermaModello()
     }
     // The totals read again in the save's transaction: the header stored counts the rows stored.
     shared::Errore rifiuto =
-        model::SalvaModello(aperto_.modello, aperto_.tabelle, pagamenti,
-                            [this](model::Modello& m) { return TotaliNelRecordInSalvataggio(m, Cumulativa()); });
+        model::SalvaModello(aperto_.modello, aperto_.tabelle, pagamenti, [this, &paesi](model::Modello& m) {
+            return TotaliNelRecordInSalvataggio(m, Cumulativa(), paesi.cerca());
+        });
     if (pagamenti.riscrivi)
         model::ChiudiTabTributi(aperto_.tabelle);
     if (rifiuto) {

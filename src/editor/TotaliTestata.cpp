@@ -42,10 +42,10 @@ TestiTestata TestiTotali(model::RecordTestata& t, std::optional<int> cumulativa)
     return testi;
 }
 
-bool TotaliMemorizzati(model::Modello& m)
+bool TotaliMemorizzati(model::Modello& m, const CercaPaeseValuta& paese)
 {
     model::Modello somme = m;
-    const bool articoli = SommaDelleRighe(somme) > 0;
+    const bool articoli = SommaDelleRighe(somme, paese) > 0;
     if (articoli)
         m.Testata = somme.Testata;
     else
@@ -53,10 +53,11 @@ bool TotaliMemorizzati(model::Modello& m)
     return articoli;
 }
 
-std::optional<TotaleNonTenuto> TotaliNelRecord(model::Modello& m, std::optional<int> cumulativa, bool* articoli)
+std::optional<TotaleNonTenuto> TotaliNelRecord(model::Modello& m, std::optional<int> cumulativa, bool* articoli,
+                                               const CercaPaeseValuta& paese)
 {
     model::Modello nuovo = m;
-    const bool righe = TotaliMemorizzati(nuovo);
+    const bool righe = TotaliMemorizzati(nuovo, paese);
     if (articoli)
         *articoli = righe;
     if (righe) {
@@ -70,11 +71,20 @@ std::optional<TotaleNonTenuto> TotaliNelRecord(model::Modello& m, std::optional<
     return std::nullopt;
 }
 
-shared::Errore TotaliNelRecordInSalvataggio(model::Modello& m, std::optional<int> cumulativa)
+shared::Errore TotaliNelRecordInSalvataggio(model::Modello& m, std::optional<int> cumulativa,
+                                            const CercaPaeseValuta& paese)
 {
-    if (const auto totale = TotaliNelRecord(m, cumulativa))
+    if (const auto totale = TotaliNelRecord(m, cumulativa, nullptr, paese))
         return {0, totale->messaggio, shared::AvvisoSoloOK, QStringLiteral("SARVEL - ERRORE")};
     return {};
+}
+
+PaeseValuta PaesiNoti::operator()(const QString& codice)
+{
+    const auto trovato = paesi_.find(codice);
+    if (trovato != paesi_.end())
+        return trovato->second;
+    return paesi_.emplace(codice, PaeseDellaValuta(codice)).first->second;
 }
 
 } // namespace editor

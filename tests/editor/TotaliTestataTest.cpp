@@ -9,6 +9,7 @@
 #include "platform/forms/testdriver.h"
 #include "shared/servizi/StatoMessaggi.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include <cmath>
@@ -283,6 +284,31 @@ TEST_F(TotaliTestata, IlConteggioDegliArticoliVieneDalNumeroDelRiquadro5)
     EXPECT_TRUE(titolo.endsWith("ARTICOLO N.   1   su  1234")) << titolo.toStdString();
 }
 
+// Articles in a foreign currency, the code tables held in a write by another program: the save
+// looks the currency's country up before its transaction, never inside it, and is not held.
+TEST_F(TotaliTestata, UnaScritturaSulleTabelleNonFermaIlSalvataggioDeiTotali)
+{
+    Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol33Taric8, BolQtaColli1, "
+                 "BolFatturaMoneta, BolFatturaImportoVal, BolFatturaCambio) VALUES (?, 1, '84713000', 3, '400', "
+                 "250, 1.25)",
+                 {chiave});
+    ApriTestata();
+    dao::Workspace altro;
+    auto tabdog = altro.openDatabase(shared::avvio.DbTabdog->path());
+    dao::Transaction suo(altro);
+    tabdog->execute(QStringLiteral("UPDATE NAZIONI SET Descrizione = Descrizione"));
+    dao::defaultWorkspace().setBusyTimeout(20000);
+    QElapsedTimer tempo;
+    tempo.start();
+    Chiudi(Azione::Conferma);
+    EXPECT_LT(tempo.elapsed(), 5000);
+    suo.commit();
+    EXPECT_EQ(aiutoarticoli::Righe("SELECT Bol05Articoli, Bol06TotaleColli, Bol22ImportoFatturato, "
+                                   "RTRIM(Bol22MonetaFatturato) FROM Modellobase WHERE BolKey = ?",
+                                   {chiave}),
+              "1.0|3|250.0|US");
+}
+
 // Each road a command of one kind takes between the stored rows and the header's exits.
 TEST_F(TotaliTestata, OgniStradaLasciaLaTestataSulleRighe)
 {
@@ -303,6 +329,12 @@ TEST_F(TotaliTestata, OgniStradaLasciaLaTestataSulleRighe)
         Db().execute("UPDATE Modellobase SET Bol05Articoli = 2, Bol06TotaleColli = 11, Bol22ImportoFatturato = 1500, "
                      "BolTotaleLordo = 190, BolTotaleNetto = 170, Bol47TotaleImporto = 0 WHERE BolKey = ?",
                      {chiave});
+    };
+    // A duty line of 10000 stored from the article on screen, the article left unsaved.
+    const auto liquida = [this](editor::FexCorpo& w) {
+        importoTributo = 100000;
+        Esegui(w, Liquidazione);
+        Esegui(w, Uscita);
     };
     const Caso casi[] = {
         // The article's own CONFERMA stores its packages: the header abandoned counts them.
@@ -326,20 +358,8 @@ TEST_F(TotaliTestata, OgniStradaLasciaLaTestataSulleRighe)
              Esegui(w, Uscita);
          }},
          Azione::Conferma},
-        {"un tributo liquidato, testata abbandonata",
-         {[this](editor::FexCorpo& w) {
-             importoTributo = 100000;
-             Esegui(w, Liquidazione);
-             Esegui(w, Uscita);
-         }},
-         Azione::UscitaSi},
-        {"un tributo liquidato, CONFERMA",
-         {[this](editor::FexCorpo& w) {
-             importoTributo = 100000;
-             Esegui(w, Liquidazione);
-             Esegui(w, Uscita);
-         }},
-         Azione::Conferma},
+        {"un tributo liquidato, testata abbandonata", {liquida}, Azione::UscitaSi},
+        {"un tributo liquidato, CONFERMA", {liquida}, Azione::Conferma},
         {"ELIMINA, PIEDE e STAMPA",
          {[this](editor::FexCorpo& w) {
              Esegui(w, Elimina);
