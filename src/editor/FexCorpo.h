@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace editor {
@@ -32,6 +33,17 @@ inline constexpr int MassimoArticoli = 40;
 // CONFERMA, PIEDE and TESTATA of the articles window compute them. A table that cannot be read is
 // shown and adds nothing.
 void TotaliDalleRighe(model::Modello& m);
+// The country of a currency code of the articles: its ISO code and its currency (both empty when
+// none is found).
+struct PaeseValuta {
+    QString iso, valuta;
+};
+using CercaPaeseValuta = std::function<PaeseValuta(const QString& codice)>;
+// The countries table's answer; a table that cannot be read finds none.
+PaeseValuta PaeseDellaValuta(const QString& codice);
+// The same sums, showing nothing, the country of a foreign invoice currency found by `paese`: the
+// number of stored article rows; dao::Error when a table cannot be read.
+int SommaDelleRighe(model::Modello& m, const CercaPaeseValuta& paese = PaeseDellaValuta);
 
 class FexCorpo : public forms::Form {
     // The windows of other libraries this window opens (the tariff windows).
@@ -164,8 +176,7 @@ private:
     // Steps B to E of the commands that leave an article. False when the article row or its
     // documents row was refused: the command stops with the article on screen.
     bool LasciaArticolo(int Index);
-    bool ScriviDocumenti();
-    bool ScriviRigaArticolo();
+    bool ScriviRigaArticolo(bool documenti);
     // After a refused save: the article stays on screen and its box takes the focus back.
     bool RiprendiArticolo();
     // NuovoSingolo without the activation steps.

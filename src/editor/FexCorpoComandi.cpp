@@ -106,17 +106,16 @@ bool FexCorpo::LasciaArticolo(int Index)
     if (controlli) {
         details::MostraDocumenti(aperto_.modello, std::min(Width() - 1620, forms::Screen::Width() - 9400),
                                  Top() + Height());
-        if (!ScriviDocumenti())
-            return RiprendiArticolo();
         if (shared::avvio.SicurezzaExport) {
             aperto_.RitornoDaRicerca = true;
             details::MostraSicurezza(aperto_.modello, std::min(Width() - 1620, forms::Screen::Width() - 9740),
                                      Top() + Height());
         }
     }
-    // D. The article row.
+    // D. The article row, with its documents row after the documents window: one write, both or
+    // neither.
     if (controlli || Index == 8) {
-        if (!ScriviRigaArticolo())
+        if (!ScriviRigaArticolo(controlli))
             return RiprendiArticolo();
     }
     // E. Totals from the stored rows.
@@ -134,12 +133,10 @@ bool FexCorpo::RiprendiArticolo()
     return false;
 }
 
-bool FexCorpo::ScriviDocumenti() { return ScriviDocumentiArticolo(aperto_); }
-
-bool FexCorpo::ScriviRigaArticolo()
+bool FexCorpo::ScriviRigaArticolo(bool documenti)
 {
     LeggiVideo();
-    if (!ScriviArticoloCorrente(aperto_))
+    if (!ScriviArticoloCorrente(aperto_, documenti))
         return false;
     aperto_.RigheArticoliScritte = true;
     return true;

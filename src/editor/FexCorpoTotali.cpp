@@ -67,31 +67,9 @@ double NumeroCasella(const QString& testo)
     return shared::LeggiNumero(model::Trim(testo), numero) ? numero : 0;
 }
 
-} // namespace
-
-void FexCorpo::TotaliBolla() { TotaliDalleRighe(aperto_.modello); }
-
-void TotaliDalleRighe(model::Modello& m)
+// The forms of box 3 and the invoiced amount with its currency and rate, from the sums.
+void ChiudiTotali(model::RecordTestata& t, const CercaPaeseValuta& paese)
 {
-    model::RecordTestata& t = m.Testata;
-    Azzera(t, true);
-    double duty = 0;
-    try {
-        LeggiRigheTotali(m.ChiaveModello, [&](const RigaTotali& r) {
-            SommaRiga(t, r);
-            if (RegolaMoneta(t, r.moneta))
-                t.TotfattCambio = r.cambio.value_or(0);
-            else
-                t.TotfattCambio = 1;
-            t.TotfattImportoLit += r.importoLit.value_or(0);
-            t.TotfattImportoVal += r.importoVal.value_or(0);
-            t.TotValoreStatistico += r.statistico.value_or(0);
-        });
-        duty = TotaleTributiModello(m.ChiaveModello);
-    } catch (const dao::Error& e) {
-        forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
-    }
-    t.Bol47TotaleImporto = duty;
     t.NumFormulario = 1;
     t.TotFormulari = Formulari(t.TotArticoli);
     const QString& nazionale = shared::avvio.ValutaNazionale;
@@ -102,18 +80,62 @@ void TotaliDalleRighe(model::Modello& m)
     }
     t.ImportoFatturato = t.TotfattImportoVal;
     t.TassoCambio = t.TotfattCambio;
-    QString codice = t.BolTotfattMoneta;
+    const PaeseValuta trovato = paese(t.BolTotfattMoneta);
+    t.BolTotfattMoneta = model::Trim(trovato.iso);
+    if (Uguale(trovato.valuta, nazionale)) {
+        t.BolTotfattMoneta = nazionale;
+        t.ImportoFatturato = t.TotfattCambio == 0 ? 0 : DueDecimali(t.TotfattImportoVal / t.TotfattCambio);
+        t.TassoCambio = 0;
+    }
+}
+
+} // namespace
+
+void FexCorpo::TotaliBolla() { TotaliDalleRighe(aperto_.modello); }
+
+PaeseValuta PaeseDellaValuta(const QString& codice)
+{
+    QString cercato = codice;
     try {
-        shared::CercaNazione(codice, 1);
+        shared::CercaNazione(cercato, 1);
     } catch (const dao::Error& scartato) {
         SARVEL_ERRORE_IGNORATO(scartato);
         shared::ricerche.NazioneTrovata = {};
     }
-    t.BolTotfattMoneta = model::Trim(shared::ricerche.NazioneTrovata.CodiceISO);
-    if (Uguale(shared::ricerche.NazioneTrovata.ValutaCod, nazionale)) {
-        t.BolTotfattMoneta = nazionale;
-        t.ImportoFatturato = t.TotfattCambio == 0 ? 0 : DueDecimali(t.TotfattImportoVal / t.TotfattCambio);
-        t.TassoCambio = 0;
+    return {shared::ricerche.NazioneTrovata.CodiceISO, shared::ricerche.NazioneTrovata.ValutaCod};
+}
+
+int SommaDelleRighe(model::Modello& m, const CercaPaeseValuta& paese)
+{
+    model::RecordTestata& t = m.Testata;
+    Azzera(t, true);
+    int righe = 0;
+    LeggiRigheTotali(m.ChiaveModello, [&](const RigaTotali& r) {
+        ++righe;
+        SommaRiga(t, r);
+        if (RegolaMoneta(t, r.moneta))
+            t.TotfattCambio = r.cambio.value_or(0);
+        else
+            t.TotfattCambio = 1;
+        t.TotfattImportoLit += r.importoLit.value_or(0);
+        t.TotfattImportoVal += r.importoVal.value_or(0);
+        t.TotValoreStatistico += r.statistico.value_or(0);
+    });
+    t.Bol47TotaleImporto = TotaleTributiModello(m.ChiaveModello);
+    ChiudiTotali(t, paese);
+    return righe;
+}
+
+void TotaliDalleRighe(model::Modello& m)
+{
+    try {
+        SommaDelleRighe(m);
+    } catch (const dao::Error& e) {
+        // What was read before the refusal adds up; the duty total stays none.
+        model::RecordTestata& t = m.Testata;
+        t.Bol47TotaleImporto = 0;
+        ChiudiTotali(t, PaeseDellaValuta);
+        forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
     }
 }
 

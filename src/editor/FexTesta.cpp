@@ -5,6 +5,7 @@
 #include "editor/FexCorpo.h"
 #include "editor/GesCoint.h"
 #include "editor/GesPS.h"
+#include "editor/TotaliTestata.h"
 #include "editor/dati/TestataDati.h"
 #include "model/Campi.h"
 #include "model/Dichiarante.h"
@@ -361,7 +362,8 @@ void FexTesta::InizializzaTestata()
     LbTxt[0].setCaption(chiave);
     MostraDatiPS();
     double quanti = 0;
-    const bool numero = shared::LeggiNumero(t.Bol05Articoli.trimmed(), quanti);
+    const bool numero =
+        shared::LeggiNumero(model::Trim(model::NumeroComeLetto(t, "Bol05Articoli", t.Bol05Articoli)), quanti);
     if (numero && quanti > 0)
         Txt[ctArticoli].setLocked(true);
     CmdT[5].setCaption(QStringLiteral("A&WB"));
@@ -633,7 +635,8 @@ void FexTesta::VaiArticoli()
     aperto_.CampoArticolo = 1;
     totaliDaAggiornare_ = true;
     figli.articoli();
-    totaliDaAggiornare_ = true;
+    // The totals shown are the stored rows' (a model without a stored article keeps its boxes).
+    totaliDaAggiornare_ = TotaliDalleRigheMostrati();
     ImpostaCampo(campo);
     Form_Activate();
     // The top line too: the focus never stays on the control the hidden buttons passed it to
@@ -679,20 +682,36 @@ void FexTesta::Abbandona()
 }
 
 // The articles written meanwhile stay as stored whatever the header does: abandoning the header's
-// changes keeps its row as stored but for the totals, which follow the stored articles (their
-// number, packages, masses, invoice value), so that the print and the next opening count what
+// changes keeps its row as stored but for the totals, which follow the stored rows (their number,
+// packages, masses, invoice value, duty total), so that the print and the next opening count what
 // is there.
 void FexTesta::TotaliAllineatiAlleRighe()
 {
-    TotaliDalleRighe(aperto_.modello);
-    AggiornaTotali();
-    Caselle().rileggi(Txt, aperto_.modello);
-    // A total its field cannot hold is never stored cut: the header keeps the totals it had.
-    if (const auto totale = TotaleNonTenutoDi(aperto_.modello.Testata, Caselle().testi(Txt))) {
-        forms::MsgBox(totale->messaggio, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
+    // Read and written in one transaction: the totals stored are those of the rows as stored. The
+    // countries of their currencies are looked up first, outside it.
+    PaesiNoti paesi;
+    try {
+        model::Modello prima = aperto_.modello;
+        TotaliMemorizzati(prima, paesi.cerca());
+    } catch (const dao::Error& e) {
+        forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
         return;
     }
-    shared::MostraErrore(model::SalvaTotaliTestata(aperto_.modello, aperto_.tabelle));
+    std::optional<TotaleNonTenuto> totale;
+    const shared::Errore rifiuto =
+        model::SalvaTotaliTestata(aperto_.modello, aperto_.tabelle, [this, &totale, &paesi](model::Modello& m) {
+            totale = TotaliNelRecord(m, Cumulativa(), nullptr, paesi.cerca());
+            return totale ? shared::Errore{0, totale->messaggio} : shared::Errore{};
+        });
+    if (totale) {
+        // A total its field cannot hold is never stored cut: the header keeps the totals it had,
+        // the articles stay as stored.
+        forms::MsgBox(totale->messaggio.section(QLatin1Char('\n'), 0, 0) +
+                          QStringLiteral("\nGLI ARTICOLI RESTANO SALVATI; LA TESTATA CONSERVA I TOTALI PRECEDENTI"),
+                      forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
+        return;
+    }
+    shared::MostraErrore(rifiuto);
 }
 
 void FexTesta::CancellaModelloCreato()
@@ -801,33 +820,27 @@ void FexTesta::PopolaTestata()
 void FexTesta::AggiornaTotali()
 {
     model::RecordTestata& t = aperto_.modello.Testata;
-    setT(ctFoglio, QString::number(t.NumFormulario));
-    setT(ctFogli, QString::number(t.TotFormulari));
-    setT(ctArticoli, QString::number(t.TotArticoli));
     aperto_.NumeroArticoli = t.TotArticoli;
-    setT(ctColli, QString::number(t.TotColli));
-    if (model::Trim(t.BolTotfattMoneta).isEmpty())
-        t.BolTotfattMoneta = shared::avvio.ValutaNazionale;
-    setT(ctMoneta, t.BolTotfattMoneta);
-    // The articles' sum whole, as the articles hold it (never cut to cents): the box is stored as
-    // shown. The sum's binary noise goes at the sixth decimal.
-    setT(ctImporto, shared::TestoValoreIntero(std::round(t.ImportoFatturato * 1e6) / 1e6, 2));
-    // Box 23 takes the articles' rate whole: a rate its field cannot hold is kept as stored.
-    QString cambio;
-    if (t.TassoCambio > 0) {
-        cambio = shared::FormattaImporto(t.TassoCambio);
-        double mostrato = 0;
-        if (!shared::LeggiNumero(shared::VirgolaPunto(cambio), mostrato) || mostrato != t.TassoCambio) {
-            model::NumeroDato(t, "Bol23Cambio", t.Bol23Cambio, t.TassoCambio);
-            cambio = shared::SeparatoreLocale(model::NumeroComeLetto(t, "Bol23Cambio", t.Bol23Cambio));
-        }
+    const TestiTestata testi = TestiTotali(t, Cumulativa());
+    for (CasellaTestata c : CaselleTotali)
+        setT(c, testi[c]);
+}
+
+bool FexTesta::TotaliDalleRigheMostrati()
+{
+    try {
+        return TotaliMemorizzati(aperto_.modello);
+    } catch (const dao::Error& e) {
+        forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
+        return false;
     }
-    setT(ctCambio, cambio);
-    if (t.BolCumulativa == QLatin1String("S")) {
-        setT(ctArticoli, QString::number(ArticoliCumulativa));
-        setT(ctFoglio, QStringLiteral(" "));
-        setT(ctFogli, QStringLiteral(" "));
-    }
+}
+
+std::optional<int> FexTesta::Cumulativa() const
+{
+    if (aperto_.modello.Testata.BolCumulativa == QLatin1String("S"))
+        return ArticoliCumulativa;
+    return std::nullopt;
 }
 
 void FexTesta::MemorizzaTestata()
@@ -843,8 +856,13 @@ void FexTesta::MemorizzaTestata()
     aperto_.modello.TransitoNonSemplificato =
         t.Bol01Transito.str().startsWith(QLatin1Char('T')) && t.BolDFS != QLatin1String("S") ? "S" : "N";
     aperto_.modello.ModelloParziale = t.Bol01Formulario.vuoto() && t.Bol01Dichiarazione.vuoto() ? "S" : "N";
+    // The number of articles as box 5 holds it whole (a stored value its field cannot hold is
+    // kept beside it), never the field's first characters.
     double quanti = 0;
-    aperto_.NumeroArticoli = shared::LeggiNumero(t.Bol05Articoli.trimmed(), quanti) ? int(quanti) : 0;
+    aperto_.NumeroArticoli =
+        shared::LeggiNumero(model::Trim(model::NumeroComeLetto(t, "Bol05Articoli", t.Bol05Articoli)), quanti)
+            ? int(quanti)
+            : 0;
     if (!t.BolContoDebito.vuoto() != dilazione)
         PagamentiDaRiscrivere = true;
 }

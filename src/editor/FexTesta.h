@@ -90,6 +90,8 @@ public:
     void ImpostaRiquadri();
     void PopolaTestata();
     void AggiornaTotali();
+    std::optional<int> Cumulativa() const;
+    bool TotaliDalleRigheMostrati();
     void MemorizzaTestata();
     void ImpostaRigheIndirizzo(const QString& tipo);
     bool CodiceSpeciale() const;

@@ -1,9 +1,11 @@
 // The header window's box checks with their lookups and automatic fills, its error messages with
 // the offer to force them, and the confirmation that saves header and footer.
 #include "editor/FexTesta.h"
+#include "editor/TotaliTestata.h"
 #include "editor/dati/TestataDati.h"
 
 #include "model/Modello.h"
+#include "platform/dao_values/dao_values.h"
 #include "platform/forms/forms.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Orologio.h"
@@ -357,6 +359,22 @@ void FexTesta::ConfermaModello()
     }
     if (!ControllaEMemorizza())
         return;
+    // The totals are the stored rows' (a model without a stored article keeps its boxes), shown
+    // as they are saved.
+    PaesiNoti paesi;
+    try {
+        bool articoli = false;
+        if (const auto totale = TotaliNelRecord(aperto_.modello, Cumulativa(), &articoli, paesi.cerca())) {
+            forms::MsgBox(totale->messaggio, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
+            Fuoco(totale->casella);
+            return;
+        }
+        if (articoli)
+            AggiornaTotali();
+    } catch (const dao::Error& e) {
+        forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
+        return;
+    }
     // A total its field cannot hold is never stored cut.
     if (const auto totale = TotaleNonTenutoDi(aperto_.modello.Testata, Caselle().testi(Txt))) {
         forms::MsgBox(totale->messaggio, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
@@ -410,7 +428,11 @@ void FexTesta::ConfermaModello()
             return; // the opener has said why; nothing is written
         pagamenti = {true, aperto_.NumeroArticoli};
     }
-    shared::Errore rifiuto = model::SalvaModello(aperto_.modello, aperto_.tabelle, pagamenti);
+    // The totals read again in the save's transaction: the header stored counts the rows stored.
+    shared::Errore rifiuto =
+        model::SalvaModello(aperto_.modello, aperto_.tabelle, pagamenti, [this, &paesi](model::Modello& m) {
+            return TotaliNelRecordInSalvataggio(m, Cumulativa(), paesi.cerca());
+        });
     if (pagamenti.riscrivi)
         model::ChiudiTabTributi(aperto_.tabelle);
     if (rifiuto) {

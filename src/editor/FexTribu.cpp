@@ -590,6 +590,8 @@ void FexTribu::Conferma()
     LeggiVideo();
     if (SalvaRigaTributi(aperto_, aperto_.ArticoloCorrente) != 0)
         return; // refused and shown: the lines stay on screen for another try
+    // A stored duty row changes the header's duty total, whatever way the header is left.
+    aperto_.RigheArticoliScritte = true;
     rigaPresa_ = false;
     Unload();
 }

@@ -273,13 +273,17 @@ shared::Errore RiscriviPagamenti(const Modello& m, TabelleModello& tab, int arti
     return {};
 }
 
-shared::Errore SalvaModelloInTransazione(Modello& m, TabelleModello& tab, PagamentiTributi pagamenti)
+shared::Errore SalvaModelloInTransazione(Modello& m, TabelleModello& tab, PagamentiTributi pagamenti,
+                                         const TotaliInTransazione& totali)
 {
     dao::Recordset& testata = campi::Tabella(tab.RsTestata);
     dao::Recordset& piede = campi::Tabella(tab.RsPiede);
     dao::Transaction transazione;
-    // The duty lines first: a refusal there leaves the header and footer rows in edit as they were.
-    shared::Errore errore = pagamenti.riscrivi ? RiscriviPagamenti(m, tab, pagamenti.articoli) : shared::Errore{};
+    // The totals of the rows as stored now, then the duty lines: a refusal there leaves the header
+    // and footer rows in edit as they were.
+    shared::Errore errore = totali ? totali(m) : shared::Errore{};
+    if (!errore && pagamenti.riscrivi)
+        errore = RiscriviPagamenti(m, tab, pagamenti.articoli);
     if (!errore)
         errore = RiscriviRiga(m, tab, testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
     if (!errore)
@@ -295,7 +299,7 @@ shared::Errore SalvaModelloInTransazione(Modello& m, TabelleModello& tab, Pagame
 
 } // namespace
 
-shared::Errore SalvaTotaliTestata(Modello& m, TabelleModello& tab)
+shared::Errore SalvaTotaliTestata(Modello& m, TabelleModello& tab, const TotaliInTransazione& totali)
 {
     try {
         dao::Recordset& testata = campi::Tabella(tab.RsTestata);
@@ -306,8 +310,9 @@ shared::Errore SalvaTotaliTestata(Modello& m, TabelleModello& tab)
             if (testata.noMatch())
                 return {};
         }
-        const shared::Errore errore =
-            RiscriviRiga(m, tab, testata, QStringLiteral("TESTATA BOLLA"), &ScriviTotaliTestata);
+        shared::Errore errore = totali ? totali(m) : shared::Errore{};
+        if (!errore)
+            errore = RiscriviRiga(m, tab, testata, QStringLiteral("TESTATA BOLLA"), &ScriviTotaliTestata);
         if (errore) {
             transazione.rollback();
             return errore;
@@ -328,10 +333,11 @@ shared::Errore CreaModello(Modello& m, TabelleModello& tab, bool cumulativa)
     }
 }
 
-shared::Errore SalvaModello(Modello& m, TabelleModello& tab, PagamentiTributi pagamenti)
+shared::Errore SalvaModello(Modello& m, TabelleModello& tab, PagamentiTributi pagamenti,
+                            const TotaliInTransazione& totali)
 {
     try {
-        return SalvaModelloInTransazione(m, tab, pagamenti);
+        return SalvaModelloInTransazione(m, tab, pagamenti, totali);
     } catch (const dao::Error& e) {
         return ErroreAggiornamento(QStringLiteral("TESTATA BOLLA"), e);
     }

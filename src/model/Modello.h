@@ -105,12 +105,18 @@ struct PagamentiTributi {
     bool riscrivi = false;
     int articoli = 0;
 };
-shared::Errore SalvaModello(Modello& m, TabelleModello& tab, PagamentiTributi pagamenti = {});
+// The header's totals put into Testata inside the saving transaction, before the header row is
+// written (the stored rows read there are the ones the header counts); a refusal it returns, or a
+// dao::Error it throws, rolls the save back.
+using TotaliInTransazione = std::function<shared::Errore(Modello&)>;
+shared::Errore SalvaModello(Modello& m, TabelleModello& tab, PagamentiTributi pagamenti = {},
+                            const TotaliInTransazione& totali = {});
 // Stores in the header row of ChiaveModello only the totals of its articles held in Testata
-// (ScriviTotaliTestata), in a transaction of its own; the row held in edit mode is written and
-// released, every other column stays as stored; a missing row is not added. A refusal rolls back
-// and comes back to the caller, as SalvaModello's; nothing is shown. RsTestata must be open.
-shared::Errore SalvaTotaliTestata(Modello& m, TabelleModello& tab);
+// (ScriviTotaliTestata), in a transaction of its own, `totali` run in it first; the row held in
+// edit mode is written and released, every other column stays as stored; a missing row is not
+// added. A refusal rolls back and comes back to the caller, as SalvaModello's; nothing is shown.
+// RsTestata must be open.
+shared::Errore SalvaTotaliTestata(Modello& m, TabelleModello& tab, const TotaliInTransazione& totali = {});
 
 // The checks made when a model is opened, each returning the refusal of the model (a critical box
 // titled "SARVEL - ERRORE"), empty when it opens; dao::Error when a table cannot be read.

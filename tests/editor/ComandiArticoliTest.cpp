@@ -299,8 +299,13 @@ TEST_F(Comandi, UscitaConUnTotaleCheIlCampoNonTieneLasciaITotaliDiPrima)
     EXPECT_FALSE(finestra.Loaded());
     EXPECT_TRUE(risposte.last().text.startsWith("IL TOTALE FATTURATO")) << risposte.last().text.toStdString();
     EXPECT_TRUE(risposte.last().text.contains("RIQUADRO 22")) << risposte.last().text.toStdString();
+    // It says what is kept: the articles stored, the header's totals of before.
+    EXPECT_TRUE(
+        risposte.last().text.endsWith("\nGLI ARTICOLI RESTANO SALVATI; LA TESTATA CONSERVA I TOTALI PRECEDENTI"))
+        << risposte.last().text.toStdString();
     EXPECT_EQ(Righe("SELECT Bol05Articoli, Bol22ImportoFatturato FROM Modellobase WHERE BolKey = ?", {chiave}),
               "3.0|6001.5");
+    EXPECT_EQ(Righe("SELECT COUNT(*) FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}), "4");
 }
 
 TEST_F(Comandi, PiedeEConfermaScaricanoLaFinestra)

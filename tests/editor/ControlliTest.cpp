@@ -588,15 +588,19 @@ class Figli : public Controlli {};
 
 TEST_F(Figli, DopoGliArticoliLeCaselleCalcolateSonoAggiornate)
 {
+    // The articles window stores four articles: 12 packages, 1234.50 dollars at 1.25. What it left
+    // in memory is not what the header shows: the boxes follow the stored rows.
     f->figli.articoli = [this] {
+        const qint32 chiave = aperto.modello.ChiaveModello;
+        shared::avvio.DbDogana->execute("DELETE FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave});
+        for (int n = 1; n <= 4; ++n)
+            shared::avvio.DbDogana->execute(
+                "INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, BolQtaColli1, BolFatturaMoneta, "
+                "BolFatturaImportoVal, BolFatturaCambio) VALUES (?, ?, 3, '400', ?, 1.25)",
+                {chiave, n, n == 1 ? 1234.5 : 0.0});
         model::RecordTestata& t = aperto.modello.Testata;
-        t.NumFormulario = 1;
-        t.TotFormulari = 2;
-        t.TotArticoli = 4;
-        t.TotColli = 12;
-        t.ImportoFatturato = 1234.5;
-        t.TassoCambio = 1.25;
-        t.BolTotfattMoneta = "USD";
+        t.TotArticoli = 40;
+        t.TotColli = 99;
     };
     for (const QString sep : {",", "."}) {
         shared::ImpostaSeparatoreDecimale(sep);
@@ -608,7 +612,7 @@ TEST_F(Figli, DopoGliArticoliLeCaselleCalcolateSonoAggiornate)
         EXPECT_EQ(box(39).Text(), "4");
         EXPECT_EQ(aperto.NumeroArticoli, 4);
         EXPECT_EQ(box(40).Text(), "12");
-        EXPECT_EQ(box(59).Text(), "USD");
+        EXPECT_EQ(box(59).Text(), "US");
         EXPECT_EQ(box(60).Text(), "1234" + sep + "50");
         EXPECT_EQ(box(61).Text(), "1" + sep + "25");
         // The focus goes back to the box that was current when ARTICOLI was pressed.

@@ -201,7 +201,59 @@ void InserisciArticolo(model::ModelloAperto& aperto, int ultimo, const std::func
     }
 }
 
-bool ScriviArticoloCorrente(model::ModelloAperto& aperto)
+namespace {
+
+// The documents row of the current article from the model, added with the model key and the
+// article number when missing; a refused field is told and the write goes on. False when the row
+// is refused (the refusal added to `rifiuti`, no row left in edit); the update's result goes to
+// RispostaMsgBox.
+bool RigaDocumenti(model::ModelloAperto& aperto, std::vector<shared::Errore>& rifiuti)
+{
+    const QString contesto = QStringLiteral("DOCUMENTI ALLEGATI");
+    dao::Recordset* rs = aperto.tabelle.RsDocAll.get();
+    if (!rs || !rs->isOpen())
+        return false;
+    try {
+        rs->seek(QStringLiteral("="), QVariantList{aperto.modello.ChiaveModello, aperto.ArticoloCorrente});
+        if (rs->noMatch()) {
+            if (shared::Errore e = shared::ProvaAddNew(*rs, contesto)) {
+                rifiuti.push_back(e);
+                return false;
+            }
+            try {
+                (*rs)["BolBaseRif"].setValue(aperto.modello.ChiaveModello);
+                (*rs)["BolBaseArt"].setValue(aperto.ArticoloCorrente);
+            } catch (const dao::Error& e) {
+                AnnullaModifica(rs);
+                rifiuti.push_back(shared::ErroreRecord(QStringLiteral("ERRORE ADDNEW"),
+                                                       QStringLiteral("SARVEL: ERRORE ADDNEW"), contesto, e));
+                return false;
+            }
+        } else if (shared::Errore e = shared::ProvaEdit(*rs, contesto)) {
+            rifiuti.push_back(e);
+            return false;
+        }
+    } catch (const dao::Error& e) {
+        AnnullaModifica(rs);
+        rifiuti.push_back(
+            shared::ErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"), contesto, e));
+        return false;
+    }
+    if (shared::Errore e = model::ScriviDocAllegati(aperto.modello, aperto.tabelle))
+        rifiuti.push_back(e);
+    const shared::Errore aggiornamento = shared::ProvaUpdate(*rs, contesto);
+    shared::messaggi.RispostaMsgBox = aggiornamento.numero;
+    if (aggiornamento) {
+        AnnullaModifica(rs);
+        rifiuti.push_back(aggiornamento);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ScriviArticoloCorrente(model::ModelloAperto& aperto, bool documenti)
 {
     const QString contesto = QStringLiteral("DATI DELL'ARTICOLO");
     dao::Recordset* rs = aperto.tabelle.RsArticoli.get();
@@ -212,29 +264,32 @@ bool ScriviArticoloCorrente(model::ModelloAperto& aperto)
     std::vector<shared::Errore> rifiuti;
     bool scritto = false;
     {
+        // The documents row and the article row are one write: both or neither.
         dao::Transaction transazione;
-        try {
-            rs->seek(QStringLiteral("="), QVariantList{aperto.modello.ChiaveModello, aperto.ArticoloCorrente});
-            if (shared::Errore e =
-                    rs->noMatch() ? shared::ProvaAddNew(*rs, contesto) : shared::ProvaEdit(*rs, contesto))
-                rifiuti.push_back(e);
-        } catch (const dao::Error& e) {
-            rifiuti.push_back(shared::ErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"),
-                                                   contesto, e));
-        }
-        if (rifiuti.empty()) {
-            // A refused field is told, and the update goes on.
-            if (shared::Errore e = model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello,
-                                                         aperto.ArticoloCorrente))
-                rifiuti.push_back(e);
-            if (shared::Errore aggiornamento = shared::ProvaUpdate(*rs, contesto)) {
-                rifiuti.push_back(aggiornamento); // rolled back by the transaction's end
-            } else {
-                try {
-                    transazione.commit();
-                    scritto = true;
-                } catch (const dao::Error& e) {
-                    rifiuti.push_back(shared::ErroreAggiornamento(contesto, e));
+        if (!documenti || RigaDocumenti(aperto, rifiuti)) {
+            try {
+                rs->seek(QStringLiteral("="), QVariantList{aperto.modello.ChiaveModello, aperto.ArticoloCorrente});
+                if (shared::Errore e =
+                        rs->noMatch() ? shared::ProvaAddNew(*rs, contesto) : shared::ProvaEdit(*rs, contesto))
+                    rifiuti.push_back(e);
+            } catch (const dao::Error& e) {
+                rifiuti.push_back(shared::ErroreRecord(QStringLiteral("ERRORE EDIT"),
+                                                       QStringLiteral("SARVEL: ERRORE EDIT"), contesto, e));
+            }
+            if (rifiuti.empty()) {
+                // A refused field is told, and the update goes on.
+                if (shared::Errore e = model::ScriviArticolo(aperto.modello, aperto.tabelle,
+                                                             aperto.modello.ChiaveModello, aperto.ArticoloCorrente))
+                    rifiuti.push_back(e);
+                if (shared::Errore aggiornamento = shared::ProvaUpdate(*rs, contesto)) {
+                    rifiuti.push_back(aggiornamento); // rolled back by the transaction's end
+                } else {
+                    try {
+                        transazione.commit();
+                        scritto = true;
+                    } catch (const dao::Error& e) {
+                        rifiuti.push_back(shared::ErroreAggiornamento(contesto, e));
+                    }
                 }
             }
         }
@@ -242,38 +297,6 @@ bool ScriviArticoloCorrente(model::ModelloAperto& aperto)
     for (const shared::Errore& e : rifiuti)
         shared::MostraErrore(e);
     return scritto;
-}
-
-bool ScriviDocumentiArticolo(model::ModelloAperto& aperto)
-{
-    const QString contesto = QStringLiteral("DOCUMENTI ALLEGATI");
-    dao::Recordset* rs = aperto.tabelle.RsDocAll.get();
-    if (!rs || !rs->isOpen())
-        return false;
-    try {
-        rs->seek(QStringLiteral("="), QVariantList{aperto.modello.ChiaveModello, aperto.ArticoloCorrente});
-    } catch (const dao::Error& e) {
-        shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"), contesto, e);
-        return false;
-    }
-    if (rs->noMatch()) {
-        if (shared::EseguiAddNew(*rs, contesto) != 0)
-            return false;
-        try {
-            (*rs)["BolBaseRif"].setValue(aperto.modello.ChiaveModello);
-            (*rs)["BolBaseArt"].setValue(aperto.ArticoloCorrente);
-        } catch (const dao::Error& e) {
-            AnnullaModifica(rs);
-            shared::MostraErroreRecord(QStringLiteral("ERRORE ADDNEW"), QStringLiteral("SARVEL: ERRORE ADDNEW"),
-                                       contesto, e);
-            return false;
-        }
-    } else if (shared::EseguiEdit(*rs, contesto) != 0) {
-        return false;
-    }
-    shared::MostraErrore(model::ScriviDocAllegati(aperto.modello, aperto.tabelle));
-    shared::messaggi.RispostaMsgBox = shared::EseguiUpdate(*rs, contesto);
-    return shared::messaggi.RispostaMsgBox == 0;
 }
 
 void LeggiRigheTotali(qint32 chiave, const std::function<void(const RigaTotali&)>& riga)

@@ -46,18 +46,13 @@ void EliminaArticolo(qint32 chiave, int n, int ultimo, PassoRighe& passo);
 void InserisciArticolo(model::ModelloAperto& aperto, int ultimo, const std::function<void()>& prepara,
                        PassoRighe& passo);
 
-// Writes the current article's row from the model (changed, or added when missing) in one
-// transaction; a refused field is shown and the write goes on. Every other refusal is shown in
-// the record wrappers' form under "DATI DELL'ARTICOLO" and rolled back. True when stored; false
-// too when the table is not open.
-bool ScriviArticoloCorrente(model::ModelloAperto& aperto);
-
-// Writes the documents row of the current article from the model (added with the model key and
-// the article number when missing); a refused field is shown and the write goes on, every other
-// refusal is shown in the record wrappers' form under "DOCUMENTI ALLEGATI", and leaves no row in
-// edit. The update's result goes to RispostaMsgBox. True when stored; false too when the table is
-// not open.
-bool ScriviDocumentiArticolo(model::ModelloAperto& aperto);
+// Writes the current article's row from the model (changed, or added when missing), with
+// `documenti` its documents row first (added with the model key and the article number when
+// missing; the update's result goes to RispostaMsgBox), in one transaction: both rows or neither.
+// A refused field is shown and the write goes on. Every other refusal is shown in the record
+// wrappers' form under "DOCUMENTI ALLEGATI" or "DATI DELL'ARTICOLO", once the transaction has
+// been rolled back. True when stored; false too when a table is not open.
+bool ScriviArticoloCorrente(model::ModelloAperto& aperto, bool documenti);
 
 // The fields of a stored article that the totals add; a field that cannot be read is empty.
 struct RigaTotali {

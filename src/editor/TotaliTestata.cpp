@@ -1,0 +1,90 @@
+#include "editor/TotaliTestata.h"
+
+#include "editor/FexCorpo.h"
+
+#include "model/Colonne.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/StatoAvvio.h"
+
+#include <cmath>
+
+namespace editor {
+
+TestiTestata TestiTotali(model::RecordTestata& t, std::optional<int> cumulativa)
+{
+    TestiTestata testi;
+    testi.imposta(ctFoglio, QString::number(t.NumFormulario));
+    testi.imposta(ctFogli, QString::number(t.TotFormulari));
+    testi.imposta(ctArticoli, QString::number(t.TotArticoli));
+    testi.imposta(ctColli, QString::number(t.TotColli));
+    if (model::Trim(t.BolTotfattMoneta).isEmpty())
+        t.BolTotfattMoneta = shared::avvio.ValutaNazionale;
+    testi.imposta(ctMoneta, t.BolTotfattMoneta);
+    // The articles' sum whole, as the articles hold it (never cut to cents): the box is stored as
+    // shown. The sum's binary noise goes at the sixth decimal.
+    testi.imposta(ctImporto, shared::TestoValoreIntero(std::round(t.ImportoFatturato * 1e6) / 1e6, 2));
+    // Box 23 takes the articles' rate whole: a rate its field cannot hold is kept as stored.
+    QString cambio;
+    if (t.TassoCambio > 0) {
+        cambio = shared::FormattaImporto(t.TassoCambio);
+        double mostrato = 0;
+        if (!shared::LeggiNumero(shared::VirgolaPunto(cambio), mostrato) || mostrato != t.TassoCambio) {
+            model::NumeroDato(t, "Bol23Cambio", t.Bol23Cambio, t.TassoCambio);
+            cambio = shared::SeparatoreLocale(model::NumeroComeLetto(t, "Bol23Cambio", t.Bol23Cambio));
+        }
+    }
+    testi.imposta(ctCambio, cambio);
+    if (cumulativa) {
+        testi.imposta(ctArticoli, QString::number(*cumulativa));
+        testi.imposta(ctFoglio, QStringLiteral(" "));
+        testi.imposta(ctFogli, QStringLiteral(" "));
+    }
+    return testi;
+}
+
+bool TotaliMemorizzati(model::Modello& m, const CercaPaeseValuta& paese)
+{
+    model::Modello somme = m;
+    const bool articoli = SommaDelleRighe(somme, paese) > 0;
+    if (articoli)
+        m.Testata = somme.Testata;
+    else
+        m.Testata.Bol47TotaleImporto = somme.Testata.Bol47TotaleImporto;
+    return articoli;
+}
+
+std::optional<TotaleNonTenuto> TotaliNelRecord(model::Modello& m, std::optional<int> cumulativa, bool* articoli,
+                                               const CercaPaeseValuta& paese)
+{
+    model::Modello nuovo = m;
+    const bool righe = TotaliMemorizzati(nuovo, paese);
+    if (articoli)
+        *articoli = righe;
+    if (righe) {
+        const TestiTestata testi = TestiTotali(nuovo.Testata, cumulativa);
+        for (CasellaTestata c : CaselleTotali)
+            CasellaDi(c).scrivi(nuovo, testi[c]);
+        if (auto totale = TotaleNonTenutoDi(nuovo.Testata, testi))
+            return totale;
+    }
+    m.Testata = nuovo.Testata;
+    return std::nullopt;
+}
+
+shared::Errore TotaliNelRecordInSalvataggio(model::Modello& m, std::optional<int> cumulativa,
+                                            const CercaPaeseValuta& paese)
+{
+    if (const auto totale = TotaliNelRecord(m, cumulativa, nullptr, paese))
+        return {0, totale->messaggio, shared::AvvisoSoloOK, QStringLiteral("SARVEL - ERRORE")};
+    return {};
+}
+
+PaeseValuta PaesiNoti::operator()(const QString& codice)
+{
+    const auto trovato = paesi_.find(codice);
+    if (trovato != paesi_.end())
+        return trovato->second;
+    return paesi_.emplace(codice, PaeseDellaValuta(codice)).first->second;
+}
+
+} // namespace editor

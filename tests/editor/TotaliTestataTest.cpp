@@ -1,0 +1,444 @@
+// The header's totals (boxes 5, 6, 22, 35, 38 and 47) are the stored rows' sums whatever road writes
+// the header: sequences of article commands and header exits, the README's road and many generated
+// ones, each session followed by the stored header compared with the stored rows.
+#include "AiutoArticoli.h"
+
+#include "editor/CaselleTestata.h"
+#include "editor/FexTesta.h"
+#include "editor/FexTribu.h"
+#include "platform/forms/testdriver.h"
+#include "shared/servizi/StatoMessaggi.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <sstream>
+
+using namespace aiutoarticoli;
+
+namespace {
+
+// A number as the boxes show it under the separator in force.
+QString L(double valore) { return QString::number(valore).replace(QLatin1Char('.'), shared::SeparatoreDecimale()); }
+
+// A stored number, read under either separator; a null or blank one is 0.
+double Numero(const QString& testo)
+{
+    return QString(testo).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+// The totals, as the stored header holds them or as the stored rows add up.
+struct Totali {
+    int articoli = 0;
+    double colli = 0, fatturato = 0, lordo = 0, netto = 0, tributi = 0;
+
+    std::string testo() const
+    {
+        std::ostringstream s;
+        s << "articoli " << articoli << ", colli " << colli << ", fatturato " << fatturato << ", lordo " << lordo
+          << ", netto " << netto << ", tributi " << tributi;
+        return s.str();
+    }
+};
+
+bool Uguali(double a, double b) { return std::fabs(a - b) < 1e-6; }
+
+Totali InTestata(qint32 chiave)
+{
+    Totali t;
+    Db().readRows(QStringLiteral("SELECT Bol05Articoli, Bol06TotaleColli, Bol22ImportoFatturato, BolTotaleLordo, "
+                                 "BolTotaleNetto, Bol47TotaleImporto FROM Modellobase WHERE BolKey = ?"),
+                  {chiave}, [&](const dao::TextRow& r) {
+                      t.articoli = int(Numero(r.text(0)));
+                      t.colli = Numero(r.text(1));
+                      t.fatturato = Numero(r.text(2));
+                      t.lordo = Numero(r.text(3));
+                      t.netto = Numero(r.text(4));
+                      t.tributi = Numero(r.text(5));
+                      return true;
+                  });
+    return t;
+}
+
+Totali SommeRighe(qint32 chiave)
+{
+    Totali t;
+    Db().readRows(QStringLiteral("SELECT BolQtaColli1, BolQtaColli2, BolFatturaImportoLit, Bol35Lordo, Bol38Netto "
+                                 "FROM ModelloArticoli WHERE BolBaseRif = ?"),
+                  {chiave}, [&](const dao::TextRow& r) {
+                      ++t.articoli;
+                      t.colli += Numero(r.text(0)) + Numero(r.text(1));
+                      t.fatturato += Numero(r.text(2));
+                      t.lordo += Numero(r.text(3));
+                      t.netto += Numero(r.text(4));
+                      return true;
+                  });
+    Db().readRows(QStringLiteral("SELECT Bol47TotaleImporto FROM ModelloTributi WHERE BolBaseRif = ?"), {chiave},
+                  [&](const dao::TextRow& r) {
+                      t.tributi += Numero(r.text(0));
+                      return true;
+                  });
+    return t;
+}
+
+// The header as stored counts what the rows hold: the duty total always, the others while the
+// model has a stored article (a model without one keeps its header's boxes).
+void ConfrontaConLeRighe(qint32 chiave)
+{
+    const Totali testata = InTestata(chiave);
+    const Totali righe = SommeRighe(chiave);
+    EXPECT_TRUE(Uguali(testata.tributi, righe.tributi))
+        << "header: " << testata.testo() << "\nrows:   " << righe.testo();
+    if (righe.articoli == 0)
+        return;
+    EXPECT_TRUE(testata.articoli == righe.articoli && Uguali(testata.colli, righe.colli) &&
+                Uguali(testata.fatturato, righe.fatturato) && Uguali(testata.lordo, righe.lordo) &&
+                Uguali(testata.netto, righe.netto))
+        << "header: " << testata.testo() << "\nrows:   " << righe.testo();
+}
+
+// Article commands (CmdA) and header exits.
+enum Comando : int {
+    Conferma = 0,
+    Indietro = 1,
+    Avanti = 2,
+    Liquidazione = 3,
+    Inserisci = 4,
+    Aggiungi = 5,
+    Elimina = 6,
+    Piede = 7,
+    TornaTestata = 8,
+    Uscita = 9,
+};
+enum class Azione { Articoli, Conferma, UscitaSi, PiedeConferma, PiedeStampa };
+
+class TotaliTestata : public ConArticoli {
+protected:
+    std::unique_ptr<editor::FexTesta> testata;
+    // One visit of the articles window: what is done in it, the last step leaving it.
+    std::deque<std::function<void(editor::FexCorpo&)>> visite;
+    forms::test::ModalWindow<editor::FexCorpo> articoli{"FexCorpo", [this](editor::FexCorpo& w) {
+                                                            if (visite.empty()) {
+                                                                Esegui(w, Conferma);
+                                                                return;
+                                                            }
+                                                            auto visita = std::move(visite.front());
+                                                            visite.pop_front();
+                                                            visita(w);
+                                                        }};
+    // LIQUIDAZIONE: one duty line typed and confirmed.
+    double importoTributo = 0;
+    forms::test::ModalWindow<editor::FexTribu> tributi{"FexTribu", [this](editor::FexTribu& w) {
+                                                           testsupport::Guida t(w, &risposte);
+                                                           t.caselle(w.Txt);
+                                                           t.lascia(1, QStringLiteral("A00"));
+                                                           t.lascia(2, L(importoTributo));
+                                                           t.lascia(3, QStringLiteral("10%"));
+                                                           t.clic(w.CmdT_SI);
+                                                       }};
+    bool stampa = false;
+
+    void SetUp() override
+    {
+        ConArticoli::SetUp();
+        shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
+        // Every question answered Yes, every error forced.
+        risposte.onShow = [this](const forms::ShownBox&) { risposte.push(forms::vbYes); };
+    }
+    void TearDown() override
+    {
+        if (testata && testata->Loaded())
+            testata->Unload();
+        testata.reset();
+        ConArticoli::TearDown();
+        shared::ImpostaSeparatoreDecimale(QString());
+    }
+
+    void ApriTestata()
+    {
+        aperto.modello = {};
+        aperto.modello.ChiaveModello = chiave;
+        aperto.ModelloCumulativo = QStringLiteral("N");
+        aperto.ArticoliAperti = aperto.PiedeAperto = aperto.PiedeConfermato = false;
+        aperto.StampaDopoConferma = aperto.VaiAlPiede = false;
+        testata = std::make_unique<editor::FexTesta>(aperto, collegamenti);
+        testata->figli.articoli = [this] { editor::MostraArticoli(testata->finestraArticoli, aperto, collegamenti); };
+        testata->figli.chiudiFigli = [this] { editor::ChiudiArticoli(testata->finestraArticoli); };
+        // The footer window confirmed, with or without the print.
+        testata->figli.piede = [this] {
+            aperto.PiedeConfermato = true;
+            aperto.StampaDopoConferma = stampa;
+        };
+        testata->Load();
+        ASSERT_EQ(shared::messaggi.NumeroErrore, 0);
+        testata->Show();
+        forms::DoEvents();
+        // The boxes a model needs to pass the header's checks.
+        testata->Txt[editor::ctDichiaranteN].setText(QStringLiteral("09876543210"));
+        testata->Txt[editor::ctTrasportoFrontiera].setText(QStringLiteral("1"));
+        testata->Txt[editor::ctDichiarazione].setText(QStringLiteral("A"));
+    }
+
+    // The article on screen given packages, masses and an invoice value in the national currency.
+    void Valori(editor::FexCorpo& w, int colli, double lordo, double netto, double fattura)
+    {
+        w.Txt[editor::CasLordo].setText(L(lordo));
+        w.Txt[editor::CasNetto].setText(L(netto));
+        model::RecordArticolo& a = aperto.modello.Articolo;
+        a.BolQtaColli1 = colli;
+        a.BolFatturaMoneta = shared::avvio.ValutaNazionale;
+        a.BolFatturaImportoLit = a.BolFatturaImportoVal = fattura;
+        a.BolFatturaCambio = 1;
+    }
+    void Esegui(editor::FexCorpo& w, int comando)
+    {
+        w.CmdA_Click(comando);
+        forms::DoEvents();
+    }
+    void Premi(Azione comando)
+    {
+        switch (comando) {
+        case Azione::Articoli: forms::test::click(testata->CmdT[0]); break;
+        case Azione::Conferma: forms::test::click(testata->CmdT[2]); break;
+        case Azione::UscitaSi: forms::test::click(testata->CmdT[3]); break;
+        case Azione::PiedeConferma:
+        case Azione::PiedeStampa:
+            stampa = comando == Azione::PiedeStampa;
+            forms::test::click(testata->CmdT[1]);
+            break;
+        }
+        forms::DoEvents();
+    }
+    // The header left saved or abandoned, whatever it asks first (an articles window still loaded
+    // behind it is confirmed).
+    void Chiudi(Azione comando)
+    {
+        for (int volta = 0; volta < 3 && testata->Loaded(); ++volta)
+            Premi(comando);
+        ASSERT_FALSE(testata->Loaded()) << (risposte.shown().empty() ? std::string()
+                                                                     : risposte.last().text.toStdString());
+    }
+};
+
+// The README's road: a new article typed and stored with AGGIUNGI, a second one typed and not
+// stored, the articles left with USCITA; the header shows the stored article's totals and every
+// exit stores them.
+TEST_F(TotaliTestata, LaStradaDelLeggimiScriveITotaliDellArticoloMemorizzato)
+{
+    struct Caso {
+        const char* nome;
+        Azione uscita;
+    };
+    const Caso casi[] = {
+        {"CONFERMA", Azione::Conferma},
+        {"USCITA Si", Azione::UscitaSi},
+        {"PIEDE e CONFERMA", Azione::PiedeConferma},
+        {"PIEDE e STAMPA", Azione::PiedeStampa},
+    };
+    for (const char* separatore : {",", "."}) {
+        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(c.nome) + " " + separatore);
+            for (const char* tabella : {"ModelloArticoli", "ModelloTributi", "ModelloDocAll"})
+                Db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabella)));
+            ApriTestata();
+            visite.push_back([this](editor::FexCorpo& w) {
+                w.Txt[editor::CasTaric].setText(QStringLiteral("22042100"));
+                Valori(w, 40, 100.5, 90.25, 3200);
+                Esegui(w, Aggiungi);
+                EXPECT_TRUE(w.Caption().endsWith("ARTICOLO N.   2   su  2")) << w.Caption().toStdString();
+                Valori(w, 7, 70, 60, 700);
+                Esegui(w, Uscita);
+            });
+            Premi(Azione::Articoli);
+            // Shown as the stored article counts, once the articles window has closed.
+            EXPECT_EQ(testata->Txt[editor::ctArticoli].Text(), "1");
+            EXPECT_EQ(testata->Txt[editor::ctColli].Text(), "40");
+            EXPECT_DOUBLE_EQ(Numero(testata->Txt[editor::ctImporto].Text()), 3200);
+            Chiudi(c.uscita);
+            const Totali t = InTestata(chiave);
+            EXPECT_EQ(t.articoli, 1);
+            EXPECT_DOUBLE_EQ(t.colli, 40);
+            EXPECT_DOUBLE_EQ(t.fatturato, 3200);
+            EXPECT_DOUBLE_EQ(t.lordo, 100.5);
+            EXPECT_DOUBLE_EQ(t.netto, 90.25);
+        }
+    }
+}
+
+// Box 5 holding a number its two-character field cannot hold (written by another program): the
+// articles window counts the number, not the field's first characters.
+TEST_F(TotaliTestata, IlConteggioDegliArticoliVieneDalNumeroDelRiquadro5)
+{
+    Db().execute("UPDATE Modellobase SET Bol05Articoli = 1234.5 WHERE BolKey = ?", {chiave});
+    ApriTestata();
+    QString titolo;
+    visite.push_back([&](editor::FexCorpo& w) {
+        titolo = w.Caption();
+        Esegui(w, Uscita);
+    });
+    Premi(Azione::Articoli);
+    EXPECT_TRUE(titolo.endsWith("ARTICOLO N.   1   su  1234")) << titolo.toStdString();
+}
+
+// Articles in a foreign currency, the code tables held in a write by another program: the save
+// looks the currency's country up before its transaction, never inside it, and is not held.
+TEST_F(TotaliTestata, UnaScritturaSulleTabelleNonFermaIlSalvataggioDeiTotali)
+{
+    Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol33Taric8, BolQtaColli1, "
+                 "BolFatturaMoneta, BolFatturaImportoVal, BolFatturaCambio) VALUES (?, 1, '84713000', 3, '400', "
+                 "250, 1.25)",
+                 {chiave});
+    ApriTestata();
+    dao::Workspace altro;
+    auto tabdog = altro.openDatabase(shared::avvio.DbTabdog->path());
+    dao::Transaction suo(altro);
+    tabdog->execute(QStringLiteral("UPDATE NAZIONI SET Descrizione = Descrizione"));
+    dao::defaultWorkspace().setBusyTimeout(20000);
+    QElapsedTimer tempo;
+    tempo.start();
+    Chiudi(Azione::Conferma);
+    EXPECT_LT(tempo.elapsed(), 5000);
+    suo.commit();
+    EXPECT_EQ(aiutoarticoli::Righe("SELECT Bol05Articoli, Bol06TotaleColli, Bol22ImportoFatturato, "
+                                   "RTRIM(Bol22MonetaFatturato) FROM Modellobase WHERE BolKey = ?",
+                                   {chiave}),
+              "1.0|3|250.0|US");
+}
+
+// Each road a command of one kind takes between the stored rows and the header's exits.
+TEST_F(TotaliTestata, OgniStradaLasciaLaTestataSulleRighe)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<std::function<void(editor::FexCorpo&)>> visite;
+        Azione uscita;
+    };
+    // Two stored articles to begin with: gross 100 + 90, net 90 + 80, 5 + 6 packages.
+    const auto due = [this] {
+        for (const char* tabella : {"ModelloArticoli", "ModelloTributi", "ModelloDocAll"})
+            Db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabella)));
+        Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol33Taric8, Bol35Lordo, Bol38Netto, "
+                     "BolQtaColli1, BolFatturaMoneta, BolFatturaImportoLit, BolFatturaImportoVal, BolFatturaCambio) "
+                     "VALUES (?, 1, '84713000', '100', '90', 5, ?, 1000, 1000, 1), "
+                     "(?, 2, '84713000', '90', '80', 6, ?, 500, 500, 1)",
+                     {chiave, shared::avvio.ValutaNazionale, chiave, shared::avvio.ValutaNazionale});
+        Db().execute("UPDATE Modellobase SET Bol05Articoli = 2, Bol06TotaleColli = 11, Bol22ImportoFatturato = 1500, "
+                     "BolTotaleLordo = 190, BolTotaleNetto = 170, Bol47TotaleImporto = 0 WHERE BolKey = ?",
+                     {chiave});
+    };
+    // A duty line of 10000 stored from the article on screen, the article left unsaved.
+    const auto liquida = [this](editor::FexCorpo& w) {
+        importoTributo = 100000;
+        Esegui(w, Liquidazione);
+        Esegui(w, Uscita);
+    };
+    const Caso casi[] = {
+        // The article's own CONFERMA stores its packages: the header abandoned counts them.
+        {"articolo confermato, testata abbandonata",
+         {[this](editor::FexCorpo& w) {
+             Valori(w, 12, 100, 90, 1000);
+             Esegui(w, Conferma);
+         }},
+         Azione::UscitaSi},
+        {"articolo lasciato con TESTATA, testata abbandonata",
+         {[this](editor::FexCorpo& w) {
+             Valori(w, 3, 150, 90, 1000);
+             Esegui(w, TornaTestata);
+         }},
+         Azione::UscitaSi},
+        // AGGIUNGI and the new article's documents confirmed, the articles left: nothing stored
+        // but the first article, the masses still the rows'.
+        {"AGGIUNGI senza memorizzare, CONFERMA",
+         {[this](editor::FexCorpo& w) {
+             Esegui(w, Aggiungi);
+             Esegui(w, Uscita);
+         }},
+         Azione::Conferma},
+        {"un tributo liquidato, testata abbandonata", {liquida}, Azione::UscitaSi},
+        {"un tributo liquidato, CONFERMA", {liquida}, Azione::Conferma},
+        {"ELIMINA, PIEDE e STAMPA",
+         {[this](editor::FexCorpo& w) {
+             Esegui(w, Elimina);
+             Esegui(w, Uscita);
+         }},
+         Azione::PiedeStampa},
+        {"INSERISCI, avanti, PIEDE dell'articolo",
+         {[this](editor::FexCorpo& w) {
+             Esegui(w, Inserisci);
+             Valori(w, 1, 1, 1, 1);
+             Esegui(w, Avanti);
+             Esegui(w, Piede);
+         }},
+         Azione::Conferma},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        due();
+        ApriTestata();
+        for (const auto& v : c.visite)
+            visite.push_back(v);
+        Premi(Azione::Articoli);
+        if (testata->Loaded())
+            Chiudi(c.uscita);
+        ConfrontaConLeRighe(chiave);
+        EXPECT_GE(SommeRighe(chiave).articoli, 1);
+        visite.clear();
+    }
+}
+
+// Generated sessions: the header opened, the articles window visited with random commands on
+// random values, the header left by a random exit; after each the stored header is compared with
+// the stored rows. The seed is printed when a comparison fails.
+TEST_F(TotaliTestata, SequenzeGenerateLascianoLaTestataSulleRighe)
+{
+    const int comandiArticolo[] = {Indietro, Avanti, Liquidazione, Inserisci, Aggiungi, Elimina};
+    const int usciteArticoli[] = {Conferma, Piede, TornaTestata, Uscita};
+    const Azione usciteTestata[] = {Azione::Articoli, Azione::Conferma, Azione::UscitaSi, Azione::PiedeConferma,
+                                    Azione::PiedeStampa};
+    for (const char* separatore : {",", "."}) {
+        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
+        for (quint32 seme = 1; seme <= 12; ++seme) {
+            SCOPED_TRACE("seme " + std::to_string(seme) + " " + separatore);
+            QRandomGenerator caso(seme);
+            for (const char* tabella : {"ModelloArticoli", "ModelloTributi", "ModelloDocAll"})
+                Db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabella)));
+            for (int sessione = 0; sessione < 4; ++sessione) {
+                SCOPED_TRACE("sessione " + std::to_string(sessione));
+                ApriTestata();
+                const auto visita = [this, &caso, &comandiArticolo, &usciteArticoli](editor::FexCorpo& w) {
+                    const int passi = caso.bounded(5);
+                    for (int p = 0; p < passi && w.Loaded() && w.Visible(); ++p) {
+                        Valori(w, caso.bounded(1, 50), caso.bounded(1, 2000) / 4.0, caso.bounded(1, 1000) / 8.0,
+                               caso.bounded(1, 100000) / 100.0);
+                        const int comando = comandiArticolo[caso.bounded(int(std::size(comandiArticolo)))];
+                        if (!w.CmdA[comando].Visible() || !w.CmdA[comando].Enabled())
+                            continue;
+                        importoTributo = caso.bounded(1, 5000);
+                        Esegui(w, comando);
+                    }
+                    if (w.Loaded() && w.Visible())
+                        Esegui(w, usciteArticoli[caso.bounded(int(std::size(usciteArticoli)))]);
+                };
+                for (int azione = 0; azione < 4 && testata->Loaded(); ++azione) {
+                    const Azione comando = usciteTestata[caso.bounded(int(std::size(usciteTestata)))];
+                    visite.clear();
+                    if (comando == Azione::Articoli || comando == Azione::Conferma)
+                        visite.push_back(visita);
+                    Premi(comando);
+                }
+                visite.clear();
+                if (testata->Loaded())
+                    Chiudi(caso.bounded(2) ? Azione::Conferma : Azione::UscitaSi);
+                ConfrontaConLeRighe(chiave);
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+} // namespace
