@@ -2,6 +2,7 @@
 
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
+#include "platform/os/columns.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/finestre/ColorBk.h"
 #include "shared/finestre/Fsalta.h"
@@ -12,6 +13,7 @@
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
 #include "shared/servizi/Tasti.h"
+#include "tariff/dati/RecordMenzione.h"
 
 #include <QLineEdit>
 
@@ -76,6 +78,13 @@ FexPiede::FexPiede(model::ModelloAperto& aperto)
               .comprimi([this] {
                   const int i = tasti_.corrente();
                   if (RigaB(i)) {
+                      // Back to the normal pitch only where the line fits it: never stored normal
+                      // with an end the print would lose.
+                      if (Compressa(i) && os::storedLength(shared::RTrimSpazi(Txt[i].Text())) > LunghezzaRiga) {
+                          forms::MsgBox(tariff::TestoRigaResta(i - cpB1 + 1, QStringLiteral("B"), LunghezzaRiga),
+                                        forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
+                          return;
+                      }
                       ComprimiRiga(i, !Compressa(i));
                       StatusBar1.setPanelText(1, StatoCasella(i));
                   }

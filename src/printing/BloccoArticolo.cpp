@@ -1,6 +1,7 @@
 #include "printing/BloccoArticolo.h"
 
 #include "model/Articolo.h"
+#include "model/Colonne.h"
 #include "model/Tributi.h"
 #include "platform/os/columns.h"
 #include "printing/dati/ArticoliStampati.h"
@@ -14,6 +15,17 @@ using model::RecordArticolo;
 using VA = ValoriArticolo;
 
 bool SenzaTesto(const QString& testo) { return shared::TrimSpazi(testo).isEmpty(); }
+
+// The number `formattato` right-aligned in its box of `larghezza` columns, as the box holds it.
+template <int N>
+void NumeroInRiquadro(model::Testo<N>& campo, const QString& formattato, int larghezza, const QString& riquadro,
+                      QStringList* nonInteri)
+{
+    const NumeroRiquadro r = NumeroNelRiquadro(formattato, larghezza);
+    campo = shared::AllineaDestra(r.testo, larghezza);
+    if (!r.intero && nonInteri)
+        *nonInteri << riquadro + QStringLiteral(": ") + formattato.trimmed() + QStringLiteral(" STAMPATO ") + r.testo;
+}
 
 const DescrizioneArticolo kDescrizioni[] = {
     {1, [](const RecordArticolo& a) -> const QString& { return a.Bol31Descrizione1.str(); }, 39, 1},
@@ -108,16 +120,28 @@ QString TestoCointestatari(const model::RecordTestata& t)
 }
 
 void PreparaArticolo(model::RecordArticolo& a, model::RecordTributi& tributi, int articolo,
-                     const model::RecordTestata& t)
+                     const model::RecordTestata& t, QStringList* nonInteri)
 {
+    const QString dove = QStringLiteral(" DELL'ARTICOLO ") + QString::number(articolo);
     // Masses never filled stay blank.
-    a.Bol35Lordo = shared::AllineaDestra(shared::FormattaDecimali(a.Bol35Lordo.str(), 1), 11);
-    a.Bol38Netto = shared::AllineaDestra(shared::FormattaDecimali(a.Bol38Netto.str(), 1), 11);
-    if (a.Bol41SecondaUnita.trimmed() == QLatin1String("0"))
-        a.Bol41SecondaUnita.pulisci();
-    a.Bol41SecondaUnita = shared::AllineaDestra(shared::FormattaDecimali(a.Bol41SecondaUnita.str(), 0), 11);
-    a.Bol46ValoreStatisticoTesto =
-        shared::AllineaDestra(shared::FormattaNumero(a.Bol46ValoreStatisticoTesto.str(), 1), 14);
+    NumeroInRiquadro(a.Bol35Lordo,
+                     shared::FormattaDecimali(model::NumeroComeLetto(a, "Bol35Lordo", a.Bol35Lordo.str()), 1), 11,
+                     QStringLiteral("RIQUADRO 35") + dove, nonInteri);
+    NumeroInRiquadro(a.Bol38Netto,
+                     shared::FormattaDecimali(model::NumeroComeLetto(a, "Bol38Netto", a.Bol38Netto.str()), 1), 11,
+                     QStringLiteral("RIQUADRO 38") + dove, nonInteri);
+    const QString unita = model::NumeroComeLetto(a, "Bol41SecondaUnita", a.Bol41SecondaUnita.str());
+    NumeroInRiquadro(a.Bol41SecondaUnita,
+                     shared::TrimSpazi(unita) == QLatin1String("0") ? QString() : shared::FormattaDecimali(unita, 0),
+                     11, QStringLiteral("RIQUADRO 41") + dove, nonInteri);
+    // The box's text twin is read from the number, which holds it whole.
+    QString valore = a.Bol46ValoreStatisticoTesto.str();
+    double mostrato = 0;
+    if (a.Bol46ValoreStatistico != 0 &&
+        (!shared::LeggiNumero(QVariant(valore), mostrato) || mostrato != a.Bol46ValoreStatistico))
+        valore = model::campi::TestoIntero(a.Bol46ValoreStatistico);
+    NumeroInRiquadro(a.Bol46ValoreStatisticoTesto, shared::FormattaNumero(valore, 1), 14,
+                     QStringLiteral("RIQUADRO 46") + dove, nonInteri);
     if (tributi.Bol47TotaleImporto.trimmed() == QLatin1String("0"))
         tributi.Bol47TotaleImporto.pulisci();
     else
@@ -172,7 +196,7 @@ void StampaArticolo(LavoroStampa& lavoro, int articolo)
     for (int k = 1; k <= model::LineeTributi; ++k)
         SommaTributoArticolo(lavoro.dati, m.TributiArticolo, k);
 
-    PreparaArticolo(m.Articolo, m.TributiArticolo, articolo, m.Testata);
+    PreparaArticolo(m.Articolo, m.TributiArticolo, articolo, m.Testata, &lavoro.NumeriNonInteri);
     lavoro.motore.MargineCompresso = lavoro.motore.MargineSinistro;
 
     const ValoriArticolo v{m.Articolo, shared::AllineaDestra(QString::number(articolo), 3)};

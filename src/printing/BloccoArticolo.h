@@ -47,9 +47,11 @@ RigaArticolo ComponiRigaArticolo(int riga, const ValoriArticolo& v);
 QString TestoCointestatari(const model::RecordTestata& t);
 
 // Steps that prepare the printed values of the article in place: masses, units, statistical
-// value, duty total, the header's document line (article 1) and the co-holders' line.
+// value, duty total, the header's document line (article 1) and the co-holders' line. The numbers
+// come from the values as read (whole where their fields could not hold them); one its box does
+// not hold whole is added to `nonInteri`, as the print says it.
 void PreparaArticolo(model::RecordArticolo& a, model::RecordTributi& tributi, int articolo,
-                     const model::RecordTestata& t);
+                     const model::RecordTestata& t, QStringList* nonInteri = nullptr);
 
 // Prints the block of article `articolo` of the model of `aperto`: reads it and its duty lines
 // (cleared when missing), adds the duty lines to the summary, prepares and prints fourteen rows.

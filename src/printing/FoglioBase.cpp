@@ -1,6 +1,7 @@
 #include "printing/FoglioBase.h"
 
 #include "platform/os/columns.h"
+#include "model/Colonne.h"
 #include "model/Piede.h"
 #include "model/Testata.h"
 #include "model/Tributi.h"
@@ -265,7 +266,7 @@ void IndirizziBase(model::RecordTestata& t, const model::RecordIndirizziStampa& 
                        ind.DestinatarioIndirizzo, ind.DestinatarioCap, ind.DestinatarioLocalita);
 }
 
-void NumeriTestata(model::RecordTestata& t)
+void NumeriTestata(model::RecordTestata& t, QStringList* nonInteri)
 {
     t.Bol03Casella1 = shared::AllineaDestra(t.Bol03Casella1, 2);
     t.Bol03Casella2 = shared::AllineaDestra(t.Bol03Casella2, 2);
@@ -276,20 +277,42 @@ void NumeriTestata(model::RecordTestata& t)
         t.Bol04Distinta.pulisci();
     else
         t.Bol04Distinta = shared::AllineaDestra(t.Bol04Distinta, 5);
-    const QString valore = shared::FormattaNumero(t.Bol12ElementiValore.str(), 0);
+    // Each number as its box holds it; one it does not hold whole is listed with its box.
+    const auto riquadro = [nonInteri](const QString& formattato, int larghezza, const char* nome) {
+        const NumeroRiquadro r = NumeroNelRiquadro(formattato, larghezza);
+        if (!r.intero && nonInteri)
+            *nonInteri << QStringLiteral("RIQUADRO ") + QLatin1String(nome) + QStringLiteral(": ") +
+                              formattato.trimmed() + QStringLiteral(" STAMPATO ") + r.testo;
+        return shared::AllineaDestra(r.testo, larghezza);
+    };
+    const QString valore =
+        shared::FormattaNumero(model::NumeroComeLetto(t, "Bol12ElementiValore", t.Bol12ElementiValore.str()), 0);
     double n = 0;
     if (!shared::LeggiNumero(QVariant(valore), n) || std::nearbyint(n) == 0)
         t.Bol12ElementiValore.pulisci();
     else
-        t.Bol12ElementiValore = shared::AllineaDestra(valore, 15);
-    t.Bol22ImportoFatturato = shared::AllineaDestra(shared::FormattaNumero(t.Bol22ImportoFatturato.str(), 1), 13);
-    // Box 23: no rate for the national currency; a foreign one without a rate reads 0.00.
-    if (t.Bol22MonetaFatturato.trimmed() == shared::avvio.ValutaNazionale)
+        t.Bol12ElementiValore = riquadro(valore, 15, "12");
+    t.Bol22ImportoFatturato = riquadro(
+        shared::FormattaNumero(model::NumeroComeLetto(t, "Bol22ImportoFatturato", t.Bol22ImportoFatturato.str()), 1),
+        13, "22");
+    // Box 23: no rate for the national currency; a foreign one without a rate reads 0.00. The rate
+    // stored, rounded to the box.
+    const QString cambio = model::NumeroComeLetto(t, "Bol23Cambio", t.Bol23Cambio.str());
+    if (t.Bol22MonetaFatturato.trimmed() == shared::avvio.ValutaNazionale) {
         t.Bol23Cambio.pulisci();
-    else if (t.Bol23Cambio.vuoto())
+    } else if (Bianco(cambio)) {
         t.Bol23Cambio = shared::AllineaDestra(QStringLiteral("0.00"), 8);
-    else
-        t.Bol23Cambio = shared::AllineaDestra(shared::FormattaDecimali(t.Bol23Cambio.str(), 1), 8);
+    } else {
+        // Rounded from the stored value itself, not from its six decimals: only a rate whose whole
+        // part the box cannot hold is said.
+        QString formattato = shared::FormattaDecimali(cambio, 1);
+        const QString intero = shared::VirgolaPunto(shared::TrimSpazi(cambio));
+        if (formattato.trimmed().size() > 8 && shared::LeggiNumero(QVariant(intero), n))
+            formattato = intero;
+        const NumeroRiquadro r = NumeroNelRiquadro(formattato, 8);
+        t.Bol23Cambio =
+            r.testo.startsWith(QLatin1Char('*')) ? riquadro(formattato, 8, "23") : shared::AllineaDestra(r.testo, 8);
+    }
 }
 
 void TimbroPS(model::RecordTestata& t, model::RecordPiede& p, const QString& testoPS)
@@ -430,7 +453,7 @@ void StampaModelloBase(LavoroStampa& lavoro)
     model::RecordPiede& p = m.Piede;
     Protetto([&] { Riquadro50(t, p); });
     Protetto([&] { FirmaD2(t, p); });
-    Protetto([&] { NumeriTestata(t); });
+    Protetto([&] { NumeriTestata(t, &lavoro.NumeriNonInteri); });
     PulisciRiepilogoTributi(dati);
     Protetto([&] { IndirizziBase(t, m.IndirizziStampa); });
 
@@ -466,12 +489,17 @@ void StampaModelloBase(LavoroStampa& lavoro)
             Piombi(p);
         const QString testo = RigaTabella(CampiPiedeBase(), riga, v);
         const model::Testo<60>* b = RigaB(p, riga);
-        if (b && b->str().startsWith(QLatin1Char('~'))) {
+        // A line stored normal but longer than the box's normal pitch holds (written by another
+        // program) prints condensed as if marked: never cut.
+        const QString lineaB = b ? shared::RTrimSpazi(b->str()) : QString();
+        const bool lunga = b && !lineaB.startsWith(QLatin1Char('~')) && os::columnCount(lineaB) > 35;
+        if (b && (lunga || b->str().startsWith(QLatin1Char('~')))) {
             // Box B condensed: in the file between the marks, on the printer over the row.
+            const QString compressa = lunga ? QLatin1Char('~') + lineaB : b->str();
             const QString sinistra = os::fitColumns(testo, 36);
-            StampaRigaFile(lavoro, sinistra + b->str() + QLatin1Char('~'));
+            StampaRigaFile(lavoro, sinistra + compressa + QLatin1Char('~'));
             StampaRigaWin(lavoro, sinistra);
-            StampaRigaCompressa(lavoro, b->str(), 0);
+            StampaRigaCompressa(lavoro, compressa, 0);
         } else {
             StampaRiga(lavoro, testo);
         }

@@ -56,8 +56,10 @@ QString PivaStampata(const QString& piva, bool zero);
 void IndirizzoParte(model::Testo<35>& riga2, model::Testo<35>& riga3, model::Testo<35>& riga4, model::Testo<35>& riga5,
                     const QString& via, const QString& cap, const QString& localita);
 void IndirizziBase(model::RecordTestata& t, const model::RecordIndirizziStampa& ind);
-// The numbers of boxes 3, 4, 5, 6, 12, 22 and 23.
-void NumeriTestata(model::RecordTestata& t);
+// The numbers of boxes 3, 4, 5, 6, 12, 22 and 23, from the values as read (whole where their
+// fields could not hold them); box 23, the rate, rounded to its box. A number its box does not hold
+// whole is added to `nonInteri`, as the print says it.
+void NumeriTestata(model::RecordTestata& t, QStringList* nonInteri = nullptr);
 // The register stamp in box A, box C or both, and the advance-notice number of box 28.
 void TimbroPS(model::RecordTestata& t, model::RecordPiede& p, const QString& testoPS);
 // Box 30: blank under the simplified procedure, else a blank and the procedure letter.

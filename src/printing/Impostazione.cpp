@@ -122,14 +122,12 @@ bool ApriDocumentoStampante(LavoroStampa& lavoro, int documento)
 
 // A sheet goes on the area where its printer prints from that area's top left corner: where the
 // sheet's first column or first row (its offsets) already lies outside it (a paper smaller than the
-// sheet, the printer's margins), nothing sensible can print and the sheet stops before its register
-// number.
+// sheet, the printer's margins, offsets beyond a paper as large as the sheet), nothing sensible can
+// print and the sheet stops before its register number.
 bool InizioSullaCarta(LavoroStampa& lavoro)
 {
     MotoreStampa& m = lavoro.motore;
     printer::PageOutput& p = *m.Stampante;
-    if (!p.areaSmaller())
-        return true;
     const double cella = 1440.0 / m.CaratteriPollice;
     const int colonna = 7 + ScostamentoColonne(lavoro, m.DocumentoFoglio) + 1;
     const double inizio = Numero(Impostazione(m.DocumentoFoglio, "-Y"));
@@ -137,12 +135,13 @@ bool InizioSullaCarta(LavoroStampa& lavoro)
     if ((colonna - 1) * cella + cella <= p.printableWidth() + 1 &&
         double(riga) * m.AltezzaRiga <= p.printableHeight() + 1)
         return true;
-    const QString area = p.margins().isNull() ? QStringLiteral("la carta ") + p.paperShown()
-                                              : QStringLiteral("l'area stampabile della carta ") + p.paperShown();
-    m.ErroreImpostazione = printer::refusedText(printer::printerLabel(printer::currentPrinter()),
-                                                area + QStringLiteral(" non contiene l'inizio del modulo (colonna ") +
-                                                    QString::number(colonna) + QStringLiteral(", riga ") +
-                                                    QString::number(riga) + QLatin1Char(')'));
+    const QString area = p.margins().isNull() ? QStringLiteral("la carta ") + CartaMostrata(p)
+                                              : QStringLiteral("l'area stampabile della carta ") + CartaMostrata(p);
+    const bool pdf = m.ModoUscita == QLatin1String("P");
+    m.ErroreImpostazione = printer::refusedText(
+        pdf ? QStringLiteral("PDF") : printer::printerLabel(printer::currentPrinter()),
+        area + QStringLiteral(" non contiene l'inizio del modulo (colonna ") + QString::number(colonna) +
+            QStringLiteral(", riga ") + QString::number(riga) + QLatin1Char(')'));
     p.abort();
     m.Stampante.reset();
     return false;
@@ -178,6 +177,15 @@ bool AltraStampante(int documento)
 }
 
 } // namespace
+
+QString TestoCodaSenzaDriver(const QString& coda, const QString& codice)
+{
+    return QStringLiteral("LA CODA ") + coda +
+           QStringLiteral(" NON HA DRIVER: IN STAMPA RICEVE IL MODULO IN PDF, COSI' COM'E'.\n"
+                          "UNA STAMPANTE CHE NON LEGGE IL PDF (COME LE STAMPANTI AD AGHI) NE STAMPA IL CONTENUTO "
+                          "COME TESTO: PER QUESTA IL DOCUMENTO ") +
+           codice + QStringLiteral(" VA STAMPATO CON L'USCITA D (FILE DI STAMPA).");
+}
 
 TieniAbbinamenti::TieniAbbinamenti(LavoroStampa& lavoro) : lavoro_(lavoro) { lavoro_.AbbinamentiTenuti = true; }
 
@@ -272,6 +280,15 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
             modo = QStringLiteral(" ");
             return;
         }
+        // A queue without a driver chosen here for the printer's output is said, as the pairing
+        // window says it.
+        if (m.ModoUscita == QLatin1String("W")) {
+            const printer::QueueState coda = printer::printerQueueState(CodaScelta());
+            if (coda.raw)
+                shared::messaggi.RispostaMsgBox =
+                    forms::MsgBox(TestoCodaSenzaDriver(coda.shown, CodiceDocumento(documento)),
+                                  forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
+        }
     }
     CaricaSequenzeEsc();
 }
@@ -337,6 +354,14 @@ void MostraErroreImpostazione(const LavoroStampa& lavoro)
     shared::messaggi.RispostaMsgBox = forms::MsgBox(testo, forms::vbOKOnly);
 }
 
+QString CartaMostrata(const printer::PageOutput& p)
+{
+    if (!p.paperShown().isEmpty())
+        return p.paperShown();
+    const auto mm = [](double twips) { return QString::number(std::lround(twips / 1440.0 * 25.4)); };
+    return mm(p.paperWidth()) + QStringLiteral(" x ") + mm(p.paperHeight()) + QStringLiteral(" mm");
+}
+
 void ImpostaPagina(LavoroStampa& lavoro, int documento, int righePollice)
 {
     MotoreStampa& m = lavoro.motore;
@@ -344,6 +369,7 @@ void ImpostaPagina(LavoroStampa& lavoro, int documento, int righePollice)
     m.RighePagina = righe > 0 ? righe : 72;
     m.SequenzaIniziale.clear();
     m.RigaCorrente = 0;
+    m.RigaPrimaModulo = 1;
     m.RigheFile = 0;
     if (!StampaSuCarta(lavoro))
         return; // view and send modes need only the rows per page
@@ -395,6 +421,7 @@ void RigaIniziale(LavoroStampa& lavoro, int documento)
     MotoreStampa& m = lavoro.motore;
     const bool file = m.ModoUscita == QLatin1String("D");
     m.RigaCorrente = file ? 0 : -1;
+    m.RigaPrimaModulo = m.RigaCorrente + 1;
     if (!StampaSuCarta(lavoro))
         return;
     const double inizio = Numero(Impostazione(documento, "-Y"));
@@ -406,6 +433,7 @@ void RigaIniziale(LavoroStampa& lavoro, int documento)
             StampaRiga(lavoro, QString());
     } else {
         m.RigaCorrente = std::nearbyint((inizio - 1) * 10) / 10;
+        m.RigaPrimaModulo = m.RigaCorrente + 1;
     }
 }
 

@@ -27,6 +27,8 @@ struct LavoroStampa {
     QStringList Carte;                        // the sheets whose page does not fit where their
                                               // printer prints, each said with its cut rows once
                                               // the print has ended (DiciCarte)
+    QStringList NumeriNonInteri;              // the numbers a box did not hold whole, each
+                                              // with its box, said with the sheets' papers
     bool AbbinamentiTenuti = false;           // the pairing table stays open from one sheet's
                                               // set-up to the next (TieniAbbinamenti)
     QStringList SenzaLettera;                 // characters the print file read by the broker (view,

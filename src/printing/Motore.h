@@ -58,6 +58,7 @@ struct MotoreStampa {
     int CaratteriPollice = 10;
     int AltezzaRiga = 240;       // twips between printer rows
     double RigaCorrente = 0;     // row of the line last printed
+    double RigaPrimaModulo = 0;  // printer row of the form's first row (its start row)
     QByteArray SequenzaIniziale; // still to be written ahead of the first line of the print file
     int NumeroFileStampa = 0;    // open print file, 0 = none
     int MargineSinistro = 0;     // columns ahead of every line
@@ -115,6 +116,9 @@ public:
 private:
     LavoroStampa& lavoro_;
 };
+// What a queue without a driver (`coda` as the user knows it) does with document `codice` printed on
+// the printer (output W): it receives the PDF as it is.
+QString TestoCodaSenzaDriver(const QString& coda, const QString& codice);
 // The control codes of the printer model of NomeStampante, over the defaults.
 void CaricaSequenzeEsc();
 // The codes of a stored list of three-digit groups; nothing when a group is above 255.
@@ -125,6 +129,9 @@ void ImpostaPagina(LavoroStampa& lavoro, int documento, int righePollice = 0);
 // "Errore nel settaggio della stampante", with the reason the printer or the PDF file gave on a
 // line of its own.
 void MostraErroreImpostazione(const LavoroStampa& lavoro);
+// The paper a printer page goes on as the broker knows it: its name ("A4 (210 x 297 mm)"), or the
+// page's own size ("279 x 305 mm") where the queue takes it as it is.
+QString CartaMostrata(const printer::PageOutput& p);
 // Column offset of the document (STAMPE code + "-X") in print mode "S", otherwise 0.
 int ScostamentoColonne(const LavoroStampa& lavoro, int documento);
 // Places the first line at the document's start row (STAMPE code + "-Y").
@@ -173,7 +180,8 @@ void InviaStampa(LavoroStampa& lavoro);
 void NuovaPagina(LavoroStampa& lavoro);
 void FineDocumento(LavoroStampa& lavoro);
 // Says, in one notice, every sheet of the print whose page did not fit where its printer prints
-// (its paper, the printer's margins), with the rows cut on it; nothing when there is none.
+// (its paper, the printer's margins, its offsets), with the rows cut on it, and the numbers a box
+// did not hold whole; nothing when there is none.
 void DiciCarte(LavoroStampa& lavoro);
 // The name of the print's job on a queue (and of its PDF): the print file's own name, asked for
 // when the document ends.

@@ -211,9 +211,10 @@ bool AttendiLavoroInCoda(const LavoroStampa& lavoro, const QString& file)
 QString Millimetri(double twips) { return QString::number(std::lround(twips / 1440.0 * 25.4)); }
 
 // What the user learns of a sheet whose page does not fit where its printer prints (a paper smaller
-// than the sheet, the printer's margins): the paper and its printable area, the sheet placed from
-// that area's top left corner, the columns and rows that fall outside it and the rows whose text is
-// cut there, sheet by sheet (columns and rows counted from 1 at the area's top left corner).
+// than the sheet, the printer's margins, the sheet's offsets on a paper as large as the sheet): the
+// paper and its printable area, the sheet placed from that area's top left corner, the columns and
+// rows that fall outside it and the rows whose text is cut there, sheet by sheet (the form's own
+// columns and rows, as the broker reads them on the form: from 1 after the margin and the offsets).
 QString TestoCarta(const MotoreStampa& m, const printer::PageOutput& p)
 {
     const printer::PageSetup& pagina = p.pageSetup();
@@ -221,33 +222,50 @@ QString TestoCarta(const MotoreStampa& m, const printer::PageOutput& p)
     const double riga = m.AltezzaRiga > 0 ? m.AltezzaRiga : 240;
     const QMarginsF& margini = p.margins();
     const bool conMargini = !margini.isNull();
+    const bool piccola = p.areaSmaller();
+    // The first of the form's columns and rows outside the area, when the form has it.
+    const int colonna = int(p.printableWidth() / cella) - m.MargineSinistro + 1;
+    const int rigaFuori = int(p.printableHeight() / riga) - int(std::lround(m.RigaPrimaModulo)) + 1;
     QStringList fuori;
-    if (p.printableWidth() < pagina.widthTwips - 1)
-        fuori << QStringLiteral("LE COLONNE DALLA ") + QString::number(int(p.printableWidth() / cella) + 1);
-    if (p.printableHeight() < pagina.heightTwips - 1)
-        fuori << QStringLiteral("LE RIGHE DALLA ") + QString::number(int(p.printableHeight() / riga) + 1);
+    if (colonna <= int(pagina.widthTwips / cella) - 7)
+        fuori << QStringLiteral("LE COLONNE DALLA ") + QString::number(std::max(colonna, 1));
+    if (rigaFuori <= m.RighePagina)
+        fuori << QStringLiteral("LE RIGHE DALLA ") + QString::number(std::max(rigaFuori, 1));
     const QString modulo = QStringLiteral("DEL MODULO (") + Millimetri(pagina.widthTwips) + QStringLiteral(" x ") +
                            Millimetri(pagina.heightTwips) + QStringLiteral(" mm).");
-    QString testo = QStringLiteral("LA CARTA DI ") + printer::printerLabel(printer::currentPrinter()) +
-                    QStringLiteral(" E' ") + p.paperShown();
+    const bool pdf = m.ModoUscita == QLatin1String("P");
+    QString testo = (pdf ? QStringLiteral("LA PAGINA DEL PDF")
+                         : QStringLiteral("LA CARTA DI ") + printer::printerLabel(printer::currentPrinter())) +
+                    QStringLiteral(" E' ") + CartaMostrata(p);
     if (conMargini)
         testo += QStringLiteral(" E LA STAMPANTE VI STAMPA SOLO SU ") + Millimetri(p.printableWidth()) +
                  QStringLiteral(" x ") + Millimetri(p.printableHeight()) + QStringLiteral(" mm (MARGINI DI ") +
                  Millimetri(margini.top()) + QStringLiteral(" mm IN ALTO, ") + Millimetri(margini.left()) +
                  QStringLiteral(" mm A SINISTRA, ") + Millimetri(margini.right()) + QStringLiteral(" mm A DESTRA, ") +
-                 Millimetri(margini.bottom()) + QStringLiteral(" mm IN BASSO), MENO ") + modulo;
-    else
+                 Millimetri(margini.bottom()) + QStringLiteral(" mm IN BASSO)") +
+                 (piccola ? QStringLiteral(", MENO ") + modulo : QStringLiteral("."));
+    else if (piccola)
         testo += QStringLiteral(", PIU' PICCOLA ") + modulo;
-    testo += conMargini ? QStringLiteral("\nIL MODULO E' STAMPATO DALL'ANGOLO IN ALTO A SINISTRA DELL'AREA STAMPABILE, "
-                                         "SENZA RIDUZIONI: RESTANO FUORI ")
-                        : QStringLiteral("\nIL MODULO E' STAMPATO DALL'ANGOLO IN ALTO A SINISTRA, SENZA RIDUZIONI: "
-                                         "RESTANO FUORI DALLA CARTA ");
-    testo += fuori.join(QStringLiteral(" E ")) + QLatin1Char('.');
+    else
+        testo += QStringLiteral(", QUANTO IL MODULO, STAMPATA FINO AI BORDI.");
+    // A sheet's own offsets (the viewer's print has none).
+    if (!piccola && m.MargineSinistro >= 7)
+        testo += QStringLiteral("\nIL MODULO E' STAMPATO SPOSTATO DI ") + QString::number(m.MargineSinistro - 7) +
+                 QStringLiteral(" COLONNE E ") + QString::number(std::lround(m.RigaPrimaModulo)) +
+                 QStringLiteral(" RIGHE (-X, -Y), SENZA RIDUZIONI");
+    else
+        testo += conMargini ? QStringLiteral("\nIL MODULO E' STAMPATO DALL'ANGOLO IN ALTO A SINISTRA DELL'AREA "
+                                             "STAMPABILE, SENZA RIDUZIONI")
+                            : QStringLiteral("\nIL MODULO E' STAMPATO DALL'ANGOLO IN ALTO A SINISTRA, SENZA RIDUZIONI");
+    if (!fuori.isEmpty())
+        testo += (conMargini ? QStringLiteral(": RESTANO FUORI ") : QStringLiteral(": RESTANO FUORI DALLA CARTA ")) +
+                 fuori.join(QStringLiteral(" E "));
+    testo += QLatin1Char('.');
     // The rows cut, page by page (a sheet each).
     std::map<int, QList<int>> tagliate;
     for (const printer::OffPaper& o : p.offPaper()) {
         QList<int>& righe = tagliate[o.page];
-        const int r = int(std::lround(o.y / riga)) + 1;
+        const int r = int(std::lround(o.y / riga - m.RigaPrimaModulo)) + 1;
         if (!righe.contains(r))
             righe << r;
     }
@@ -439,6 +457,13 @@ void FineDocumento(LavoroStampa& lavoro)
             if (!lavoro.SenzaFontDove.contains(dove))
                 lavoro.SenzaFontDove << dove;
         }
+        // Each sheet's paper is said with the others' once the print has ended (DiciCarte): also a
+        // paper as large as the sheet, where the offsets push text off it.
+        if (!stampante->systemError() && stampante->error().isEmpty() &&
+            (stampante->areaSmaller() || !stampante->offPaper().empty())) {
+            const QString foglio = NomeFoglio(m.DocumentoFoglio);
+            lavoro.Carte << (foglio.isEmpty() ? QString() : foglio + QStringLiteral(": ")) + TestoCarta(m, *stampante);
+        }
         // Every name taken has a text of its own; another file error is the file-error box.
         if (stampante->systemError() && stampante->systemError() != EEXIST) {
             shared::MostraErroreFile(shared::NumeroErroreFile(stampante->systemError(), stampante->errorFile()),
@@ -449,13 +474,7 @@ void FineDocumento(LavoroStampa& lavoro)
                 lavoro.FileCreati.removeAll(lavoro.FileStampa);
             shared::messaggi.RispostaMsgBox =
                 forms::MsgBox(stampante->error(), forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
-        } else if (!stampante->notice().isEmpty() || stampante->areaSmaller()) {
-            // Each sheet's paper is said with the others' once the print has ended (DiciCarte).
-            if (stampante->areaSmaller()) {
-                const QString foglio = NomeFoglio(m.DocumentoFoglio);
-                lavoro.Carte << (foglio.isEmpty() ? QString() : foglio + QStringLiteral(": ")) +
-                                    TestoCarta(m, *stampante);
-            }
+        } else if (!stampante->notice().isEmpty()) {
             const QString testo = stampante->notice();
             // Held by a stopped queue: the print file stays until the job has left it.
             if (!testo.isEmpty() && stampante->jobId() > 0)
@@ -476,10 +495,15 @@ void FineDocumento(LavoroStampa& lavoro)
 
 void DiciCarte(LavoroStampa& lavoro)
 {
-    if (lavoro.Carte.isEmpty())
-        return;
-    const QString testo = lavoro.Carte.join(QStringLiteral("\n\n"));
+    QStringList parti = lavoro.Carte;
+    if (!lavoro.NumeriNonInteri.isEmpty())
+        parti << QStringLiteral("NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n") +
+                     lavoro.NumeriNonInteri.join(QLatin1Char('\n'));
     lavoro.Carte.clear();
+    lavoro.NumeriNonInteri.clear();
+    if (parti.isEmpty())
+        return;
+    const QString testo = parti.join(QStringLiteral("\n\n"));
     shared::messaggi.RispostaMsgBox =
         forms::MsgBox(testo, forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
 }

@@ -315,13 +315,9 @@ void Stampanti::Combo1_Click(int k)
     const printer::QueueState coda = printer::printerQueueState(elenco_[size_t(scelta)].port);
     if (!coda.raw)
         return;
-    shared::messaggi.RispostaMsgBox = forms::MsgBox(
-        QStringLiteral("LA CODA ") + coda.shown +
-            QStringLiteral(" NON HA DRIVER: IN STAMPA RICEVE IL MODULO IN PDF, COSI' COM'E'.\n"
-                           "UNA STAMPANTE CHE NON LEGGE IL PDF (COME LE STAMPANTI AD AGHI) NE STAMPA IL CONTENUTO "
-                           "COME TESTO: PER QUESTA IL DOCUMENTO ") +
-            codice + QStringLiteral(" VA STAMPATO CON L'USCITA D (FILE DI STAMPA)."),
-        forms::vbOKOnly + forms::vbExclamation, QStringLiteral("ABBINAMENTO DELLE STAMPANTI"));
+    shared::messaggi.RispostaMsgBox =
+        forms::MsgBox(TestoCodaSenzaDriver(coda.shown, codice), forms::vbOKOnly + forms::vbExclamation,
+                      QStringLiteral("ABBINAMENTO DELLE STAMPANTI"));
 }
 
 void Stampanti::MostraColonneSistema()

@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace printing {
 
 QString ComponiRiga(std::span<const Pezzo> pezzi)
@@ -43,6 +45,25 @@ QString TestoNumero(double n)
     if (separatore != QLatin1String("."))
         testo.replace(QLatin1Char('.'), separatore);
     return testo;
+}
+
+NumeroRiquadro NumeroNelRiquadro(const QString& formattato, int larghezza)
+{
+    const QString t = formattato.trimmed();
+    if (t.size() <= larghezza)
+        return {t, true};
+    bool letto = false;
+    const double n = t.toDouble(&letto);
+    const qsizetype punto = t.indexOf(QLatin1Char('.'));
+    if (letto && punto >= 0) {
+        // Fewer decimals, rounded, while the whole part still fits (a rounding may add a digit).
+        for (int decimali = std::max(0, int(larghezza - punto - 1)); decimali >= 0; --decimali) {
+            const QString arrotondato = QString::number(n, 'f', decimali);
+            if (arrotondato.size() <= larghezza)
+                return {arrotondato, false};
+        }
+    }
+    return {QString(larghezza, QLatin1Char('*')), false};
 }
 
 } // namespace printing

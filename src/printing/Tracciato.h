@@ -72,6 +72,16 @@ inline constexpr CampoRiga<V> kCampiComuniTestata[] = {
     {6, 40, 2, [](const V& v) -> QString { return v.t.Bol03Casella2.str(); }},
 };
 
+// A number as its box of `larghezza` columns holds it, from its text as formatted ("." the decimal
+// separator): whole when it fits; else rounded to the decimals the box has room for; a number whose
+// whole part the box cannot hold fills it with "*", never a smaller number. `intero` false when the
+// box does not hold it whole (the print says so).
+struct NumeroRiquadro {
+    QString testo;
+    bool intero = true;
+};
+NumeroRiquadro NumeroNelRiquadro(const QString& formattato, int larghezza);
+
 // `n` as the platform's plain number text: the shortest form that gives the value back, no
 // thousands separator, the program's decimal separator.
 QString TestoNumero(double n);

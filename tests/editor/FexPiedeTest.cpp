@@ -262,20 +262,33 @@ TEST_F(Piede, RigheCompresseDelRiquadroB)
     EXPECT_EQ(f->StatusBar1.PanelText(1), StatoBase + ",  F12=Decomprimi riga");
     EXPECT_TRUE(f->Lcpx[0].Visible());
     box(0).setText("ABC");
-    // Row 2 compressed, filled past 35, then expanded: the text stays, stored without "~".
+    // Row 2 compressed, filled past 35: back to normal is refused (the print would lose its end),
+    // the row stays compressed and is stored so. Filled to 35, it goes back.
     g->fuoco(1);
     g->tasto(forms::vbKeyF12);
     box(1).setText(QString(50, 'Y'));
+    risposte.clear();
     g->tasto(forms::vbKeyF12);
-    EXPECT_FALSE(f->Lcpx[1].Visible());
-    EXPECT_EQ(box(1).MaxLength(), 35);
-    EXPECT_DOUBLE_EQ(box(1).FontSize(), 11.25);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text,
+              "LA RIGA 2 DEL RIQUADRO B CONTIENE PIU' DI 35 CARATTERI:\nNON PUO' TORNARE AL CARATTERE NORMALE");
+    EXPECT_TRUE(f->Lcpx[1].Visible());
+    EXPECT_EQ(box(1).MaxLength(), 59);
     EXPECT_EQ(box(1).Text(), QString(50, 'Y'));
+    g->fuoco(3);
+    g->tasto(forms::vbKeyF12);
+    box(3).setText(QString(35, 'Z'));
+    g->tasto(forms::vbKeyF12);
+    EXPECT_FALSE(f->Lcpx[3].Visible());
+    EXPECT_EQ(box(3).MaxLength(), 35);
+    EXPECT_DOUBLE_EQ(box(3).FontSize(), 11.25);
+    EXPECT_EQ(risposte.shown().size(), 1u);
     testata();
     const model::RecordPiede& p = aperto.modello.Piede;
     EXPECT_EQ(p.BolBDescrizione1.rtrimmed(), "~ABC");
-    EXPECT_EQ(p.BolBDescrizione2.rtrimmed(), QString(50, 'Y'));
+    EXPECT_EQ(p.BolBDescrizione2.rtrimmed(), "~" + QString(50, 'Y'));
     EXPECT_TRUE(p.BolBDescrizione3.vuoto());
+    EXPECT_EQ(p.BolBDescrizione4.rtrimmed(), QString(35, 'Z'));
 }
 
 TEST_F(Piede, ImportoTipoEEsclusiRiletti)

@@ -71,12 +71,22 @@ TEST(Printers, SelectionIgnoresCaseAndKeepsTheInstalledName)
     }
 }
 
-TEST(Printers, ARemovedCurrentPrinterFallsBackToTheDefault)
+// A printer selected whose queue has gone since stays current, as it was known: a print on it
+// stops there, never goes to the default queue in its place.
+TEST(Printers, ARemovedCurrentPrinterStaysCurrent)
 {
     FixedPrinters elenco(treStampanti(), "Ad Aghi");
     ASSERT_TRUE(SelezionaStampante("PDF"));
+    const Printer scelta = currentPrinter();
     elenco.set({{"Laser Ufficio", "laser_ufficio"}, {"Ad Aghi", "aghi"}});
-    EXPECT_EQ(currentPrinter().name, "Ad Aghi");
+    EXPECT_EQ(currentPrinter().port, scelta.port);
+    EXPECT_EQ(currentPrinter().name, "PDF");
+    EXPECT_FALSE(printerQueueState(currentPrinter().port).problem.isEmpty());
+    // Back on the server, under a new description: the installed one.
+    elenco.set({{"Coda PDF", scelta.port}});
+    EXPECT_EQ(currentPrinter().name, "Coda PDF");
+    forgetCurrentPrinter();
+    EXPECT_EQ(currentPrinter().name, "Coda PDF"); // no default: the first
 }
 
 TEST(Printers, ANewListForgetsTheCurrentPrinter)

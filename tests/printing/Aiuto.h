@@ -57,6 +57,16 @@ protected:
         shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("STAMPE"), chiave, valore);
     }
 
+    // The base sheet to a PDF in a folder of its own (PATH PDF), made; its path, "/" at the end.
+    QString BaseInPdf() const
+    {
+        const QString cartella = ditta.cartella() + QStringLiteral("pdf/");
+        QDir().mkpath(cartella);
+        shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("PDF"), cartella);
+        Imposta(QStringLiteral("BEXBDW"), QStringLiteral("P"));
+        return cartella;
+    }
+
     // Pairs `codice` with a printer (all fields of the row).
     static void Abbina(const QString& codice, const QString& stampante, const QString& chiedi = "N",
                        const QString& font = "Roman 10cpi", const QString& qualita = " ")

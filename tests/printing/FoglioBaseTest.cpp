@@ -201,6 +201,51 @@ TEST_F(Base, FooterBoxes)
     EXPECT_EQ(Colonne(RigaArt(l, 13), 1, 43).trimmed(), "A B  D");
 }
 
+// Numbers another program of the suite stored wider than their fields: printed from the values as
+// read, rounded to their boxes, never a smaller number; one its box does not hold whole is said.
+// Box 23, the rate, is rounded to its box (not cut).
+TEST_F(Base, NumbersWiderThanTheirFieldsPrintAsRead)
+{
+    Testata(
+        {{"Bol22MonetaFatturato", "USD"}, {"Bol23Cambio", 1.23456789}, {"Bol12ElementiValore", 1234567890123456.0}});
+    Articolo(1, {{"Bol35Lordo", 123456789.123},
+                 {"Bol38Netto", 12345678901234.0},
+                 {"Bol41SecondaUnita", 1234567890.12345},
+                 {"Bol46ValoreStatistico", 123456789012345.0}});
+    for (const char* sep : {".", ","}) {
+        SCOPED_TRACE(sep);
+        shared::ImpostaSeparatoreDecimale(sep);
+        lavoro.NumeriNonInteri.clear();
+        const QStringList l = StampaBase();
+        ASSERT_EQ(l.size(), 72);
+        EXPECT_EQ(Colonne(Testa(l, 22), 55, 62), "1.234568");
+        EXPECT_EQ(Colonne(Testa(l, 14), 50, 64), "***************");
+        EXPECT_EQ(Colonne(RigaArt(l, 3), 55, 65), "123456789.1");
+        EXPECT_EQ(Colonne(RigaArt(l, 5), 57, 67), "***********");
+        EXPECT_EQ(Colonne(RigaArt(l, 9), 46, 57), " 1234567890 ");
+        EXPECT_EQ(Colonne(RigaArt(l, 13), 58, 71), "**************");
+        EXPECT_EQ(lavoro.NumeriNonInteri,
+                  (QStringList{"RIQUADRO 12: 1234567890123456.00 STAMPATO ***************",
+                               "RIQUADRO 35 DELL'ARTICOLO 1: 123456789.123 STAMPATO 123456789.1",
+                               "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234.00 STAMPATO ***********",
+                               "RIQUADRO 41 DELL'ARTICOLO 1: 1234567890.12345 STAMPATO 1234567890",
+                               "RIQUADRO 46 DELL'ARTICOLO 1: 123456789012345.00 STAMPATO **************"}));
+    }
+    shared::ImpostaSeparatoreDecimale(QString());
+}
+
+// A box B line stored normal but longer than the normal pitch holds prints condensed and whole, as
+// a line marked condensed does.
+TEST_F(Base, ALongBoxBLineStoredNormalPrintsCondensedAndWhole)
+{
+    const QString lunga = QStringLiteral("DATI DI PAGAMENTO DEL RIQUADRO B SCRITTI LUNGHI 58 CAR.");
+    Piede({{"BolBDescrizione2", lunga}, {"BolBDescrizione3", "~" + lunga}});
+    const QStringList l = StampaBase();
+    ASSERT_EQ(l.size(), 72);
+    EXPECT_EQ(Sotto(l, 5).mid(7 + 36), "~" + lunga + "~");
+    EXPECT_TRUE(Sotto(l, 6).mid(7 + 36).startsWith("~" + lunga)) << Sotto(l, 6).toStdString();
+}
+
 TEST_F(Base, PageSetUpFailureGivesItsReasonOnALineOfItsOwn)
 {
     // A PDF pairing whose folder does not exist.

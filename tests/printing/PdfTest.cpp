@@ -58,10 +58,7 @@ class Pdf : public ConStampa {};
 TEST_F(Pdf, TwoPagesAtTheirRowsAndColumns)
 {
     SARVEL_SERVE_PROGRAMMA("pdftotext", "poppler-utils");
-    const QString cartella = ditta.cartella() + QStringLiteral("pdf/");
-    QDir().mkpath(cartella);
-    shared::ScriviIni(shared::avvio.PercorsoIni, "PATH", "PDF", cartella);
-    Imposta("BEXBDW", "P");
+    const QString cartella = BaseInPdf();
     Imposta("BEXB-Y", "1"); // the first line on row 1
     lavoro.ModoStampa = "S";
     Prepara();

@@ -21,6 +21,7 @@
 
 #include <QEventLoop>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -1000,7 +1001,7 @@ TEST_F(Refusi, EverySheetsPaperIsSaidInOneNoticeOrRefusedBeforeTheNumber)
                  QStringLiteral("Bol32Articolo"), articolo);
     const QString a4 = QStringLiteral("LA CARTA DI STAMPANTE AD AGHI (aghi) E' A4 (210 x 297 mm), PIU' PICCOLA DEL "
                                       "MODULO (279 x 305 mm).\nIL MODULO E' STAMPATO DALL'ANGOLO IN ALTO A SINISTRA, "
-                                      "SENZA RIDUZIONI: RESTANO FUORI DALLA CARTA LE COLONNE DALLA 83 E LE RIGHE "
+                                      "SENZA RIDUZIONI: RESTANO FUORI DALLA CARTA LE COLONNE DALLA 76 E LE RIGHE "
                                       "DALLA 71.\n");
     const auto avvisi = [this] {
         QStringList carte;
@@ -1026,7 +1027,7 @@ TEST_F(Refusi, EverySheetsPaperIsSaidInOneNoticeOrRefusedBeforeTheNumber)
              "(216 x 279 mm) E LA STAMPANTE VI STAMPA SOLO SU 203 x 254 mm (MARGINI DI 13 mm IN ALTO, 6 mm A "
              "SINISTRA, 6 mm A DESTRA, 13 mm IN BASSO), MENO DEL MODULO (279 x 305 mm).\nIL MODULO E' STAMPATO "
              "DALL'ANGOLO IN ALTO A SINISTRA DELL'AREA STAMPABILE, SENZA RIDUZIONI: RESTANO FUORI LE COLONNE DALLA "
-             "81 E LE RIGHE DALLA 61.\nTESTO TAGLIATO ALLE RIGHE 14, 28, 42, 68."},
+             "74 E LE RIGHE DALLA 61.\nTESTO TAGLIATO ALLE RIGHE 14, 28, 42, 68."},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -1064,6 +1065,36 @@ TEST_F(Refusi, EverySheetsPaperIsSaidInOneNoticeOrRefusedBeforeTheNumber)
     }
 }
 
+// Numbers stored wider than their fields, printed into the PDF: read back, each is the value as
+// read, rounded to its box, or "*" across it, never a smaller number; the print says them.
+TEST_F(Dialogo, NumbersWiderThanTheirFieldsInThePdfAndTheNotice)
+{
+    SARVEL_SERVE_PROGRAMMA("pdftotext", "poppler-utils");
+    const QString cartella = BaseInPdf();
+    Testata({{"Bol22MonetaFatturato", "USD"}, {"Bol23Cambio", 1.23456789}});
+    Articolo(1, {{"Bol35Lordo", 123456789.123}, {"Bol38Netto", 12345678901234.0}});
+    risposte.clear();
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    QStringList testi;
+    for (const auto& r : risposte.shown())
+        testi << r.text;
+    EXPECT_TRUE(testi.contains("NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n"
+                               "RIQUADRO 35 DELL'ARTICOLO 1: 123456789.123 STAMPATO 123456789.1\n"
+                               "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234.00 STAMPATO ***********"))
+        << testi.join("\n---\n").toStdString();
+    const QStringList pdf = QDir(cartella).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(pdf.size(), 1);
+    QProcess p;
+    p.start("pdftotext", {"-layout", cartella + pdf.first(), "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QStringList parole = QString::fromUtf8(p.readAllStandardOutput()).split(QRegularExpression("\\s+"));
+    EXPECT_TRUE(parole.contains("1.234568"));
+    EXPECT_TRUE(parole.contains("123456789.1"));
+    EXPECT_TRUE(parole.contains("***********"));
+    EXPECT_FALSE(parole.contains("12345678901"));
+    EXPECT_FALSE(parole.contains("1.234567"));
+}
+
 // Output P (and W, which sends the same PDF): the characters no installed font draws are listed in
 // the message the print file uses; the letters a font draws are not.
 TEST_F(Dialogo, ThePdfListsTheCharactersNoFontDraws)
@@ -1073,10 +1104,7 @@ TEST_F(Dialogo, ThePdfListsTheCharactersNoFontDraws)
     emoji.start("fc-list", {":charset=1f3fd", "family"});
     ASSERT_TRUE(emoji.waitForFinished(10000));
     const bool conEmoji = !emoji.readAllStandardOutput().trimmed().isEmpty();
-    const QString cartella = ditta.cartella() + QStringLiteral("pdf/");
-    QDir().mkpath(cartella);
-    shared::ScriviIni(shared::avvio.PercorsoIni, "PATH", "PDF", cartella);
-    Imposta("BEXBDW", "P");
+    const QString cartella = BaseInPdf();
     Articolo(1, {{"Bol44Descrizione1", QString::fromUtf8("ăîșț ěčřů 🇹🇷 ŐŰ 👍🏽 Ω")}});
     risposte.clear();
     Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
@@ -1107,6 +1135,16 @@ protected:
     // A print script that hands the file to the queue it is given, with lp.
     void ScriptLp() { Script("#!/bin/sh\nexec lp -s -d \"$2\" \"$1\"\n"); }
 
+    // The print stopped with the page set-up's error `motivo`, its only box, before the register
+    // number; `lavori` jobs on PDFQ.
+    void FermataPrimaDelNumero(const QString& motivo, int lavori)
+    {
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text, "Errore nel settaggio della stampante\n" + motivo);
+        EXPECT_EQ(NumeroMemorizzato(), 0);
+        EXPECT_EQ(server.jobTitles("PDFQ").size(), lavori);
+    }
+
     testsupport::ServerCups server;
 };
 
@@ -1136,11 +1174,7 @@ TEST_F(CodeVere, TheScriptsQueueIsAskedBeforeTheScriptRuns)
     risposte.clear();
     Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
     AttendiScript();
-    ASSERT_EQ(risposte.shown().size(), 1u);
-    EXPECT_EQ(risposte.last().text, "Errore nel settaggio della stampante\n"
-                                    "STAMPA NON ESEGUITA SU Coda PDF (PDFQ): la coda non accetta lavori");
-    EXPECT_EQ(NumeroMemorizzato(), 0);
-    EXPECT_EQ(server.jobTitles("PDFQ").size(), 1);
+    FermataPrimaDelNumero("STAMPA NON ESEGUITA SU Coda PDF (PDFQ): la coda non accetta lavori", 1);
 }
 
 // Output W to a stopped queue on a "W95" system: the print file stays while the queue holds the
@@ -1244,6 +1278,105 @@ TEST_F(CodeVere, AServerGoneUnderTheChooserNamesThePrinterChosen)
                                  "stampa "))
         << testo.toStdString();
     EXPECT_EQ(NumeroMemorizzato(), 0);
+}
+
+// The complementary sheets' queue is removed while the print asks whether to go on (the base
+// sheet printed on its own queue): the sheets stop on that queue with its name, and nothing goes
+// to the default queue in its place.
+TEST_F(CodeVere, AQueueRemovedWhileThePrintAsksStopsThePrintThere)
+{
+    ASSERT_TRUE(server.addQueue("LETQ", "Coda Letter"));
+    ASSERT_TRUE(server.addQueue("DEFQ", "Predefinita"));
+    server.run("lpadmin", {"-d", "DEFQ"});
+    Articoli(4);
+    Testata({{"BolCumulativa", "N"}});
+    Abbina("BEXB", "PDFQ");
+    Abbina("BEXC", "LETQ");
+    Sistema("WNT");
+    risposte.onShow = [this](const forms::ShownBox& b) {
+        if (b.text.startsWith("BOLLA BASE NON ANCORA STAMPATA"))
+            server.run("lpadmin", {"-x", "LETQ"});
+    };
+    Apri([](PrintBol& w) {
+        w.Option1[3].setValue(true);
+        ft::click(w.Command1[cmdStampa]);
+    });
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_EQ(risposte.last().text, "Errore nel settaggio della stampante\n"
+                                    "STAMPA NON ESEGUITA SU LETQ: la coda non esiste");
+    EXPECT_EQ(server.jobTitles("PDFQ").size(), 1);
+    EXPECT_EQ(server.jobTitles("DEFQ"), QStringList());
+}
+
+// Output D, the queue marked in the chooser removed before CONFERMA: the sheet stops before the
+// register number and the print script is never handed another queue.
+TEST_F(CodeVere, AQueueRemovedInTheChooserStopsOutputDBeforeTheNumber)
+{
+    ASSERT_TRUE(server.addQueue("LETQ", "Coda Letter"));
+    server.run("lpadmin", {"-d", "PDFQ"});
+    Abbina("BEXB", "PDFQ", "S");
+    Imposta("BEXBDW", "D");
+    Sistema("W95");
+    ScriptLp();
+    ft::ModalWindow<shared::frmPRT> chooser("frmPRT", [this](shared::frmPRT& f) {
+        for (int i = 0; i < f.Option1.Count(); ++i)
+            if (f.Option1[i].Caption().contains("(LETQ)"))
+                ft::click(f.Option1[i]);
+        server.run("lpadmin", {"-x", "LETQ"});
+        ft::click(f.Command1[0]);
+    });
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    AttendiScript();
+    ASSERT_EQ(chooser.runs(), 1);
+    FermataPrimaDelNumero("STAMPA NON ESEGUITA SU LETQ: la coda non esiste", 0);
+}
+
+// A queue that prints the whole sheet (a raw queue: no margins, the form's own size): the rows the
+// start row pushes off the paper are said, counted as on the form; a start row beyond the paper
+// stops the sheet before the register number.
+TEST_F(CodeVere, AZeroMarginQueueSaysTheFormRowsTheOffsetsPushOff)
+{
+    Abbina("BEXB", "PDFQ");
+    Sistema("WNT");
+    Piede({{"BolDFirma3", "FIRMA DEL DICHIARANTE"}, {"BolDTimbro7", "TIMBRO"}});
+    Imposta("BEXB-Y", "10");
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text,
+              "MODELLO BASE: LA CARTA DI Coda PDF (PDFQ) E' 279 x 305 mm, QUANTO IL MODULO, STAMPATA FINO AI BORDI.\n"
+              "IL MODULO E' STAMPATO SPOSTATO DI 0 COLONNE E 10 RIGHE (-X, -Y), SENZA RIDUZIONI: RESTANO FUORI "
+              "DALLA CARTA LE RIGHE DALLA 63.\nTESTO TAGLIATO ALLE RIGHE 68.");
+    EXPECT_EQ(server.jobTitles("PDFQ").size(), 1);
+    EXPECT_EQ(NumeroMemorizzato(), 42);
+
+    Imposta("BEXB-Y", "100");
+    Testata({{"BolNumeroPS", 0}});
+    risposte.clear();
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    FermataPrimaDelNumero("STAMPA NON ESEGUITA SU Coda PDF (PDFQ): la carta 279 x 305 mm non contiene l'inizio del "
+                          "modulo (colonna 8, riga 101)",
+                          1);
+}
+
+// A queue without a driver chosen in the chooser of the print (the pairing asks for the printer)
+// for output W: the broker is told there, as the pairing window tells it, and the print goes on.
+TEST_F(CodeVere, ARawQueueChosenInTheChooserIsSaidThere)
+{
+    Abbina("BEXB", "PDFQ", "S");
+    Sistema("WNT");
+    ft::ModalWindow<shared::frmPRT> chooser("frmPRT", [](shared::frmPRT& f) {
+        EXPECT_TRUE(f.Option1[0].Value());
+        ft::click(f.Command1[0]);
+    });
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    ASSERT_EQ(chooser.runs(), 1);
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_EQ(risposte.shown().front().text,
+              "LA CODA Coda PDF (PDFQ) NON HA DRIVER: IN STAMPA RICEVE IL MODULO IN PDF, COSI' COM'E'.\n"
+              "UNA STAMPANTE CHE NON LEGGE IL PDF (COME LE STAMPANTI AD AGHI) NE STAMPA IL CONTENUTO COME TESTO: "
+              "PER QUESTA IL DOCUMENTO BEXB VA STAMPATO CON L'USCITA D (FILE DI STAMPA).");
+    EXPECT_EQ(server.jobTitles("PDFQ").size(), 1);
+    EXPECT_EQ(NumeroMemorizzato(), 42);
 }
 
 // A queue on an ordinary driver without custom sizes, A4: the broker is told of the paper.

@@ -10,10 +10,10 @@ namespace printer {
 
 namespace {
 
-// The list in use and the printer made current by the program ("" = the default).
+// The list in use and the printer made current by the program (no queue: the default).
 struct PrinterState {
     PrinterList* list = nullptr;
-    QString current;
+    Printer current;
 };
 PrinterState state;
 
@@ -130,7 +130,7 @@ FixedPrinters::~FixedPrinters() { setPrinterList(previous_); }
 PrinterList* setPrinterList(PrinterList* list)
 {
     PrinterList* before = state.list;
-    state = {list, QString()};
+    state = {list, Printer{}};
     return before;
 }
 
@@ -143,8 +143,12 @@ QueueState printerQueueState(const QString& queue) { return listInUse().queue(qu
 Printer currentPrinter()
 {
     const auto printers = installedPrinters();
-    if (const Printer* p = findPrinter(printers, state.current))
-        return *p;
+    if (!state.current.port.isEmpty()) {
+        // The printer made current stays so, also once its queue is gone: a print then stops on
+        // it, never goes to another queue.
+        const Printer* p = findPrinter(printers, state.current.port);
+        return p && p->port == state.current.port ? *p : state.current;
+    }
     if (const Printer* p = findPrinter(printers, listInUse().defaultName()))
         return *p;
     // A system without a default prints on its first queue.
@@ -157,10 +161,10 @@ bool SelezionaStampante(const QString& nome)
     const Printer* p = findPrinter(printers, nome);
     if (!p)
         return false;
-    state.current = p->port;
+    state.current = *p;
     return true;
 }
 
-void forgetCurrentPrinter() { state.current.clear(); }
+void forgetCurrentPrinter() { state.current = Printer{}; }
 
 } // namespace printer

@@ -117,8 +117,9 @@ QString printServerProblem();
 // The state of `queue` as the list in use tells.
 QueueState printerQueueState(const QString& queue);
 
-// The current printer: the system's default until a printer is selected; when the current one is
-// no longer installed, the default again. Empty name and port when no printer is installed.
+// The current printer: the system's default until a printer is selected; a printer selected stays
+// current when its queue is gone (as it was known then: a print on it stops, never goes elsewhere).
+// Empty name and port when none was selected and no printer is installed.
 Printer currentPrinter();
 
 // Makes the installed printer `nome` stands for (findPrinter: its queue, or a description one

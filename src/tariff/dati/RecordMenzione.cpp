@@ -12,10 +12,15 @@ void RecordMenzione::impostaTesto(int i, const QString& testo)
 QString TestoRigaResta(int k, int limite)
 {
     const bool riga31 = k < 8;
+    return TestoRigaResta(riga31 ? k + 1 : k - 7, QString::number(riga31 ? 31 : 44), limite);
+}
+
+QString TestoRigaResta(int riga, const QString& riquadro, int limite)
+{
     return QStringLiteral("LA RIGA %1 DEL RIQUADRO %2 CONTIENE PIU' DI %3 CARATTERI:\n"
                           "NON PUO' TORNARE AL CARATTERE NORMALE")
-        .arg(riga31 ? k + 1 : k - 7)
-        .arg(riga31 ? 31 : 44)
+        .arg(riga)
+        .arg(riquadro)
         .arg(limite);
 }
 
