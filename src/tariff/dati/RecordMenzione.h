@@ -27,6 +27,9 @@ inline constexpr char16_t MarcaCompressa = u'~';
 // F12 back to the normal form is refused for text `k` (0 to 12) that holds more than `limite`, the
 // normal form's length: the line would be stored normal and its end never printed. The message.
 QString TestoRigaResta(int k, int limite);
+// Text `k` (0 to 12) holds more than `limite` characters, what its field keeps (another program
+// stored it so): the confirm refuses it, naming the line. The message.
+QString TestoRigaTroppoLunga(int k, int limite);
 
 // A coded mention in hand: its code (empty = none) and its 13 fixed-width texts.
 struct RecordMenzione {
