@@ -460,8 +460,12 @@ TEST_F(Cointestatari, TornandoAUnSoloSoggettoICointestatariSiCancellano)
         box(34).setText("A");
         {
             ft::ModalWindow<editor::GesCoint> driver("GesCoint", [&](editor::GesCoint& w) {
-                const char* righe[] = {"04567890126",   "02345670273",       "TRASPORTI ADRIATICI SRL",
-                                       "60121 ANCONA",  "CALZATURIFICIO BRENTA SPA", "VIA RIVIERA 4",
+                const char* righe[] = {"04567890126",
+                                       "02345670273",
+                                       "TRASPORTI ADRIATICI SRL",
+                                       "60121 ANCONA",
+                                       "CALZATURIFICIO BRENTA SPA",
+                                       "VIA RIVIERA 4",
                                        "30121 VENEZIA"};
                 for (int i = 1; i <= 7; ++i)
                     w.Txt[i].setText(righe[i - 1]);

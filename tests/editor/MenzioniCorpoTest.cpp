@@ -107,11 +107,12 @@ TEST_F(MenzioniCorpo, UnaMenzioneLungaMemorizzataAltroveVieneRifiutataIntera)
 {
     const QString lunga = QString(79, QLatin1Char('L')) + QStringLiteral("Z");
     // Written by another program of the suite, which checks no width.
-    ASSERT_EQ(testsupport::ScriveSenzaLarghezze(
-                  shared::avvio.DbDogana->path(),
-                  "INSERT INTO TabellaMenzioni (MenzCodice, Menz44Descrizione1, Menz31Descrizione2) VALUES ('LUNGA', '" +
-                      lunga + "', 'DUE');"),
-              QString());
+    ASSERT_EQ(
+        testsupport::ScriveSenzaLarghezze(
+            shared::avvio.DbDogana->path(),
+            "INSERT INTO TabellaMenzioni (MenzCodice, Menz44Descrizione1, Menz31Descrizione2) VALUES ('LUNGA', '" +
+                lunga + "', 'DUE');"),
+        QString());
     box(13).setText("MIA");
     shared::ricerche.TaricCorrente.Menzioni = "LUNGA";
     risposte.clear();
