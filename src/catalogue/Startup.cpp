@@ -14,6 +14,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoRicerca.h"
 
 namespace catalogue {
 
@@ -287,6 +288,8 @@ void Startup::ApriTestata(int Index)
     const qint32 chiave = NumeroModello(Txt[Index + 2].Text());
     // A new model belongs to the entry shown, whatever entry another window read meanwhile.
     shared::avvio.CodiceDichiarante = shared::RTrimSpazi(DicKod.Text());
+    // A model of the catalogue carries no declaration's dates: its print starts from today.
+    const shared::DateDellaDichiarazione date;
     const qint32 risultato =
         editor::ApriTestata(chiave, cumulativa, editor::TitoloTestata(cumulativa, DicKod.Text(), Txt[1].Text()));
     if (risultato != chiave)

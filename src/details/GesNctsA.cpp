@@ -670,12 +670,13 @@ void GesNctsA::Cmdv_Click(int indice)
         return;
     }
     // A country that is still no two-letter code once the numeric ones are turned into ISO codes
-    // would be stored cut (AUT as AU, another country): said, and the box given back.
+    // would be stored cut (AUT as AU, another country): said, and the box given back. A country
+    // its certificate hides cannot be reached: it is not asked for (Memorizza keeps it out).
     for (int r = 1; r <= RigheDocumenti; ++r) {
         const int t = CasellaTipo(r);
-        const QString nazione = shared::TrimSpazi(Txt(t + 1).Text());
-        if (shared::TrimSpazi(Txt(t).Text()).isEmpty() || os::storedLength(nazione) <= LunghezzaNazione)
+        if (shared::TrimSpazi(Txt(t).Text()).isEmpty() || !Txt(t + 1).Visible() || NazioneConservabile(t))
             continue;
+        const QString nazione = shared::TrimSpazi(Txt(t + 1).Text());
         ControlliSospesi_ = false;
         forms::MsgBox(TestoNazioneLunga(r, nazione), forms::vbOKOnly | forms::vbExclamation,
                       QStringLiteral("SARVEL - ERRORE"));
@@ -684,6 +685,11 @@ void GesNctsA::Cmdv_Click(int indice)
     }
     Memorizza();
     Unload();
+}
+
+bool GesNctsA::NazioneConservabile(int casellaTipo)
+{
+    return os::storedLength(shared::TrimSpazi(Txt(casellaTipo + 1).Text())) <= LunghezzaNazione;
 }
 
 void GesNctsA::Memorizza()
@@ -704,7 +710,9 @@ void GesNctsA::Memorizza()
             continue;
         ++i;
         d.BolDocCod[i] = TrimSpazi(Txt(t).Text());
-        d.BolDocNaz[i] = TrimSpazi(Txt(t + 1).Text());
+        // Hidden by its certificate, a country is stored as it stands when it fits; one that
+        // would be stored cut is no country of this document and is not stored.
+        d.BolDocNaz[i] = NazioneConservabile(t) ? TrimSpazi(Txt(t + 1).Text()) : QString();
         double numero = 0;
         if (shared::LeggiNumero(shared::NullNum(Txt(t + 2).Text()), numero)) {
             const double anno = std::nearbyint(numero);

@@ -77,6 +77,8 @@ private:
     void NazioniInIso();
     void NazioneInIso(int casella);
     void Memorizza();
+    // The country of the row of type box `casellaTipo` fits its column whole.
+    bool NazioneConservabile(int casellaTipo);
 
     CaselleDocumenti Caselle() const;
     void VuotaRigheSenzaTipo(const CaselleDocumenti& caselle);

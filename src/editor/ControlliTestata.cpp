@@ -95,6 +95,21 @@ struct ControlloTestata {
         return errore;
     }
 
+    // Box 2's number no longer names co-holders: their identifiers and their five lines go, so
+    // that none is stored or printed beside the party that takes their place.
+    void lasciaCointestatari()
+    {
+        model::RecordTestata& t = aperto.modello.Testata;
+        if (VuotoTestata(t.BolCFPI1) && VuotoTestata(t.BolCFPI2))
+            return; // none, or cleared already: the lines are the party's own
+        t.BolCFPI1 = QStringLiteral(" ");
+        t.BolCFPI2 = QStringLiteral(" ");
+        t.BolCFFatt = 0;
+        t.BolSpCoint = 0;
+        for (CasellaTestata r : {ctSpeditore1, ctSpeditore2, ctSpeditore3, ctSpeditore4, ctSpeditore5})
+            riempi(r, QStringLiteral(" "));
+    }
+
     // Exporter (number, first line) and consignee (number, first line).
     bool soggetto(CasellaTestata c)
     {
@@ -116,6 +131,8 @@ struct ControlloTestata {
         }
         esito.errore = c;
         (esportatore ? aperto.modello.Testata.BolSpKmitt : aperto.modello.Testata.BolSpKdest) = 0;
+        if (esportatore && perNumero)
+            lasciaCointestatari();
         const QString testo = Trim(T(c));
         if (perNumero) {
             if (esportatore)

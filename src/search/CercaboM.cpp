@@ -445,8 +445,6 @@ void CercaboM::Form_Load()
     lbNaz.setCaption(Esportazione() ? QStringLiteral("Naz. dest.") : QStringLiteral("Naz. prov."));
     PreparaGriglia();
     Bolla.modello.ChiaveModello = 0;
-    // The register list starts from the series of the last entry or header read elsewhere.
-    Bolla.modello.Testata.BolSeriePS = model::serieLetta.BolSeriePS;
     CmdR[cmdSeleziona].setCaption(CaptionRicerca);
     CmdR[cmdSeleziona].setVisible(false);
     ImpostaTipiCampo();
@@ -582,6 +580,9 @@ void CercaboM::Btxt_GotFocus(int i)
     shared::messaggi.NumeroErrore = 0;
     tasti_.imposta(i);
     if (i == cRegistro) {
+        // The discharge group of the series of the entry or header read last: a declaration
+        // opened from the list meanwhile counts too.
+        Bolla.modello.Testata.BolSeriePS = model::serieLetta.BolSeriePS;
         shared::ApriTabSerie();
         if (shared::tabelleComuni.TabSerieAperta)
             PopolaRegistriPS();
@@ -667,6 +668,7 @@ void CercaboM::CercaModello()
     if (shared::TrimSpazi(a.CodiceDichiarante).isEmpty()) {
         Btxt[cModello].setText(a.CodiceDichiarante);
         Bolla.modello.Testata.BolSeriePS.clear();
+        model::serieLetta.BolSeriePS.clear(); // no entry: no series for the register list
         return;
     }
     const QString digitato = a.CodiceDichiarante;
@@ -1302,8 +1304,8 @@ void CercaboM::ApriBolla()
     if (shared::TrimSpazi(GridRic.TextMatrix(riga, 4)).isEmpty())
         GridRic.setTextMatrix(riga, 4, QStringLiteral("0"));
     CaricamentoGriglia = false;
-    shared::ricerca.DataLavoro = d.dataDichiarazione.isValid() ? d.dataDichiarazione : dao::zeroDate();
-    shared::ricerca.DataRiferimento = accettata ? d.dataAccettazione : shared::Oggi();
+    const shared::DateDellaDichiarazione date(d.dataDichiarazione.isValid() ? d.dataDichiarazione : dao::zeroDate(),
+                                              accettata ? d.dataAccettazione : shared::Oggi());
     Bolla.ModelloCumulativo.clear();
     Bolla.StatoModello = 2;
     RigaAperta = riga;
@@ -1368,9 +1370,9 @@ void CercaboM::StampaBolla()
     if (!TrovaBollaDellaRiga(riga, true, QStringLiteral("SARVEL - STAMPA BOLLA"), leggi))
         return;
     const QDate zero = dao::zeroDate();
-    shared::ricerca.DataLavoro = testata.BolDataDichiarazione == zero ? shared::Oggi() : testata.BolDataDichiarazione;
-    shared::ricerca.DataRiferimento =
-        testata.BolDataAccettazione == zero ? shared::Oggi() : testata.BolDataAccettazione;
+    const shared::DateDellaDichiarazione date(
+        testata.BolDataDichiarazione == zero ? shared::Oggi() : testata.BolDataDichiarazione,
+        testata.BolDataAccettazione == zero ? shared::Oggi() : testata.BolDataAccettazione);
     model::LeggiDichiarante(Bolla.modello);
     if (testata.BolCumulativa == QLatin1String("A")) {
         shared::messaggi.RispostaMsgBox =

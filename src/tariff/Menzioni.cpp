@@ -198,13 +198,35 @@ void Menzioni::MostraAltro(const shared::RigaTabella& riga)
     }
 }
 
+QString Menzioni::TestoDaMemorizzare(int k) const
+{
+    const QString testo = shared::RTrimSpazi(Btxt[k].Text());
+    const bool marca = Compressa(k) && !testo.trimmed().isEmpty();
+    return marca ? QString(MarcaCompressa) + testo : testo;
+}
+
 void Menzioni::MemorizzaRighe()
 {
+    for (int k = 1; k <= NumeroTestiMenzione; ++k)
+        tariffa.MenzioneScelta.impostaTesto(k - 1, TestoDaMemorizzare(k));
+}
+
+bool Menzioni::ConfermaPossibile()
+{
+    // A line longer than its field (another program stored it so) would refuse the whole save:
+    // named, and given back to be shortened; nothing is written.
     for (int k = 1; k <= NumeroTestiMenzione; ++k) {
-        const QString testo = shared::RTrimSpazi(Btxt[k].Text());
-        const bool marca = Compressa(k) && !testo.trimmed().isEmpty();
-        tariffa.MenzioneScelta.impostaTesto(k - 1, marca ? QString(MarcaCompressa) + testo : testo);
+        const QString testo = TestoDaMemorizzare(k);
+        const int larghezza = LarghezzeMenzione[size_t(k - 1)];
+        if (os::storedLength(testo) <= larghezza)
+            continue;
+        const int marca = testo.startsWith(MarcaCompressa) ? 1 : 0;
+        forms::MsgBox(TestoRigaTroppoLunga(k - 1, larghezza - marca), forms::vbOKOnly | forms::vbExclamation,
+                      QStringLiteral("SARVEL - ERRORE"));
+        Btxt[k].SetFocus();
+        return false;
     }
+    return true;
 }
 
 void Menzioni::Salva_recmenz(shared::RigaTabella& riga)

@@ -34,6 +34,7 @@ protected:
     void PulisciCampi() override;
     void MostraAltro(const shared::RigaTabella& riga) override;
     void RicercaChiave() override;
+    bool ConfermaPossibile() override;
     void ScriviAltro(shared::RigaTabella& riga, bool nuova) override;
     void Uscita() override;
     std::optional<shared::EsitoTasto> TastoProprio(int KeyCode) override;
@@ -41,6 +42,8 @@ protected:
 private:
     // The rows into MenzioneScelta's texts, "~" in front of a condensed row that holds text.
     void MemorizzaRighe();
+    // Row k (1 to 13) as it is stored, "~" in front when condensed and not blank.
+    QString TestoDaMemorizzare(int k) const;
     // The texts of the row in hand into MenzioneScelta, each at its width.
     void Memo_recMenz(const shared::RigaTabella& riga);
     // The code and the texts of MenzioneScelta into the row being written.

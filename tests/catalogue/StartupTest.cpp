@@ -6,9 +6,13 @@
 #include "catalogue/dati/Catalogo.h"
 #include "catalogue/RexTesta.h"
 #include "catalogue/Startup.h"
+#include "catalogue/Collegamenti.h"
+#include "printing/PrintBol.h"
+#include "printing/VediDoc.h"
+#include "shared/servizi/Orologio.h"
+#include "shared/servizi/StatoRicerca.h"
 #include "support/tempdir.h"
 
-#include <QProcess>
 #include "printing/Documenti.h"
 #include "editor/FexTesta.h"
 #include "model/Modello.h"
@@ -373,14 +377,11 @@ TEST_F(FinestraPrincipale, ExistingEntryShowsEveryValue)
 TEST_F(FinestraPrincipale, UnCodicePiuLungoDellaColonnaERifiutatoDaModificaColSuoNome)
 {
     // Written by another program of the suite, which checks no width.
-    QProcess altro;
-    altro.start(QStringLiteral("bash"),
-                {QStringLiteral(SARVEL_SOURCE_DIR "/tests/scripts/altro-programma.sh"), testsupport::buildDir(),
-                 shared::avvio.DbDogana->path(),
-                 QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES "
-                                "('E', 'BIG3' || replace(hex(zeroblob(100000)), '00', 'K'), 'LUNGA');")});
-    ASSERT_TRUE(altro.waitForFinished(15000));
-    ASSERT_EQ(altro.exitCode(), 0) << altro.readAllStandardError().toStdString();
+    ASSERT_EQ(testsupport::ScriveSenzaLarghezze(
+                  shared::avvio.DbDogana->path(),
+                  QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES "
+                                 "('E', 'BIG3' || replace(hex(zeroblob(100000)), '00', 'K'), 'LUNGA');")),
+              QString());
     ft::typeText(QStringLiteral("BIG3"), &s->CodTab);
     ASSERT_EQ(s->cmd_r[0].Caption(), QStringLiteral("&MODIFICA"));
     r.onShow = [this](const forms::ShownBox&) { r.push(forms::vbOK); };
@@ -760,6 +761,76 @@ TEST_F(FinestraPrincipale, ModelNumberBoxTakesTheDeclarationChosenInTheSearch)
     EXPECT_EQ(giri, 1);
     EXPECT_EQ(s->Txt[2].Text(), QStringLiteral("43")) << "the row clicked, not the first";
     EXPECT_TRUE(r.shown().empty());
+}
+
+// A declaration opened from the search lends its dates to nothing after it: a model created and
+// printed afterwards is stored without that declaration date and prints today in box 54.
+TEST_F(FinestraPrincipale, AModelCreatedAfterTheSearchCarriesNoDateOfTheDeclarationOpened)
+{
+    catalogue::CollegaFinestre();
+    shared::FissaOggi(QDate(2026, 12, 17));
+    auto& db = *shared::avvio.DbDogana;
+    db.execute("INSERT INTO Modellobase (BolKey, BolDataDichiarazione, BolDataAccettazione, BolDichiarante)"
+               " VALUES (42, ?, ?, 'STANDARD')",
+               {QDate(2024, 3, 5), QDate(2024, 3, 5)});
+    db.execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo) VALUES (42, 1)");
+    db.execute("INSERT INTO ModelloPiede (BolBaseRif) VALUES (42)");
+    db.execute("INSERT INTO BollaEsito (BolBaseRif) VALUES (42)");
+    ApriVoce(QStringLiteral("STANDARD"));
+
+    int testate = 0;
+    ft::ModalDriver testata("FexTesta", [&](forms::Form& finestra) {
+        auto& t = static_cast<editor::FexTesta&>(finestra);
+        ++testate;
+        if (testate == 1) {
+            // Declaration 42, opened from the search and left as it is.
+            EXPECT_EQ(shared::ricerca.DataLavoro, QDate(2024, 3, 5));
+            r.push(forms::vbYes); // CONFERMI L'ABBANDONO DELLA BOLLA?
+            ft::click(t.CmdT[3]);
+            return;
+        }
+        // The new model: saved and printed, every forcible error forced.
+        t.aperto().StampaDopoConferma = true;
+        r.onShow = [this](const forms::ShownBox&) { r.push(forms::vbYes); };
+        ft::click(t.CmdT[2]);
+        r.onShow = nullptr;
+    });
+    ft::ModalWindow<search::CercaboM> ricerca("CercaboM", [&](search::CercaboM& w) {
+        ft::click(w.CmdR[2]);
+        ASSERT_EQ(w.RigheRisultato(), 1);
+        w.GridRic.SetFocus();
+        forms::DoEvents();
+        ft::pressKey(forms::vbKeyReturn);
+        forms::DoEvents();
+        ft::click(w.CmdR[0]);
+    });
+    s->Txt[2].SetFocus();
+    forms::DoEvents();
+    ft::pressKey(forms::vbKeyF4);
+    forms::DoEvents();
+    ASSERT_EQ(testate, 1);
+    ASSERT_EQ(s->Txt[2].Text(), QStringLiteral("42"));
+
+    ft::ModalWindow<printing::PrintBol> dialogo(
+        "PrintBol", [](printing::PrintBol& w) { ft::click(w.Command1[printing::cmdVisualizza]); });
+    QString stampato;
+    ft::ModalWindow<printing::VediDoc> vista("VediDoc", [&](printing::VediDoc& w) {
+        stampato = w.RichTextBox1.Text();
+        ft::closeByUser(w);
+    });
+    s->Txt[2].setText(QStringLiteral("0"));
+    g->clic(s->cmdBolla[0]);
+    forms::DoEvents();
+    ASSERT_EQ(testate, 2);
+    EXPECT_EQ(dialogo.runs(), 1);
+    ASSERT_EQ(vista.runs(), 1);
+    const qint32 nuovo = s->Txt[2].Text().toInt();
+    ASSERT_NE(nuovo, 0);
+    ASSERT_NE(nuovo, 42);
+    EXPECT_EQ(ValoreTestata(nuovo, QStringLiteral("BolDataDichiarazione")).toDate(), dao::zeroDate())
+        << "no declaration's date on a model of the catalogue";
+    EXPECT_TRUE(stampato.contains(QStringLiteral("17/12/2026"))) << stampato.toStdString();
+    EXPECT_FALSE(stampato.contains(QStringLiteral("05/03/2024"))) << stampato.toStdString();
 }
 
 TEST_F(FinestraPrincipale, SeriesAndAuthorisationPickers)

@@ -565,6 +565,38 @@ TEST_F(DocumentiFinestra, UnaNazioneDiTreLettereNonSiConservaTroncata)
     EXPECT_EQ(aperto.modello.DocumentiAllegati.BolDocNaz[2].str(), "AT");
 }
 
+// A country typed, then a type whose certificate hides the country column: CONFERMA asks nothing
+// of a box the user can no longer reach. Hidden, a country that fits is stored as it stands; one
+// that would be stored cut is not stored at all.
+TEST_F(DocumentiFinestra, UnaNazioneNascostaDalCertificatoNonFermaLaConferma)
+{
+    const struct {
+        const char* nazione;
+        const char* memorizzata;
+    } casi[] = {{"AUT", ""}, {"AT", "AT"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nazione);
+        Documenti({{"N954", "FR", 2020, "A", 0, "", 0, 0}});
+        risposte.clear();
+        bool aperta = true;
+        Apri([&](GesNctsA& w) {
+            Scrivi(w.Txt(2), c.nazione);
+            Scrivi(w.Txt(1), "N380");
+            ft::pressKey(forms::vbKeyReturn);
+            ASSERT_FALSE(w.Txt(2).Visible());
+            Conferma(w);
+            aperta = w.Loaded();
+        });
+        EXPECT_FALSE(aperta);
+        EXPECT_EQ(Testi(risposte), QStringList{});
+        const auto& d = aperto.modello.DocumentiAllegati;
+        ASSERT_EQ(d.BolDocNum, 1);
+        EXPECT_EQ(d.BolDocCod[1].trimmed(), "N380");
+        EXPECT_EQ(d.BolDocNaz[1].trimmed(), c.memorizzata);
+        EXPECT_EQ(d.BolDocDes[1].trimmed(), "A");
+    }
+}
+
 TEST_F(DocumentiFinestra, RicercaDelTipoImpostaLaRiga)
 {
     Apri([](GesNctsA& w) {

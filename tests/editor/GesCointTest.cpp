@@ -435,6 +435,69 @@ TEST_F(Cointestatari, DallaTestataIlCodiceApreLaFinestraEIlSalvataggioScrive)
     EXPECT_EQ(Campo("Modellobase", "BolCFFatt", "BolKey", chiave), "0");
 }
 
+// Box 2 from co-holders back to one party, of the registry or typed: no co-holder identifier nor
+// co-holder line stays stored (the article's "CF=" line and box 2 print from them).
+TEST_F(Cointestatari, TornandoAUnSoloSoggettoICointestatariSiCancellano)
+{
+    struct Caso {
+        const char* nome;
+        QString numero;
+        std::vector<int> risposte; // the questions answered, in order
+        const char* riga1;         // box 2, line 1 as stored
+    };
+    const Caso casi[] = {
+        {"dall'anagrafica", "04567890126", {}, "TRASPORTI ADRIATICI SRL"},
+        {"indirizzo libero", PartitaIva("0555555555"), {forms::vbNo}, ""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (!f || !f->Loaded()) {
+            ASSERT_TRUE(Apri(0));
+        }
+        const qint32 chiave = aperto.modello.ChiaveModello;
+        box(13).setText("09876543210");
+        box(22).setText("1");
+        box(34).setText("A");
+        {
+            ft::ModalWindow<editor::GesCoint> driver("GesCoint", [&](editor::GesCoint& w) {
+                const char* righe[] = {"04567890126",
+                                       "02345670273",
+                                       "TRASPORTI ADRIATICI SRL",
+                                       "60121 ANCONA",
+                                       "CALZATURIFICIO BRENTA SPA",
+                                       "VIA RIVIERA 4",
+                                       "30121 VENEZIA"};
+                for (int i = 1; i <= 7; ++i)
+                    w.Txt[i].setText(righe[i - 1]);
+                ft::click(w.CmdCoin[0]);
+            });
+            g->lascia(1, "9");
+            ASSERT_EQ(driver.runs(), 1);
+        }
+        ASSERT_EQ(box(6).Text(), "30121 VENEZIA");
+        for (int r : c.risposte)
+            risposte.push(r);
+        g->lascia(1, c.numero);
+        EXPECT_EQ(box(1).Text().trimmed(), c.numero);
+        EXPECT_EQ(box(6).Text().trimmed(), "") << "the co-holder's town line";
+        risposte.clear();
+        risposte.onShow = [this](const forms::ShownBox&) { risposte.push(forms::vbYes); };
+        ft::click(f->CmdT[2]);
+        forms::DoEvents();
+        risposte.onShow = nullptr;
+        ASSERT_FALSE(f->Loaded());
+        EXPECT_EQ(Campo("Modellobase", "Bol02SpeditorePiva", "BolKey", chiave), c.numero);
+        EXPECT_EQ(Campo("Modellobase", "BolCFPI1", "BolKey", chiave), "");
+        EXPECT_EQ(Campo("Modellobase", "BolCFPI2", "BolKey", chiave), "");
+        EXPECT_EQ(Campo("Modellobase", "Bol02Speditore1", "BolKey", chiave), c.riga1);
+        EXPECT_EQ(Campo("Modellobase", "Bol02Speditore4", "BolKey", chiave).contains("RIVIERA"), false);
+        EXPECT_EQ(Campo("Modellobase", "Bol02Speditore5", "BolKey", chiave), "");
+        f.reset();
+        aperto.tabelle = {};
+        aperto.modello = model::Modello{};
+    }
+}
+
 TEST_F(Cointestatari, DallaTestataUscitaTornaAlNumero)
 {
     ft::ModalWindow<editor::GesCoint> driver("GesCoint", [](editor::GesCoint& w) { ft::click(w.CmdCoin[1]); });

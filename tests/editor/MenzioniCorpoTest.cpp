@@ -7,9 +7,8 @@
 #include "tariff/GesMenz.h"
 #include "tariff/dati/RecordMenzione.h"
 #include "tariff/TaricCli.h"
-#include "support/tempdir.h"
+#include "support/RigaTenuta.h"
 
-#include <QProcess>
 #include "shared/servizi/StatoMessaggi.h"
 
 using namespace aiutoarticoli;
@@ -108,14 +107,12 @@ TEST_F(MenzioniCorpo, UnaMenzioneLungaMemorizzataAltroveVieneRifiutataIntera)
 {
     const QString lunga = QString(79, QLatin1Char('L')) + QStringLiteral("Z");
     // Written by another program of the suite, which checks no width.
-    QProcess altro;
-    altro.start(QStringLiteral("bash"),
-                {QStringLiteral(SARVEL_SOURCE_DIR "/tests/scripts/altro-programma.sh"), testsupport::buildDir(),
-                 shared::avvio.DbDogana->path(),
-                 "INSERT INTO TabellaMenzioni (MenzCodice, Menz44Descrizione1, Menz31Descrizione2) VALUES ('LUNGA', '" +
-                     lunga + "', 'DUE');"});
-    ASSERT_TRUE(altro.waitForFinished(15000));
-    ASSERT_EQ(altro.exitCode(), 0) << altro.readAllStandardError().toStdString();
+    ASSERT_EQ(
+        testsupport::ScriveSenzaLarghezze(
+            shared::avvio.DbDogana->path(),
+            "INSERT INTO TabellaMenzioni (MenzCodice, Menz44Descrizione1, Menz31Descrizione2) VALUES ('LUNGA', '" +
+                lunga + "', 'DUE');"),
+        QString());
     box(13).setText("MIA");
     shared::ricerche.TaricCorrente.Menzioni = "LUNGA";
     risposte.clear();

@@ -85,11 +85,13 @@ protected:
         c.PrintBol = [this](model::ModelloAperto& bolla) {
             ++stampe;
             chiaveStampata = bolla.modello.ChiaveModello;
+            dateStampa = {shared::ricerca.DataLavoro, shared::ricerca.DataRiferimento};
         };
         return c;
     }();
     int tariffe = 0, stampe = 0;
     qint32 chiaveStampata = 0;
+    std::pair<QDate, QDate> dateStampa; // DataLavoro and DataRiferimento as the print found them
     QString taricScelto;
     std::unique_ptr<testsupport::RigaTenuta> figlio;
 };
@@ -390,6 +392,46 @@ TEST_F(Ricerca, ElencoRegistriNelGruppoDellUltimaTestataLetta)
     EXPECT_EQ(elenco(), QStringList{"PS01"}) << "the group G1 of the series PS01 of declaration 42";
 }
 
+// In one opening of the search, the register list follows each declaration opened from the list:
+// filled again from the last header read every time box 30 takes the focus.
+TEST_F(Ricerca, ElencoRegistriRiempitoDopoOgniBollaAperta)
+{
+    db().execute("INSERT INTO TabellaSerieSemplificata (SspCodice, SspDescrizione, SspCarScar, SspGruppoScarico)"
+                 " VALUES ('PS03', 'REGISTRO ALTRO GRUPPO', 'C', 'G2')");
+    ft::ModalWindow<editor::FexTesta> testata("FexTesta", [](editor::FexTesta& t) { t.Unload(); });
+    apri([&](CercaboM& w) {
+        testsupport::Guida g(w, &risposte);
+        const auto elenco = [&] {
+            g.fuoco(w.Btxt[30]);
+            g.tasto(forms::vbKeyF4);
+            QStringList serie;
+            for (int k = 0; k < w.ListSerie.ListCount(); ++k)
+                serie << w.ListSerie.List(k).left(4);
+            g.tasto(forms::vbKeyReturn);
+            w.Btxt[30].setText(QString()); // no filter on the series
+            return serie;
+        };
+        EXPECT_EQ(elenco(), (QStringList{"PS01", "PS03"})) << "no header read: no group";
+        ft::click(w.CmdR[2]);
+        const struct {
+            int riga;
+            QStringList serie;
+        } casi[] = {
+            {1, {"PS01"}},         // 42, series PS01 of group G1
+            {2, {"PS01", "PS03"}}, // 1000042, series .EXP not in the table: no group
+            {1, {"PS01"}},
+        };
+        for (const auto& c : casi) {
+            inLista(w, c.riga);
+            ft::pressKey(forms::vbKeyReturn);
+            forms::DoEvents();
+            EXPECT_EQ(elenco(), c.serie) << c.riga;
+        }
+        ft::click(w.CmdR[0]);
+    });
+    EXPECT_EQ(testata.runs(), 3);
+}
+
 // No label of the filters is drawn over a box: the "-" of the register numbers lies between them.
 TEST_F(Ricerca, LeEtichetteStannoFuoriDalleCaselle)
 {
@@ -466,6 +508,8 @@ TEST_F(Ricerca, InvioApreLaTestataDellaChiaveDellaRiga)
         ft::pressKey(forms::vbKeyReturn);
         forms::DoEvents();
         EXPECT_EQ(aperte, 1);
+        EXPECT_EQ(shared::ricerca.DataLavoro, dao::zeroDate()) << "the dates go with the declaration";
+        EXPECT_EQ(shared::ricerca.DataRiferimento, dao::zeroDate());
         EXPECT_EQ(chiavi(w), (QStringList{Zero, "    45 N", Grande}));
         EXPECT_FALSE(w.Bolla.ModelloSalvato);
         ft::click(w.CmdR[0]);
@@ -562,7 +606,11 @@ TEST_F(Ricerca, StampaDiUnaBollaAbbinata)
         EXPECT_EQ(w.Bolla.tabelle.RsTestata->field("BolKey").toLong(), 1000042);
         EXPECT_EQ(w.Bolla.modello.Testata.BolCumulativa, "A");
         EXPECT_EQ(shared::avvio.CodiceDichiarante, "STANDARD");
-        EXPECT_EQ(shared::ricerca.DataLavoro, QDate(2024, 2, 14));
+        EXPECT_EQ(dateStampa.first, QDate(2024, 2, 14));
+        EXPECT_EQ(dateStampa.second, shared::Oggi()) << "no acceptance date: today";
+        // The print over, no date of the declaration stays for a model printed another way.
+        EXPECT_EQ(shared::ricerca.DataLavoro, dao::zeroDate());
+        EXPECT_EQ(shared::ricerca.DataRiferimento, dao::zeroDate());
         EXPECT_EQ(w.GridRic.Row(), 2) << "the printed row current again";
         ft::pressKey(forms::vbKeyF2); // F2 presses USCITA also while the list has the keys
         forms::DoEvents();

@@ -2,11 +2,13 @@
 
 #include "platform/dao/dao.h"
 #include "platform/forms/application.h"
+#include "support/tempdir.h"
 
 #include <QByteArray>
 #include <QDataStream>
 #include <QFile>
 #include <QIODevice>
+#include <QProcess>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -194,6 +196,18 @@ bool ClessidraDurante(const std::function<void()>& azione)
     fine = true;
     guarda.join();
     return clessidra;
+}
+
+QString ScriveSenzaLarghezze(const QString& percorso, const QString& istruzioni)
+{
+    QProcess altro;
+    altro.start(QStringLiteral("bash"), {QStringLiteral(SARVEL_SOURCE_DIR "/tests/scripts/altro-programma.sh"),
+                                         buildDir(), percorso, istruzioni});
+    if (!altro.waitForFinished(60000))
+        return QStringLiteral("altro-programma.sh non finito: ") + altro.errorString();
+    if (altro.exitStatus() != QProcess::NormalExit || altro.exitCode() != 0)
+        return QString::fromLocal8Bit(altro.readAllStandardError());
+    return QString();
 }
 
 } // namespace testsupport

@@ -40,6 +40,10 @@ private:
 QString ScriveAltroProgramma(const QString& percorso, const QString& tabella, const QVariantList& chiave,
                              const QVariantMap& campi, const QString& indice = QStringLiteral("primaria"));
 
+// Another program of the suite that checks no column's width (tests/scripts/altro-programma.sh)
+// runs the SQL `istruzioni` on the database file `percorso`. Empty when done, otherwise why not.
+QString ScriveSenzaLarghezze(const QString& percorso, const QString& istruzioni);
+
 // Another program writing a database file: a write transaction of a workspace of its own, open on
 // the file `percorso` until this object ends (rolled back). Every write of the program to that
 // file waits for it and, past the busy timeout, is refused with 3218.

@@ -198,6 +198,59 @@ TEST_F(MenzioniFinestra, AMentionHeldByAnotherProgramIsReportedAndKept)
     f.Unload();
 }
 
+// A line another program stored longer than its field: CONFERMA names it and gives it back to be
+// shortened, writing nothing; shortened, the mention is stored with the change made elsewhere.
+TEST_F(MenzioniFinestra, ALineLongerThanItsFieldIsNamedAndCanBeShortened)
+{
+    const struct {
+        const char* campo;
+        QString memorizzata;
+        int riga; // row of the window
+        QString testo;
+        QString breve; // the line shortened
+        QString salvata;
+    } casi[] = {
+        {"Menz31Descrizione4", QString(80, 'L'), 4,
+         "LA RIGA 4 DEL RIQUADRO 31 CONTIENE PIU' DI 73 CARATTERI:\nACCORCIARLA PER POTERLA MEMORIZZARE",
+         QString(73, 'L'), QString(73, 'L')},
+        {"Menz44Descrizione5", "~" + QString(80, 'C'), 13,
+         "LA RIGA 5 DEL RIQUADRO 44 CONTIENE PIU' DI 72 CARATTERI:\nACCORCIARLA PER POTERLA MEMORIZZARE",
+         QString(72, 'C'), "~" + QString(72, 'C')},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.campo);
+        shared::avvio.DbDogana->execute("DELETE FROM TabellaMenzioni WHERE MenzCodice = 'LUNGA'");
+        // Written by another program of the suite, which checks no width.
+        ASSERT_EQ(testsupport::ScriveSenzaLarghezze(
+                      shared::avvio.DbDogana->path(),
+                      QStringLiteral("INSERT INTO TabellaMenzioni (MenzCodice, Menz31Descrizione1, %1)"
+                                     " VALUES ('LUNGA', 'PRIMA', '%2');")
+                          .arg(QLatin1String(c.campo), c.memorizzata)),
+                  QString());
+        risposte.clear();
+        Menzioni f;
+        Apri(f);
+        Codice(f, QStringLiteral("LUNGA"));
+        Riga_(f, 1, QStringLiteral("NUOVA"), false); // the line the user changes
+        testsupport::Guida(f).clic(f.Cmdv[Menzioni::cmdConferma]);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_TESTO(risposte.last().text, c.testo);
+        EXPECT_TESTO(risposte.last().title, "SARVEL - ERRORE");
+        EXPECT_EQ(f.ActiveControl(), &f.Btxt[c.riga]);
+        EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+        EXPECT_TESTO(Campo("LUNGA", "Menz31Descrizione1"), "PRIMA") << "nothing written";
+        EXPECT_TESTO(Campo("LUNGA", c.campo), c.memorizzata);
+
+        f.Btxt[c.riga].setText(c.breve);
+        risposte.clear();
+        testsupport::Guida(f).clic(f.Cmdv[Menzioni::cmdConferma]);
+        EXPECT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
+        EXPECT_TESTO(Campo("LUNGA", "Menz31Descrizione1"), "NUOVA" + QString(61, ' '));
+        EXPECT_TESTO(Campo("LUNGA", c.campo), c.salvata);
+        f.Unload();
+    }
+}
+
 // Mentions another program has made unreadable: said once, no new mention offered over them.
 TEST_F(MenzioniFinestra, AnUnreadableTableOffersNoInsertion)
 {

@@ -321,6 +321,8 @@ void EditorRecord::Btxt_LostFocus(int i)
 
 void EditorRecord::Conferma()
 {
+    if (!ConfermaPossibile())
+        return;
     PreparaConferma();
     const int esito = ScriviRigaMostrata(
         p_.campoChiave,

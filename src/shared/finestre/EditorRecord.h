@@ -132,6 +132,9 @@ protected:
     virtual void MostraAltro(const RigaTabella& riga) { (void)riga; }
     // The lookup of the key box; a code chosen goes on through ScegliCodice.
     virtual void RicercaChiave();
+    // Before the confirm writes: false writes nothing and keeps the window as it is (the hook
+    // has said why).
+    virtual bool ConfermaPossibile() { return true; }
     // Before the confirm writes.
     virtual void PreparaConferma() {}
     // The fields written beyond the value boxes; `nuova` for a row added.

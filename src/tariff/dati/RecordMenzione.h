@@ -29,6 +29,9 @@ inline constexpr char16_t MarcaCompressa = u'~';
 QString TestoRigaResta(int k, int limite);
 // The same for line `riga` of box `riquadro` ("B" of the footer).
 QString TestoRigaResta(int riga, const QString& riquadro, int limite);
+// Text `k` (0 to 12) holds more than `limite` characters, what its field keeps (another program
+// stored it so): the confirm refuses it, naming the line. The message.
+QString TestoRigaTroppoLunga(int k, int limite);
 
 // A coded mention in hand: its code (empty = none) and its 13 fixed-width texts.
 struct RecordMenzione {
