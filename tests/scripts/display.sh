@@ -29,6 +29,8 @@ limite=${SARVEL_DISPLAY_LIMIT:-100}
 copia=""
 fine() {
   local esito=$?
+  # Every step runs, whatever one before it met: the logs are kept even when a stop fails.
+  set +e
   for processo in $openbox $xvfb; do
     kill "$processo" 2>/dev/null || true
     wait "$processo" 2>/dev/null || true

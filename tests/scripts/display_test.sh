@@ -71,10 +71,14 @@ SARVEL_DISPLAY_LOGS="$work/logs2" bash "$display" true >/dev/null 2>&1 || fail "
 [ -f "$work/logs2-failed/xvfb.log" ] || fail "a run that passed emptied the last failed run's logs"
 
 # Ended by a signal: failed, said, the logs kept.
-out=$(SARVEL_DISPLAY_LOGS="$work/logs3" bash "$display" bash -c 'kill -SEGV $$' 2>&1) &&
-  fail "a program ended by a signal passed"
+out=$(SARVEL_DISPLAY_LOGS="$work/logs3" bash "$display" bash -c 'kill -SEGV $$' 2>&1)
+status=$?
+[ "$status" -ne 0 ] || fail "a program ended by a signal passed"
 grep -q "ended by signal 11" <<<"$out" || fail "a program ended by a signal: no word of it: $out"
-[ -f "$work/logs3/xvfb.log" ] || fail "a program ended by a signal: xvfb.log not kept"
+if [ ! -f "$work/logs3/xvfb.log" ]; then
+  fail "a program ended by a signal: xvfb.log not kept (status $status, kept: $(ls -A "$work/logs3" | tr '\n' ' '))"
+  echo "$out"
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "display_test.sh: $failures failures"
