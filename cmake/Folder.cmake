@@ -1,12 +1,9 @@
-# The folders a folder of src/ may use, from scripts/layers.txt, with the folders those may use in
-# turn (a header of a lower folder includes its own lower folders), less the folders its own row (the
-# "*" row for a folder not listed) names with a "-", in the variable `out`; in `hidden` (when given) the folders with a row of their
-# own or named with a "-" that it does not reach.
-function(sarvel_folder_uses folder out)
-  set(_hidden_out "${ARGV2}")
-  set(_all "")
+# The rows of scripts/layers.txt, in the caller's scope: `_uses_<folder>` the row of each folder
+# listed, `_listed_<folder>` TRUE for it, `_all` those folders, `_default` the "*" row.
+macro(sarvel_read_rows)
   file(STRINGS ${CMAKE_SOURCE_DIR}/scripts/layers.txt _rows REGEX "^[^#]*:")
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scripts/layers.txt)
+  set(_all "")
   set(_default "")
   foreach(_row IN LISTS _rows)
     string(REGEX REPLACE "#.*" "" _row "${_row}")
@@ -22,6 +19,15 @@ function(sarvel_folder_uses folder out)
       list(APPEND _all ${_f})
     endif()
   endforeach()
+endmacro()
+
+# The folders a folder of src/ may use, from scripts/layers.txt, with the folders those may use in
+# turn (a header of a lower folder includes its own lower folders), less the folders its own row (the
+# "*" row for a folder not listed) names with a "-", in the variable `out`; in `hidden` (when given) the folders with a row of their
+# own or named with a "-" that it does not reach.
+function(sarvel_folder_uses folder out)
+  set(_hidden_out "${ARGV2}")
+  sarvel_read_rows()
   set(_todo ${folder})
   set(_seen "")
   while(_todo)
@@ -57,19 +63,12 @@ function(sarvel_folder_uses folder out)
   endif()
 endfunction()
 
-# Links src/`f` into the include tree `tree`: the folder whole, or, where one of the folders
-# `hidden` lies inside it, its entries one by one with the hidden folder left out.
+# Links src/`f` into the include tree `tree`, file by file: each folder a real folder of the tree,
+# each file a link to its source, so that a path climbing back with ".." stays in the tree (a
+# linked folder's ".." would be the source's own parent, and every folder of src/ beside it).
+# The folders `hidden` are left out.
 function(sarvel_link_folder tree f hidden)
-  set(_inside "")
-  foreach(_h IN LISTS hidden)
-    string(FIND "${_h}" "${f}/" _at)
-    if(_at EQUAL 0)
-      list(APPEND _inside ${_h})
-    endif()
-  endforeach()
-  if(NOT _inside)
-    get_filename_component(_parent ${tree}/${f} DIRECTORY)
-    file(MAKE_DIRECTORY ${_parent})
+  if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/src/${f})
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${f} ${tree}/${f} SYMBOLIC)
     return()
   endif()
@@ -78,8 +77,8 @@ function(sarvel_link_folder tree f hidden)
   file(GLOB _entries LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/src
        ${CMAKE_SOURCE_DIR}/src/${f}/*)
   foreach(_e IN LISTS _entries)
-    if(NOT _e IN_LIST _inside)
-      sarvel_link_folder(${tree} ${_e} "${_inside}")
+    if(NOT _e IN_LIST hidden)
+      sarvel_link_folder(${tree} ${_e} "${hidden}")
     endif()
   endforeach()
 endfunction()
@@ -109,7 +108,22 @@ function(sarvel_include_tree name folder)
   target_include_directories(${name} PRIVATE ${_tree})
 endfunction()
 
-# A folder of src/ becomes one static library of every .cpp in it.
+# The folders the row of `folder` in scripts/layers.txt names as used directly (the "*" row for a
+# folder not listed), without those named with a "-", in the variable `out`.
+function(sarvel_folder_row folder out)
+  sarvel_read_rows()
+  if(_listed_${folder})
+    set(_own ${_uses_${folder}})
+  else()
+    set(_own ${_default})
+  endif()
+  list(FILTER _own EXCLUDE REGEX "^-")
+  set(${out} ${_own} PARENT_SCOPE)
+endfunction()
+
+# A folder of src/ becomes one static library of every .cpp in it, linked with the libraries of
+# the folders its row of scripts/layers.txt names (the one list of what it uses: a folder inside
+# its own, model/dati in model, is its own code) and with the outside libraries given after `dir`.
 function(sarvel_library name dir)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
   list(FILTER _src INCLUDE REGEX "\\.cpp$")
@@ -122,7 +136,20 @@ function(sarvel_library name dir)
   string(REGEX REPLACE "^src/" "" _folder "${dir}")
   sarvel_include_tree(${name} ${_folder})
   target_compile_definitions(${name} PUBLIC SARVEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  target_link_libraries(${name} PUBLIC ${ARGN})
+  sarvel_folder_row(${_folder} _row)
+  set(_libs "")
+  foreach(_f IN LISTS _row)
+    string(FIND "${_f}/" "${_folder}/" _inside)
+    string(REPLACE "/" "_" _lib "${_f}")
+    if(TARGET ${_lib})
+      list(APPEND _libs ${_lib})
+    elseif(_inside EQUAL 0 OR "${_folder}/" MATCHES "^${_f}/")
+      continue()
+    else()
+      message(FATAL_ERROR "${dir}: scripts/layers.txt names ${_f}, which is no library defined before it")
+    endif()
+  endforeach()
+  target_link_libraries(${name} PUBLIC ${_libs} ${ARGN})
 endfunction()
 
 # tests/<name>/*.cpp (or the folder given after the name) become the test executable test_<name>,
@@ -152,8 +179,11 @@ function(sarvel_tests name)
   if(SARVEL_PCH)
     target_precompile_headers(test_${name} REUSE_FROM testsupport)
   endif()
+  # Qt's logging rules emptied: a rule of the caller's that hid a warning would blind the cases
+  # that read one.
   set(_env
     "QT_QPA_PLATFORM=offscreen"
+    "QT_LOGGING_RULES="
     "LC_ALL=C.UTF-8"
     "SARVEL_TEST_BIN=${CMAKE_BINARY_DIR}"
     "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
@@ -175,13 +205,15 @@ function(sarvel_tests name)
   if(SARVEL_TESTS_PER_EXECUTABLE)
     # One test per executable, its cases in a random order in one process (GoogleTest prints the
     # seed: --gtest_random_seed=N replays the order).
+    # Through tests/scripts/to_the_end.sh: a program that leaves before its last case fails.
     set(_args --gtest_color=no --gtest_shuffle)
+    set(_run bash ${CMAKE_SOURCE_DIR}/tests/scripts/to_the_end.sh $<TARGET_FILE:test_${name}>)
     if(_con_immagini)
-      add_test(NAME ${name} COMMAND test_${name} ${_args} --immagini=senza)
-      add_test(NAME ${name}_pictures COMMAND test_${name} ${_args} --immagini=sole)
+      add_test(NAME ${name} COMMAND ${_run} ${_args} --immagini=senza)
+      add_test(NAME ${name}_pictures COMMAND ${_run} ${_args} --immagini=sole)
       set_tests_properties(${name}_pictures PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 900 LABELS "pictures;slow")
     else()
-      add_test(NAME ${name} COMMAND test_${name} ${_args})
+      add_test(NAME ${name} COMMAND ${_run} ${_args})
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 900)
   else()

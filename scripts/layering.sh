@@ -124,6 +124,19 @@ while IFS=: read -r file line text; do
     allowed=$REPLY
     inc=${text#*\"}
     inc=${inc%%\"*}
+    # Includes are rooted at src/ and stay in the include path: an absolute path, or one that
+    # climbs with ".." (through a linked folder and back), reaches past the folders a library may
+    # use.
+    case "/$inc/" in
+        //*)
+            fail "$file:$line includes \"$inc\": an absolute path (includes are rooted at src/)"
+            continue
+            ;;
+        */../* | */./*)
+            fail "$file:$line includes \"$inc\": a path through \"..\" or \".\" (includes are rooted at src/)"
+            continue
+            ;;
+    esac
     folder_of "$inc"
     target=$REPLY
     [ -n "$target" ] || continue # a file of the same folder

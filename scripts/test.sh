@@ -11,7 +11,8 @@
 # build/display-logs/PART-failed.
 # Usage: bash scripts/test.sh [FILTER]
 #   FILTER: a GoogleTest filter, for example 'Filiali.*' or '*Picture*': only those cases run,
-#   headless, in the executables that have one; a filter that names no case fails.
+#   in the executables that have one (headless; the display cases on their X server); a filter
+#   that names no case fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/clean-env.sh
@@ -23,9 +24,10 @@ mkdir -p build
 failed=()
 bash scripts/setup.sh || failed+=("scripts/setup.sh")
 # Optimised as the program is built, without debug information: less to compile and link. Every
-# option the run relies on is set again: a build folder configured by hand keeps none of its own.
+# option the run relies on is set again, and the compiler's flags and a test launcher cached by
+# hand are reset (scripts/clean-env.sh): a build folder configured by hand keeps none of its own.
 built=false
-if cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+if cmake -S . -B build -G Ninja "${cache_reset[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DSARVEL_WERROR=ON -DSARVEL_TESTS_PER_EXECUTABLE=ON -DSARVEL_TEST_FOLDERS= -DSARVEL_SANITIZE=OFF \
     -DSARVEL_BENCH=ON -DSARVEL_UNITY=ON -DSARVEL_PCH=OFF -DSARVEL_TEST_OPTIMIZATION=-O1 -U SARVEL_TEST_TMPDIR \
     >/dev/null; then
@@ -37,6 +39,8 @@ if cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FL
 else
     failed+=("the configure (no build, no test run)")
 fi
+# CTest reads a file of its own in the build folder that may leave tests out: none is kept.
+rm -f build/CTestCustom.cmake build/CTestCustom.ctest
 if $built && [ -z "$filter" ]; then
     # The window rule, on the compiler's view of the code (after the build: the moc files exist).
     bash scripts/window-rule.sh build || failed+=("the window rule")
@@ -44,16 +48,22 @@ if $built && [ -z "$filter" ]; then
     QT_QPA_PLATFORM=offscreen ctest --test-dir build --no-tests=error --output-on-failure -j "$(nproc)" -LE display ||
         failed+=("the headless suite")
 elif $built; then
-    # Only the executables with a case the filter names run (each fails where it runs none).
-    mapfile -t chosen < <(ctest --test-dir build --show-only=json-v1 -LE display | python3 scripts/filtered_tests.py "$filter")
+    # Only the executables (display parts) with a case the filter names run (each fails where it
+    # runs none): the display parts first, one at a time, then the others side by side.
+    mapfile -t chosen < <(ctest --test-dir build --show-only=json-v1 | python3 scripts/filtered_tests.py "$filter")
     if [ ${#chosen[@]} -eq 0 ]; then
         echo "test.sh: no case matches the filter \"$filter\"" >&2
         failed+=("the cases (none matches)")
     else
         names=$(IFS='|'; echo "${chosen[*]}")
-        GTEST_FILTER=$filter QT_QPA_PLATFORM=offscreen \
-            ctest --test-dir build --no-tests=error --output-on-failure -j "$(nproc)" -R "^($names)\$" ||
-            failed+=("the cases")
+        if printf '%s\n' "${chosen[@]}" | grep -q '^display_'; then
+            GTEST_FILTER=$filter ctest --test-dir build --no-tests=error --output-on-failure -L display \
+                -R "^($names)\$" || failed+=("the display cases")
+        fi
+        if printf '%s\n' "${chosen[@]}" | grep -vq '^display_'; then
+            GTEST_FILTER=$filter QT_QPA_PLATFORM=offscreen ctest --test-dir build --no-tests=error \
+                --output-on-failure -j "$(nproc)" -LE display -R "^($names)\$" || failed+=("the cases")
+        fi
     fi
 fi
 if [ -s "$SARVEL_SKIPS" ]; then

@@ -9,9 +9,12 @@ flags the build gives them (BUILD/compile_commands.json, written by CMake), and 
 "file:line: what" for each finding; nothing when there is none. Exit 0 either way, 2 when it cannot
 run.
 
-It reads the units of every library whose include tree reaches the form kit. A window file is a
-file of a walled window folder (a library whose include tree reaches the form kit and not the data
-layer): its .cpp and .h files. In a window file it refuses:
+It reads the units of every library but the data layer's own. A window file is a
+file of a walled window folder (a library whose include tree reaches the shared windows, and so the
+form kit, and not the data layer): its .cpp and .h files. In a window file it refuses:
+  - a declaration in the data layer's namespaces (dao, shared::dati: a class of the layer declared
+    by hand, the handles' inside specialised), a linkage specification (extern "C") or an asm label
+    (a symbol named by hand: the engine's functions reached without their header);
   - SQL text in the literals of one statement or declaration, however joined (adjacent literals,
     concatenation, .arg) or built in a local over several statements;
   - a write to the SQL text of a table-access reader (a member whose name holds "sql", declared
@@ -71,6 +74,23 @@ SQL.append(re.compile(r"^\s*(?:BEGIN|COMMIT|ROLLBACK|VACUUM|REINDEX|ANALYZE)\s*;
 HINT = " (move the read or write to its table-access code)"
 RUNS_SQL = "a window runs SQL itself" + HINT
 WRITES_SQL = "a window writes the SQL text of a table-access reader" + HINT
+DECLARES_DATA = "a window declares the data layer's own (its namespaces dao or shared::dati)" + HINT
+DECLARES_C = "a window declares a function by a linkage or a symbol name of its own (the engine's)" + HINT
+
+# The namespaces of the data layer and of what the handles hold: a window declares nothing in them
+# (a class of the layer named by hand, the handles' inside specialised).
+DATA_NAMESPACES = ("dao", "shared::dati")
+
+
+def namespace_of(c):
+    """The namespace C is declared in (C itself for a namespace), qualified: "" for the global one."""
+    names = []
+    p = c if c.kind == K.NAMESPACE else c.semantic_parent
+    while p is not None and p.kind != K.TRANSLATION_UNIT:
+        if p.kind == K.NAMESPACE:
+            names.append(p.spelling)
+        p = p.semantic_parent
+    return "::".join(reversed(names))
 
 # Traces, messages and throws: a catch block holding one leaves a trace of its error.
 TRACES = {
@@ -126,16 +146,20 @@ class Build:
                     self.orig = line.split("=", 1)[1].strip()
         self.root = os.path.abspath(root) if root else self.orig
         self.src = os.path.join(self.root, "src")
-        platform = os.path.join(self.src, "platform") + os.sep
+        # The data layer's own files are not read (its catch blocks are the data layer's).
+        platform = tuple(os.path.join(self.src, "platform", f) + os.sep for f in ("dao", "dao_values"))
         main = os.path.join(self.src, "main.cpp")
         self.units = []
         covered_all = set()
         for e in entries:
             tree = self.include_tree(e)
-            # A library whose include path cannot reach the form kit holds no window.
-            if tree is not None and not os.path.isdir(os.path.join(tree, "platform", "forms")):
-                continue
-            walled = tree is not None and not os.path.isdir(os.path.join(tree, "platform", "dao"))
+            # A window library: its include path reaches the shared windows (and so the form kit)
+            # and not the data layer.
+            walled = (
+                tree is not None
+                and os.path.isdir(os.path.join(tree, "shared", "finestre"))
+                and not os.path.isdir(os.path.join(tree, "platform", "dao"))
+            )
             path = e["file"]
             content = None
             if "/Unity/unity_" in path:
@@ -187,10 +211,11 @@ class Build:
                 continue
             if a.startswith(("-W", "-O", "-f")) or a == entry["file"]:
                 continue
-            # A library's include tree links its folders of the configured tree: read the checked
-            # tree's own src/ instead (the compiler holds the include tree).
+            # A library's include tree, as the compiler reads it (an include under __has_include
+            # answered alike); it links the folders of the configured tree: a copy checked in its
+            # place is read from its own src/ (the compiler holds the include tree).
             if a.startswith("-I" + self.build) and "/include/" in a:
-                out.append("-I" + self.src)
+                out.append(a if self.root == self.orig else "-I" + self.src)
                 continue
             out.append(self.remap(a))
         return out
@@ -245,7 +270,14 @@ def is_sql(parts):
             after = parts[k + 1 :]
             t = re.sub(r"%([1-9])", lambda m: after[int(m.group(1)) - 1] if int(m.group(1)) <= len(after) else "", t)
             joined += " " + t
-    return any(r.search(joined) for r in SQL) or any(any(r.search(t) for r in SQL) for t in parts)
+    # SQL's comments part its words as a blank does (DELETE/**/FROM): read as one.
+    texts = [without_comments(t) for t in [joined] + list(parts)]
+    return any(any(r.search(t) for r in SQL) for t in texts)
+
+
+def without_comments(text):
+    """TEXT with SQL's comments (/* ... */, -- to the end of the line) each read as a blank."""
+    return re.sub(r"/\*[\s\S]*?(?:\*/|$)|--[^\n]*", " ", text)
 
 
 def unwrap(c):
@@ -408,7 +440,7 @@ class Unit:
 
     def __init__(self, root):
         self.src = os.path.join(root, "src")
-        self.platform = os.path.join(self.src, "platform") + os.sep
+        self.platform = tuple(os.path.join(self.src, "platform", f) + os.sep for f in ("dao", "dao_values"))
         self.findings = []  # (file, line, what, in every file: the catch rule)
         self.sql_fields = {}  # usr of a member holding SQL text (sql, SqlRicerca) -> its file
         self.sql_records = {}  # usr of a class with such a member -> its file
@@ -450,6 +482,17 @@ class Unit:
                 if kind in OUTER or holds_catch(c, path):
                     for ch in c.get_children():
                         visit(ch, kind)
+                return
+            if kind.is_declaration() and kind not in (K.USING_DECLARATION, K.USING_DIRECTIVE, K.NAMESPACE_ALIAS):
+                where = namespace_of(c)
+                if any(where == n or where.startswith(n + "::") for n in DATA_NAMESPACES):
+                    self.findings.append((path, c.location.line, DECLARES_DATA, False))
+                    return
+            # A function of C's linkage, or named by an asm label: its symbol is not C++'s own.
+            if kind in (K.LINKAGE_SPEC, K.ASM_LABEL_ATTR) or (
+                kind == K.FUNCTION_DECL and c.spelling != "main" and not (c.mangled_name or "_Z").startswith("_Z")
+            ):
+                self.findings.append((path, c.location.line, DECLARES_C, False))
                 return
             if kind == K.STRING_LITERAL:
                 literals.append((c.location.line, literal_text(c.spelling)))

@@ -26,6 +26,9 @@ template <class... F>
 struct VisitaLettura : F... {
     using F::operator()...;
 };
+// Spelt out for the readers of the code that lack C++20's deduction for aggregates (clang 14).
+template <class... F>
+VisitaLettura(F...) -> VisitaLettura<F...>;
 
 const QString kTitolo = QStringLiteral("SARVEL - ERRORE");
 

@@ -14,6 +14,9 @@ template <class... F>
 struct Visita : F... {
     using F::operator()...;
 };
+// Spelt out for the readers of the code that lack C++20's deduction for aggregates (clang 14).
+template <class... F>
+Visita(F...) -> Visita<F...>;
 } // namespace
 
 namespace {

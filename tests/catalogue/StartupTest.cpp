@@ -1464,3 +1464,43 @@ TEST_F(FinestraPrincipale, SelectionStringsKeepTheirPositions)
     EXPECT_EQ(Valore("AEREO", "CmpCorpo"), QString());
     EXPECT_EQ(Valore("AEREO", "CmpPiede"), QString(100, QLatin1Char('T')));
 }
+
+// Box 9 takes "Q" (only S or N) and CONFERMA is pressed (Alt+C) with no check of box 9 on the way:
+// the mouse pressed on RICERCA, which lets the box go unchecked, and let go away from it; or box 9
+// refused once, then left that way for box 10. CONFERMA checks the box being left, or the box still
+// in error: nothing stored, the message said.
+TEST_F(FinestraPrincipale, AltCWithNoCheckOfTheBoxOnTheWayChecksItItself)
+{
+    const struct {
+        const char* nome;
+        bool rifiutataPrima;
+    } casi[] = {{"box 9 left unchecked", false}, {"box 9 refused, then left for box 10", true}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (s->Loaded())
+            s->Unload();
+        Apri(QStringLiteral("E"));
+        ApriVoce(QStringLiteral("STRADALE"));
+        const QString prima = Valore(QStringLiteral("STRADALE"), QStringLiteral("DicDocDest")).toString();
+        g->riscrivi(9, QStringLiteral("Q"));
+        if (c.rifiutataPrima) {
+            g->tasto(forms::vbKeyReturn);
+            ASSERT_TRUE(s->Txt[9].hasFocus());
+        }
+        ft::mouseDown(s->cmdD[2]);
+        forms::DoEvents();
+        ft::mouseUpAt(s->cmdD[2], -50, -50);
+        forms::DoEvents();
+        if (c.rifiutataPrima) {
+            g->clic(s->Txt[10]);
+            ASSERT_EQ(s->CampoCorrente(), 10);
+        }
+        r.clear();
+        g->tasto(forms::vbKeyC, forms::vbAltMask);
+        EXPECT_EQ(s->PannelloAttivo, 2);
+        EXPECT_EQ(Valore(QStringLiteral("STRADALE"), QStringLiteral("DicDocDest")).toString(), prima);
+        ASSERT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(r.last().text, "ESPONI I DATI DEL DESTINATARIO: SI O NO");
+        EXPECT_TRUE(s->Txt[9].hasFocus());
+    }
+}

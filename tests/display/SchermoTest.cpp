@@ -102,7 +102,7 @@ TEST_F(Schermo, LaRigaCompressaDelRiquadroBTornaDallInizio)
     schermo::Cornice(p);
     forms::TextBox& riga = p.Txt[editor::cpB1];
     riga.SetFocus();
-    testsupport::AttendiCiclo([&riga] { return riga.widget()->hasFocus(); }, 2000);
+    ASSERT_TRUE(testsupport::AttendiCiclo([&riga] { return riga.widget()->hasFocus(); }, 2000)) << "no focus on B1";
     QTest::keyClick(riga.widget(), Qt::Key_F12);
     ASSERT_EQ(riga.MaxLength(), editor::LunghezzaRigaCompressa);
     const QString testo = QStringLiteral("PROVA ") + QString(42, QLatin1Char('X'));

@@ -103,15 +103,27 @@ TEST_F(Testi, IlRiquadroDelFuocoNonTagliaLeLettere)
 {
     const auto guarda = [](forms::CommandButton& b, const QString& foto) {
         b.SetFocus();
-        testsupport::AttendiCiclo([&b] { return b.widget()->hasFocus(); }, 2000);
-        testsupport::AttendiCiclo([] { return false; }, 60);
+        ASSERT_TRUE(testsupport::AttendiCiclo([&b] { return b.widget()->hasFocus(); }, 2000))
+            << "no focus on " << b.Caption().toStdString();
         const QWidget* w = b.widget();
         const QPoint origine = w->mapToGlobal(QPoint(0, 0));
-        const QImage img = QGuiApplication::primaryScreen()
-                               ->grabWindow(0, origine.x(), origine.y(), w->width(), w->height())
-                               .toImage();
+        QImage img;
+        // The screen read once the focus frame stands on it: its dotted line, 3 pixels in.
+        const auto conCornice = [&] {
+            img = QGuiApplication::primaryScreen()
+                      ->grabWindow(0, origine.x(), origine.y(), w->width(), w->height())
+                      .toImage();
+            const QColor sfondo = img.pixelColor(1, img.height() / 2);
+            int punti = 0;
+            for (int y = 5; y < img.height() - 5; ++y)
+                if (std::abs(img.pixelColor(3, y).lightness() - sfondo.lightness()) > 60)
+                    ++punti;
+            return punti >= (img.height() - 10) / 4;
+        };
+        const bool cornice = testsupport::AttendiCiclo(conCornice, 3000);
         QDir().mkpath(testsupport::buildDir() + QStringLiteral("/screenshots"));
         img.save(testsupport::buildDir() + QStringLiteral("/screenshots/") + foto + QStringLiteral(".png"));
+        ASSERT_TRUE(cornice) << "no focus frame seen on " << b.Caption().toStdString();
         const QColor fondo = img.pixelColor(1, img.height() / 2);
         int scuri = 0;
         // The columns beside the frame's line (3 pixels in), inside and outside it, on both sides.
@@ -159,7 +171,8 @@ TEST_F(Testi, LeRigheDeiRiquadri2E8SiLeggonoIntere)
                 continue;
             forms::TextBox& box = testata.Txt[i];
             box.SetFocus(); // in bold
-            testsupport::AttendiCiclo([&box] { return box.widget()->hasFocus(); }, 2000);
+            ASSERT_TRUE(testsupport::AttendiCiclo([&box] { return box.widget()->hasFocus(); }, 2000))
+                << "no focus on box " << i;
             box.setText(lunga.left(box.MaxLength()));
             EXPECT_TRUE(schermo::DallInizio(box.lineEdit())) << i << " " << box.Text().toStdString();
         }
@@ -274,7 +287,8 @@ TEST_F(Testi, LeRigheDeiRiquadri31E44SiLeggonoIntere)
                 corpo.FormatoRiga(i, compressa);
                 forms::TextBox& box = corpo.Txt[i];
                 box.SetFocus(); // in bold
-                testsupport::AttendiCiclo([&box] { return box.widget()->hasFocus(); }, 2000);
+                ASSERT_TRUE(testsupport::AttendiCiclo([&box] { return box.widget()->hasFocus(); }, 2000))
+                    << "no focus on the box";
                 box.setText(piena(box.MaxLength()));
                 EXPECT_TRUE(schermo::DallInizio(box.lineEdit())) << box.Text().toStdString();
             }

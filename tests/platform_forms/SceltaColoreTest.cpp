@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,14 +19,26 @@ struct Visto {
     QRgb iniziale = 0;
 };
 
-// The real chooser, `scelta` picked in it after an Enter pressed at once (none: cancelled).
+// The real chooser, `scelta` picked in it after an Enter pressed at once (none: cancelled), once
+// it stands with the focus inside it (at most 10 s; then what it shows is looked at as it is).
 std::optional<QColor> Scegli(forms::ColorDialogRequest& richiesta, const std::optional<QColor>& scelta, Visto& v)
 {
-    QTimer::singleShot(50, [&] {
+    QTimer attesa;
+    QElapsedTimer tempo;
+    tempo.start();
+    QObject::connect(&attesa, &QTimer::timeout, [&] {
         auto* d = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-        v.dialogo = d != nullptr;
-        if (!d)
+        const bool pronto =
+            d && d->isVisible() && QApplication::focusWidget() && d->isAncestorOf(QApplication::focusWidget());
+        if (!pronto && !tempo.hasExpired(10000))
             return;
+        attesa.stop();
+        v.dialogo = d != nullptr;
+        if (!d) {
+            if (QWidget* altro = QApplication::activeModalWidget())
+                altro->close();
+            return;
+        }
         QPushButton* ok = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
         v.okAttivo = ok->isEnabled();
         v.iniziale = d->currentColor().rgb();
@@ -42,6 +55,7 @@ std::optional<QColor> Scegli(forms::ColorDialogRequest& richiesta, const std::op
         v.okDopoScelta = ok->isEnabled();
         ok->click();
     });
+    attesa.start(10);
     return forms::ShowColor(richiesta);
 }
 

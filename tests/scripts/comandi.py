@@ -27,6 +27,17 @@ def mirror(build, library, out, copy):
             made = os.path.join(new, os.path.relpath(link, tree))
             os.makedirs(os.path.dirname(made), exist_ok=True)
             os.symlink(os.path.join(copy, "src", target[at + 5 :]), made)
+    # The tree links file by file: a file the copy adds to a folder of the tree (a plant) is
+    # linked too, as the next configure would; a folder it adds is not (a folder the library does
+    # not reach stays out).
+    for folder, dirs, files in os.walk(new):
+        source = os.path.join(copy, "src", os.path.relpath(folder, new))
+        if folder == new or not os.path.isdir(source):
+            continue
+        for name in os.listdir(source):
+            made = os.path.join(folder, name)
+            if os.path.isfile(os.path.join(source, name)) and not os.path.lexists(made):
+                os.symlink(os.path.join(source, name), made)
     return tree, new
 
 

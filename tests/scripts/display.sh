@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a test program on a real X server with a window manager: an Xvfb of its own at 1024x768 on
-# a free display number, openbox on it; both are stopped when the program ends. The program is
+# a free display number, openbox on it; both are stopped when the program ends. A program that
+# ends before its last case (GoogleTest's premature-exit file left) fails. The program is
 # stopped after SARVEL_DISPLAY_LIMIT seconds (default 100), the screen as it stood kept first:
 # under CTest's own time limit, which kills everything without a word. When the program fails
 # or is stopped and SARVEL_DISPLAY_LOGS names a folder, the X server's and openbox's logs are kept
@@ -10,7 +11,7 @@
 # Usage: display.sh PROGRAM [ARGUMENTS...]
 set -euo pipefail
 # The cases drive the X server with xdotool: without it they could only fail, one by one.
-for programma in Xvfb openbox xdotool timeout tee; do
+for programma in Xvfb openbox xdotool tee; do
   if ! command -v "$programma" >/dev/null; then
     echo "display.sh: $programma is missing (scripts/setup.sh installs it)" >&2
     exit 1
@@ -28,6 +29,8 @@ limite=${SARVEL_DISPLAY_LIMIT:-100}
 copia=""
 fine() {
   local esito=$?
+  # Every step runs, whatever one before it met: the logs are kept even when a stop fails.
+  set +e
   for processo in $openbox $xvfb; do
     kill "$processo" 2>/dev/null || true
     wait "$processo" 2>/dev/null || true
@@ -87,6 +90,8 @@ fi
 # The program runs in the background; at its time limit the screen is saved (the program started
 # again as its helper "schermo") while its windows still stand, then it is stopped.
 # Its output goes on to the caller as it comes, and into a file kept if it fails.
+# GoogleTest keeps this file while its cases run: still there at the end, the program left early.
+export TEST_PREMATURE_EXIT_FILE="$lavoro/in-corso"
 exec 4> >(tee "$lavoro/programma.log")
 copia=$!
 "$@" >&4 2>&4 &
@@ -115,6 +120,10 @@ wait "$programma" || esito=$?
 kill "$orologio" 2>/dev/null || true
 wait "$orologio" 2>/dev/null || true
 [ -e "$lavoro/scaduto" ] && exit 1
+if [ -e "$TEST_PREMATURE_EXIT_FILE" ] && [ "$esito" -le 128 ]; then
+  echo "display.sh: $1 ended (status $esito) before its last case: the cases after it did not run" >&2
+  [ "$esito" -ne 0 ] || esito=1
+fi
 # Ended by a signal: the program keeps its screen first where it can (a crash); where it could not
 # (killed), the screen as it stands now.
 if [ "$esito" -gt 128 ] && [ -n "$logs" ] && ! compgen -G "$logs/*.png" >/dev/null; then

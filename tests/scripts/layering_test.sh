@@ -47,6 +47,10 @@ refused=(
 
 
 
+    # An include through a linked folder and back, or by an absolute path.
+    'src/shared/finestre/GesTab.cpp|#include "shared/finestre/../../platform/dao/dao.h"|a path through ".."'
+    'src/tables/Cambi.cpp|#include "../platform/dao/dao.h"|a path through ".."'
+    'src/tables/Cambi.cpp|#include "/work/src/platform/dao/dao.h"|an absolute path'
     # Catch blocks that pass the error over.
     'src/model/Piede.cpp|void f() { try { } catch (const dao::Error&) { return; } }|the error is passed over'
     'src/model/Testata.cpp|void f() { try { } catch (...) { } }|the error is passed over'

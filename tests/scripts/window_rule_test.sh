@@ -35,6 +35,9 @@ refused=(
     'src/tables/PiantaSql.cpp|static const char* piantaS7 = "UPDATE OR REPLACE LOCALITA SET DESCRIZIONE = ?";|a window runs SQL itself'
     'src/tables/PiantaSql.cpp|static const char* piantaS8 = "COMMIT";|a window runs SQL itself'
     'src/tables/PiantaSql.cpp|static const char* piantaS14 = "insert into localita default values";|a window runs SQL itself'
+    # SQL's words parted by its comments.
+    'src/tables/PiantaSql.cpp|static const char* piantaS15 = "DELETE/**/FROM LOCALITA";|a window runs SQL itself'
+    'src/tables/PiantaSql.cpp|static const char* piantaS16 = "UPDATE--\\nLOCALITA/* */SET DESCRIZIONE = ?";|a window runs SQL itself'
     # SQL built in a local over several statements, handed to a reader.
     'src/tables/PiantaSql.cpp|void piantaS9(const shared::LeggiRiga& riga, const QString& codice)\n{\n    QString sql = "UPDATE LOCALITA";\n    sql += " SET DESCRIZIONE = ?";\n    sql += " WHERE CODICE = ?";\n    shared::LeggiRigheTabelle({sql, {codice, codice}}, riga);\n}|a window runs SQL itself'
     # The SQL text of a table-access reader written: assigned, appended, in braces, the search's.
@@ -53,6 +56,17 @@ refused=(
     'src/tables/PiantaSql.cpp|void piantaC8()\n{\n    try {\n    } catch (...) {\n    }\n}|the error is passed over'
     # The catch rule holds in the table access too.
     'src/tables/dati/PiantaDati.cpp|#include "shared/accesso/DbAccess.h"\nvoid piantaC9()\n{\n    try {\n    } catch (const dao::Error& e) {\n        (void)e;\n    }\n}|the error is passed over'
+    # And in every other library but the data layer's: the model store, the shared services, the
+    # operating system's layer.
+    'src/model/PiantaModello.cpp|#include "platform/dao_values/dao_values.h"\nvoid piantaC10()\n{\n    try {\n    } catch (const dao::Error& e) {\n        [[maybe_unused]] auto n = e.number();\n        n = 0;\n    }\n}|the error is passed over'
+    'src/shared/servizi/PiantaServizi.cpp|#include "platform/dao_values/dao_values.h"\nvoid piantaC11()\n{\n    try {\n    } catch (const dao::Error& e) {\n        (void)e;\n    }\n}|the error is passed over'
+    'src/platform/os/PiantaOs.cpp|#include <stdexcept>\nvoid piantaC12()\n{\n    try {\n    } catch (const std::exception& e) {\n        static_cast<void>(e.what());\n    }\n}|the error is passed over'
+    # The data layer declared by hand in a window: a class of it, the handles' inside specialised,
+    # the engine's functions under a C linkage or a symbol name of its own.
+    'src/tables/PiantaMuro.cpp|#include "shared/servizi/Maniglie.h"\nnamespace dao {\nclass Recordset;\n}|the data layer'"'"'s own'
+    'src/tables/PiantaMuro.cpp|template <>\nstruct shared::dati::Dentro<shared::TabellaDati> {\n    using tipo = int;\n};|the data layer'"'"'s own'
+    'src/tables/PiantaMuro.cpp|extern "C" int piantaM1(void*, const char*, void*, void*, char**);|a function by a linkage'
+    'src/tables/PiantaMuro.cpp|int piantaM2(void*, const char*) __asm__("sqlite3_exec");|a function by a linkage'
     # A unit clang cannot read whole (a moc file not made yet) is a failure, never a pass.
     'src/tables/PiantaMoc.cpp|#include "shared/finestre/EditorRecord.h"\nclass PiantaMoc : public shared::EditorRecord {\n};\n#include "PiantaMoc.moc"|clang does not read the unit src/tables/PiantaMoc.cpp'
 )
@@ -80,7 +94,8 @@ mapfile -t units < <(printf '%s\n' "${piantati[@]}" | grep '\.cpp$' | sort -u)
 # Each plant compiles under its library's wall (the unreadable unit apart): the library of its
 # folder, its include tree laid anew over the copy.
 mkdir -p "$work/comandi"
-if ! python3 "$root/tests/scripts/comandi.py" "$build" "$work/comandi" --tree "$work/tree" tables tables_dati; then
+if ! python3 "$root/tests/scripts/comandi.py" "$build" "$work/comandi" --tree "$work/tree" tables tables_dati model \
+    shared_servizi platform_os; then
     echo "FAIL: the libraries' commands not read"
     failures=$((failures + 1))
 fi

@@ -20,6 +20,9 @@ namespace {
 
 // Every case starts from the program's start values, whatever the cases before it left.
 class StatoAzzerato : public ::testing::EmptyTestEventListener {
+    // GoogleTest has made its file of a run under way (tests/scripts/to_the_end.sh): the programs
+    // the cases start, this one among them, leave it alone.
+    void OnTestProgramStart(const ::testing::UnitTest&) override { qunsetenv("TEST_PREMATURE_EXIT_FILE"); }
     void OnTestStart(const ::testing::TestInfo&) override
     {
         shared::AzzeraStatoProgramma();
