@@ -1051,24 +1051,33 @@ void superJournal(const QString& file, const QStringList& journals)
         f.write(QFile::encodeName(j) + '\0');
 }
 
+// A data file with the hidden folder of the main files beside it, and a process that is gone.
+class DeadProgramFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dao::createDatabase(path, QString::fromLatin1(kSchema));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        ASSERT_GT(child, 0);
+        ::waitpid(child, nullptr, 0);
+    }
+    testsupport::TempDir tmp;
+    QString path = tmp.file("dogana.mdb");
+    QString dir = tmp.file(".sarvelex-transazioni");
+    pid_t child = -1;
+    QString host = QSysInfo::machineHostName();
+};
+
 } // namespace
 
 // Super-journals left by programs killed inside a commit over two files go once no journal names
 // them; one a journal still names (its commit is to be rolled back) stays, as do those of live
 // programs and of other computers.
-TEST(WorkspaceFile, SuperJournalsNoJournalNamesAreRemovedWhenAWorkspaceOpens)
+TEST_F(DeadProgramFiles, SuperJournalsNoJournalNamesAreRemovedWhenAWorkspaceOpens)
 {
-    testsupport::TempDir tmp;
-    const QString path = tmp.file("dogana.mdb");
-    dao::createDatabase(path, QString::fromLatin1(kSchema));
-    const QString dir = tmp.file(".sarvelex-transazioni");
-    ASSERT_TRUE(QDir().mkpath(dir));
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ASSERT_GT(child, 0);
-    ::waitpid(child, nullptr, 0); // a process that is gone
-    const QString host = QSysInfo::machineHostName();
     const auto name = [&](qint64 pid, qint64 start, const QString& h, const char* tag) {
         return QStringLiteral("%1/ws_%2_%3_%4@%5.db-mj12AB349CD").arg(dir).arg(pid).arg(start).arg(tag).arg(h);
     };
@@ -1097,19 +1106,8 @@ TEST(WorkspaceFile, SuperJournalsNoJournalNamesAreRemovedWhenAWorkspaceOpens)
 
 // A share reached through an SMB client shows the '@' of a name as "%40": the main files and
 // super-journals of a dead program of this computer go all the same; another computer's stay.
-TEST(WorkspaceFile, MainFilesOfADeadProgramAShareSpellsApartAreRemoved)
+TEST_F(DeadProgramFiles, MainFilesAShareSpellsApartAreRemoved)
 {
-    testsupport::TempDir tmp;
-    const QString path = tmp.file("dogana.mdb");
-    dao::createDatabase(path, QString::fromLatin1(kSchema));
-    const QString dir = tmp.file(".sarvelex-transazioni");
-    ASSERT_TRUE(QDir().mkpath(dir));
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ASSERT_GT(child, 0);
-    ::waitpid(child, nullptr, 0); // a process that is gone
-    const QString host = QSysInfo::machineHostName();
     const auto name = [&](const QString& h, const char* tail) {
         return QStringLiteral("%1/ws_%2_7_aaaaaa%40%3.db%4").arg(dir).arg(child).arg(h, QLatin1String(tail));
     };
@@ -1120,11 +1118,9 @@ TEST(WorkspaceFile, MainFilesOfADeadProgramAShareSpellsApartAreRemoved)
         QFile(f).open(QIODevice::WriteOnly);
     superJournal(super, {tmp.file("manca.mdb-journal")});
 
-    dao::Workspace ws;
-    auto db = ws.openDatabase(path);
-    EXPECT_FALSE(QFileInfo::exists(main));
-    EXPECT_FALSE(QFileInfo::exists(mainJournal));
-    EXPECT_FALSE(QFileInfo::exists(super));
+    dao::Workspace().openDatabase(path);
+    for (const QString& gone : {main, mainJournal, super})
+        EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
     EXPECT_TRUE(QFileInfo::exists(elsewhere));
 }
 
