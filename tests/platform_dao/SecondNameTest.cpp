@@ -412,6 +412,10 @@ TEST_F(SecondName, DataFileMountedOverAnotherNameIsWrittenThroughNeither)
     if (::mount(QFile::encodeName(path).constData(), QFile::encodeName(other).constData(), nullptr, MS_BIND, nullptr) !=
         0)
         SARVEL_DISCO_NON_MONTATO("no bind mount can be made here (as root)");
+    struct Unmount {
+        QByteArray point;
+        ~Unmount() { ::umount2(point.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(other)};
     const QString mine = describedError([&] { dao::Workspace().openDatabase(path); });
     EXPECT_TRUE(mine.startsWith(QString::number(dao::errCannotOpen) + ' ')) << mine.toStdString();
     EXPECT_TRUE(mine.contains("'" + other + "'")) << mine.toStdString();
@@ -419,7 +423,7 @@ TEST_F(SecondName, DataFileMountedOverAnotherNameIsWrittenThroughNeither)
     EXPECT_EQ(theirs.codice, 3) << theirs.errori.toStdString();
     EXPECT_TRUE(theirs.errori.contains("mount --bind")) << theirs.errori.toStdString();
     EXPECT_EQ(dao::Workspace().openDatabase(path, true)->openTable("Clienti")->recordCount(), 0);
-    ::umount2(QFile::encodeName(other).constData(), MNT_DETACH);
+    ::umount2(unmount.point.constData(), MNT_DETACH);
     EXPECT_EQ(altroProgrammaScrive(path).codice, 0);
 }
 
