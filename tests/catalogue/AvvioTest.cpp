@@ -445,8 +445,8 @@ TEST(Avvio, CompanyFileBusyOrDamagedNamesTheReason)
 }
 
 // The company's models file given a second name (a copy of the folders made of hard links, as
-// `cp -al` makes): the start-up names the file and how to give it one name, and ends on Cancel;
-// nothing is written there.
+// `cp -al` makes): the start-up says the file cannot be written, names it and how to give it one
+// name, and ends on Cancel; nothing is written there.
 TEST(Avvio, CompanyFileOfTwoNamesIsRefusedSayingHowToGiveItOne)
 {
     Ditta d;
@@ -464,7 +464,8 @@ TEST(Avvio, CompanyFileOfTwoNamesIsRefusedSayingHowToGiveItOne)
     r.push(forms::vbCancel);
     EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Fine);
     ASSERT_EQ(r.shown().size(), 1u);
-    EXPECT_TRUE(r.last().text.startsWith(QStringLiteral("SOCIETA' INESISTENTE\n") + dogana +
+    // The company is there: the box says what keeps its file from being written.
+    EXPECT_TRUE(r.last().text.startsWith(QStringLiteral("DATABASE NON SCRIVIBILE\n") + dogana +
                                          QStringLiteral("\nImpossibile scrivere nel file di database '") + dogana +
                                          QStringLiteral("': il file ha più di un nome")))
         << r.last().text.toStdString();

@@ -3,6 +3,7 @@
 
 #include "platform/dao/dao_internal.h"
 #include "support/RigaTenuta.h"
+#include "support/disco.h"
 #include "support/figli.h"
 
 #include <QCoreApplication>
@@ -1050,24 +1051,33 @@ void superJournal(const QString& file, const QStringList& journals)
         f.write(QFile::encodeName(j) + '\0');
 }
 
+// A data file with the hidden folder of the main files beside it, and a process that is gone.
+class DeadProgramFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dao::createDatabase(path, QString::fromLatin1(kSchema));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        ASSERT_GT(child, 0);
+        ::waitpid(child, nullptr, 0);
+    }
+    testsupport::TempDir tmp;
+    QString path = tmp.file("dogana.mdb");
+    QString dir = tmp.file(".sarvelex-transazioni");
+    pid_t child = -1;
+    QString host = QSysInfo::machineHostName();
+};
+
 } // namespace
 
 // Super-journals left by programs killed inside a commit over two files go once no journal names
 // them; one a journal still names (its commit is to be rolled back) stays, as do those of live
 // programs and of other computers.
-TEST(WorkspaceFile, SuperJournalsNoJournalNamesAreRemovedWhenAWorkspaceOpens)
+TEST_F(DeadProgramFiles, SuperJournalsNoJournalNamesAreRemovedWhenAWorkspaceOpens)
 {
-    testsupport::TempDir tmp;
-    const QString path = tmp.file("dogana.mdb");
-    dao::createDatabase(path, QString::fromLatin1(kSchema));
-    const QString dir = tmp.file(".sarvelex-transazioni");
-    ASSERT_TRUE(QDir().mkpath(dir));
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ASSERT_GT(child, 0);
-    ::waitpid(child, nullptr, 0); // a process that is gone
-    const QString host = QSysInfo::machineHostName();
     const auto name = [&](qint64 pid, qint64 start, const QString& h, const char* tag) {
         return QStringLiteral("%1/ws_%2_%3_%4@%5.db-mj12AB349CD").arg(dir).arg(pid).arg(start).arg(tag).arg(h);
     };
@@ -1092,6 +1102,56 @@ TEST(WorkspaceFile, SuperJournalsNoJournalNamesAreRemovedWhenAWorkspaceOpens)
     EXPECT_TRUE(QFileInfo::exists(live));
     EXPECT_TRUE(QFileInfo::exists(elsewhere));
     EXPECT_TRUE(QFileInfo::exists(tmp.file("tabdog.mdb-journal")));
+}
+
+// A share reached through an SMB client shows the '@' of a name as "%40": the main files and
+// super-journals of a dead program of this computer go all the same; another computer's stay.
+TEST_F(DeadProgramFiles, MainFilesAShareSpellsApartAreRemoved)
+{
+    const auto name = [&](const QString& h, const char* tail) {
+        return QStringLiteral("%1/ws_%2_7_aaaaaa%40%3.db%4").arg(dir).arg(child).arg(h, QLatin1String(tail));
+    };
+    const QString main = name(host, ""), mainJournal = name(host, "-journal");
+    const QString super = name(host, "-mj12AB349CD");
+    const QString elsewhere = name("altro-pc", "");
+    for (const QString& f : {main, mainJournal, elsewhere})
+        QFile(f).open(QIODevice::WriteOnly);
+    superJournal(super, {tmp.file("manca.mdb-journal")});
+
+    dao::Workspace().openDatabase(path);
+    for (const QString& gone : {main, mainJournal, super})
+        EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(elsewhere));
+}
+
+// A FAT through fusefat: rows are locked and saved there again and again, by one program after the
+// other, and nothing is set aside as damaged.
+TEST(LockFileOnFat, RowsAreLockedAndSavedEveryTime)
+{
+    testsupport::DiscoFat fat;
+    SARVEL_DISCO_FAT(fat);
+    QStringList said;
+    const dao::FolderNotice before = dao::setFolderNotice([&said](const QString& text) { said << text; });
+    ASSERT_TRUE(QDir().mkpath(fat.file("01")));
+    const QString path = fat.file("01/dogana.mdb");
+    dao::createDatabase(path, QString::fromLatin1(kSchema));
+    dao::Workspace().openDatabase(path)->execute("INSERT INTO Clienti (CliCodice, CliNum) VALUES ('1', 0)");
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        dao::Workspace mine, theirs;
+        auto rs = mine.openDatabase(path)->openTable("Clienti");
+        ASSERT_NO_THROW(rs->edit());
+        auto other = theirs.openDatabase(path)->openTable("Clienti");
+        expectError(
+            dao::errLocked, [&] { other->edit(); }, "held by the other workspace");
+        rs->field("CliNum") = round;
+        ASSERT_NO_THROW(rs->update());
+    }
+    EXPECT_EQ(dao::Workspace().openDatabase(path)->openSnapshot("SELECT CliNum FROM Clienti")->field(0).toLong(), 3);
+    const QStringList left = QDir(fat.file("01")).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : left)
+        EXPECT_FALSE(name.contains("danneggiato")) << name.toStdString();
+    dao::setFolderNotice(before);
 }
 
 // ---- damaged lock files and holders that are gone ------------------------------------------

@@ -3,16 +3,20 @@
 // one workspace reaching its own file another way goes on with the attachment it has.
 #include "platform_dao/fixture.h"
 
+#include "platform/dao/dao_internal.h"
 #include "support/disco.h"
 #include "support/figli.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <functional>
 #include <iostream>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -257,24 +261,281 @@ TEST_F(SecondName, FuseViewOfALocalFolderIsNotWrittenThrough)
     EXPECT_EQ(count("Clienti"), 300);
 }
 
-// Data on another FUSE file system (a FAT through fusefat): written, the folder said once.
-TEST_F(SecondName, OtherFuseFolderIsSaidOnce)
+namespace {
+
+// Leaves `file` in WAL mode, as the sqlite3 shell leaves it (no log beside it once closed).
+void inWalMode(const QString& file)
+{
+    sqlite3* conn = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &conn, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(conn, "PRAGMA journal_mode=WAL; CREATE TABLE wal_t(x)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(conn);
+}
+
+// Waits until a file made now is made later than `file` (the clock of file times goes by ticks).
+void afterTheBirthOf(const QString& file)
+{
+    const auto born = [](const QString& f) {
+        struct statx sx {};
+        return ::statx(AT_FDCWD, QFile::encodeName(f).constData(), 0, STATX_BTIME, &sx) == 0 &&
+                       (sx.stx_mask & STATX_BTIME)
+                   ? qint64(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec
+                   : qint64(-1);
+    };
+    const qint64 then = born(file);
+    ASSERT_GE(then, 0) << "the file system keeps no time of making: nothing to compare";
+    const QString probe = file + ".dopo";
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        QFile(probe).open(QIODevice::WriteOnly);
+        const qint64 now = born(probe);
+        QFile::remove(probe);
+        if (now > then)
+            return;
+        ASSERT_LT(t.elapsed(), 10000) << "the clock of file times stands still";
+        QThread::yieldCurrentThread();
+    }
+}
+
+QString describedError(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const dao::Error& e) {
+        return QString::number(e.number()) + ' ' + e.description();
+    }
+    return QString();
+}
+
+} // namespace
+
+// The files SQLite writes beside a data file (its log and index in WAL mode, its journal) with
+// another name, a user's letter linked there, or a link: refused before any connection, for reading
+// too, the file named; the letter stays as it was.
+TEST_F(SecondName, WalFilesOfAnotherNameAreRefusedBeforeAnyConnection)
+{
+    db.reset();
+    dao::resetDefaultWorkspace();
+    inWalMode(path);
+    const QString letter = folder() + "/lettera.txt";
+    const struct {
+        const char* name;
+        const char* suffix;
+        bool symlink;
+        bool readOnly;
+    } cases[] = {
+        {"the index linked to a letter", "-shm", false, false},
+        {"the index linked to a letter, read only", "-shm", false, true},
+        {"the log linked to a letter", "-wal", false, false},
+        {"the index a link to a letter", "-shm", true, false},
+        {"the journal linked to a letter, read only", "-journal", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(letter);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("Spett.le ditta, in allegato la fattura.\n").repeated(30));
+        f.close();
+        const QByteArray before = contenuto(letter);
+        const QString second = path + c.suffix;
+        ASSERT_TRUE(c.symlink ? QFile::link(letter, second) : collega(letter, second));
+        const QString error = describedError([&] { dao::Workspace().openDatabase(path, c.readOnly); });
+        EXPECT_TRUE(error.startsWith(QString::number(dao::errCannotOpen) + ' ')) << error.toStdString();
+        EXPECT_TRUE(error.contains("'" + second + "'")) << error.toStdString();
+        EXPECT_EQ(contenuto(letter), before);
+        ASSERT_TRUE(QFile::remove(second));
+        ASSERT_TRUE(QFile::remove(letter));
+    }
+    // Nothing there: it opens, and is switched back to a rollback journal.
+    EXPECT_NO_THROW(dao::Workspace().openDatabase(path)->execute("INSERT INTO Clienti (CliCodice) VALUES ('1')"));
+}
+
+// A copy of the company folder made of links while a save was open, given one name again as the
+// refusal says (copy, delete, rename): the journal copied beside it is older than the file and is
+// not played back over its saved rows; the refusal names it. Once moved away, the file is written.
+TEST_F(SecondName, JournalOlderThanItsFileIsRefusedNotPlayedBack)
+{
+    db->execute("INSERT INTO Clienti (CliCodice) VALUES ('1')");
+    ASSERT_TRUE(QDir(folder()).mkdir("02"));
+    const QString copy = folder() + "/02/dogana.mdb";
+    {
+        dao::Workspace saving;
+        auto d = saving.openDatabase(path);
+        saving.beginTrans();
+        d->execute("UPDATE Clienti SET CliNum = 111 WHERE CliCodice = '1'");
+        ASSERT_TRUE(QFileInfo::exists(path + "-journal"));
+        // cp -al while the save is open
+        ASSERT_TRUE(collega(path, copy));
+        ASSERT_TRUE(collega(path + "-journal", copy + "-journal"));
+        const QString refused = describedError([&] { dao::Workspace().openDatabase(copy); });
+        EXPECT_TRUE(refused.contains("'" + copy + "-journal'")) << "the journal named: " << refused.toStdString();
+        saving.commitTrans();
+    }
+    db.reset();
+    dao::resetDefaultWorkspace();
+    afterTheBirthOf(copy + "-journal");
+    ASSERT_TRUE(QFile::copy(copy, copy + ".nuovo"));
+    ASSERT_TRUE(QFile::remove(copy));
+    ASSERT_TRUE(QFile::rename(copy + ".nuovo", copy));
+    const QByteArray journal = contenuto(copy + "-journal"), file = contenuto(copy);
+    ASSERT_FALSE(journal.isEmpty());
+
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "to read it" : "to write it");
+        const QString error = describedError([&] { dao::Workspace().openDatabase(copy, readOnly); });
+        EXPECT_TRUE(error.startsWith(QString::number(dao::errCannotOpen) + ' ')) << error.toStdString();
+        EXPECT_TRUE(error.contains("'" + copy + "-journal'")) << error.toStdString();
+        EXPECT_TRUE(error.contains("copiato")) << error.toStdString();
+        EXPECT_EQ(contenuto(copy + "-journal"), journal);
+        EXPECT_EQ(contenuto(copy), file);
+    }
+    ASSERT_TRUE(QFile::rename(copy + "-journal", folder() + "/giornale-vecchio"));
+    const auto saved = [&copy] {
+        return dao::Workspace()
+            .openDatabase(copy, true)
+            ->openSnapshot("SELECT CliNum FROM Clienti WHERE CliCodice = '1'")
+            ->field(0)
+            .value();
+    };
+    EXPECT_EQ(saved(), QVariant(qint64(111)));
+    EXPECT_NO_THROW(dao::Workspace().openDatabase(copy)->execute("UPDATE Clienti SET CliNome = 'copia'"));
+    EXPECT_EQ(saved(), QVariant(qint64(111)));
+}
+
+// A data file mounted over another one (mount --bind of a file): neither road is written, each
+// told the other.
+TEST_F(SecondName, DataFileMountedOverAnotherNameIsWrittenThroughNeither)
+{
+    db.reset();
+    dao::resetDefaultWorkspace();
+    ASSERT_TRUE(QDir(folder()).mkdir("02"));
+    const QString other = folder() + "/02/dogana.mdb";
+    QFile(other).open(QIODevice::WriteOnly);
+    if (::mount(QFile::encodeName(path).constData(), QFile::encodeName(other).constData(), nullptr, MS_BIND, nullptr) !=
+        0)
+        SARVEL_DISCO_NON_MONTATO("no bind mount can be made here (as root)");
+    struct Unmount {
+        QByteArray point;
+        ~Unmount() { ::umount2(point.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(other)};
+    const QString mine = describedError([&] { dao::Workspace().openDatabase(path); });
+    EXPECT_TRUE(mine.startsWith(QString::number(dao::errCannotOpen) + ' ')) << mine.toStdString();
+    EXPECT_TRUE(mine.contains("'" + other + "'")) << mine.toStdString();
+    const Esito theirs = altroProgrammaScrive(other);
+    EXPECT_EQ(theirs.codice, 3) << theirs.errori.toStdString();
+    EXPECT_TRUE(theirs.errori.contains("mount --bind")) << theirs.errori.toStdString();
+    EXPECT_EQ(dao::Workspace().openDatabase(path, true)->openTable("Clienti")->recordCount(), 0);
+    ::umount2(unmount.point.constData(), MNT_DETACH);
+    EXPECT_EQ(altroProgrammaScrive(path).codice, 0);
+}
+
+// A FUSE view whose folder has been renamed, and then one whose old name another folder has taken:
+// not written, and no file but the one behind the view is named as the one to open.
+TEST_F(SecondName, FuseViewOfARenamedFolderIsNotWrittenNorNamesAnotherFile)
+{
+    const QString company = folder() + "/01";
+    ASSERT_TRUE(QDir(folder()).mkdir("01"));
+    dao::createDatabase(company + "/dogana.mdb", QString::fromLatin1(kSchema));
+    testsupport::VistaFuse vista(company);
+    SARVEL_VISTA_FUSE(vista);
+    ASSERT_TRUE(QFile::rename(company, folder() + "/01-vecchia"));
+    for (const bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "another folder of the old name" : "renamed");
+        if (taken) {
+            ASSERT_TRUE(QDir(folder()).mkdir("01"));
+            dao::createDatabase(company + "/dogana.mdb", QString::fromLatin1(kSchema));
+        }
+        const Esito other = altroProgrammaScrive(vista.file("dogana.mdb"));
+        EXPECT_EQ(other.codice, 3) << other.errori.toStdString();
+        EXPECT_TRUE(other.errori.contains(vista.path())) << other.errori.toStdString();
+        EXPECT_FALSE(other.errori.contains("Aprire il file '")) << other.errori.toStdString();
+        EXPECT_EQ(dao::Workspace()
+                      .openDatabase(folder() + "/01-vecchia/dogana.mdb", true)
+                      ->openTable("Clienti")
+                      ->recordCount(),
+                  0);
+    }
+}
+
+// A FAT through fusefat finds a folder under any case of its name and gives each spelling a file
+// of its own: two workspaces whose settings spell it apart still meet on the same row's lock.
+TEST_F(SecondName, FoldersOfAFatSpelledApartAreOneFolder)
+{
+    testsupport::DiscoFat fat;
+    SARVEL_DISCO_FAT(fat);
+    ASSERT_TRUE(QDir().mkpath(fat.file("demo/01")));
+    dao::createDatabase(fat.file("demo/01/dogana.mdb"), QString::fromLatin1(kSchema));
+    dao::Workspace()
+        .openDatabase(fat.file("demo/01/dogana.mdb"))
+        ->execute("INSERT INTO Clienti (CliCodice) VALUES ('1')");
+    dao::Workspace one, two;
+    auto lower = one.openDatabase(fat.file("demo/01/dogana.mdb"));
+    auto upper = two.openDatabase(fat.file("DEMO/01/DOGANA.MDB"));
+    auto mine = lower->openTable("Clienti");
+    mine->edit();
+    auto theirs = upper->openTable("Clienti");
+    expectError(
+        dao::errLocked, [&] { theirs->edit(); }, "the row the other spelling holds");
+    mine->cancelUpdate();
+    EXPECT_NO_THROW(theirs->edit());
+    theirs->cancelUpdate();
+}
+
+// A FAT through fusefat holds its files alone (no other road leads to them): nothing said. A view
+// of such a folder is another road: said once for its mount, however many folders of it are used.
+TEST_F(SecondName, OnlyAFuseFileSystemOtherRoadsLeadToIsSaidAndOnceAMount)
 {
     testsupport::DiscoFat fat;
     SARVEL_DISCO_FAT(fat);
     QStringList said;
     const dao::FolderNotice before = dao::setFolderNotice([&said](const QString& text) { said << text; });
-    for (const char* name : {"dogana.mdb", "tabdog.mdb"})
-        dao::createDatabase(fat.file(QString::fromLatin1(name)),
-                            QString::fromLatin1(name[0] == 'd' ? kSchema : kSecondSchema));
+    ASSERT_TRUE(QDir().mkpath(fat.file("01")));
+    dao::createDatabase(fat.file("01/dogana.mdb"), QString::fromLatin1(kSchema));
+    dao::createDatabase(fat.file("tabdog.mdb"), QString::fromLatin1(kSecondSchema));
     {
         dao::Workspace ws;
-        auto uno = ws.openDatabase(fat.file("dogana.mdb"));
+        auto uno = ws.openDatabase(fat.file("01/dogana.mdb"));
         auto due = ws.openDatabase(fat.file("tabdog.mdb"));
         EXPECT_NO_THROW(uno->execute("INSERT INTO Clienti (CliCodice) VALUES ('1')"));
     }
-    dao::Workspace().openDatabase(fat.file("dogana.mdb"));
+    EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+    testsupport::VistaFuse vista(fat.path());
+    SARVEL_VISTA_FUSE(vista);
+    {
+        dao::Workspace ws;
+        auto uno = ws.openDatabase(vista.file("01/dogana.mdb"));
+        auto due = ws.openDatabase(vista.file("tabdog.mdb"));
+        EXPECT_NO_THROW(uno->execute("INSERT INTO Clienti (CliCodice) VALUES ('2')"));
+    }
+    dao::Workspace().openDatabase(vista.file("01/dogana.mdb"));
     dao::setFolderNotice(before);
     ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
-    EXPECT_TRUE(said.front().contains(fat.path())) << said.front().toStdString();
+    EXPECT_TRUE(said.front().contains(vista.path())) << said.front().toStdString();
+}
+
+// A disk mounted read-only (a write-protected stick): said once when its files are opened, however
+// many; every change is refused.
+TEST_F(SecondName, ReadOnlyDiskIsSaidOnce)
+{
+    testsupport::DiscoVero disco(2048);
+    SARVEL_DISCO_VERO(disco);
+    ASSERT_TRUE(QDir().mkpath(disco.file("01")));
+    dao::createDatabase(disco.file("01/dogana.mdb"), QString::fromLatin1(kSchema));
+    dao::createDatabase(disco.file("tabdog.mdb"), QString::fromLatin1(kSecondSchema));
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(disco.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+              0);
+    QStringList said;
+    const dao::FolderNotice before = dao::setFolderNotice([&said](const QString& text) { said << text; });
+    {
+        dao::Workspace ws;
+        auto uno = ws.openDatabase(disco.file("01/dogana.mdb"));
+        auto due = ws.openDatabase(disco.file("tabdog.mdb"));
+        expectError(dao::errReadOnly, [&] { uno->execute("INSERT INTO Clienti (CliCodice) VALUES ('1')"); });
+    }
+    dao::Workspace().openDatabase(disco.file("01/dogana.mdb"));
+    dao::setFolderNotice(before);
+    ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+    EXPECT_TRUE(said.front().contains("sola lettura")) << said.front().toStdString();
 }

@@ -36,10 +36,14 @@ bool ApriDatabase(const QString& percorso, const QString& testoErrore, shared::A
             db = dao::defaultWorkspace().openDatabase(percorso);
             return true;
         } catch (const dao::Error& e) {
-            // A damaged file is named as such, not as a company or tables that do not exist.
-            const bool danneggiato = e.number() == dao::errDamaged;
-            shared::messaggi.TestoMessaggio =
-                (danneggiato ? QStringLiteral("DATABASE DANNEGGIATO") : testoErrore) + QChar(10) + percorso;
+            // A damaged file, or one that may not be written as it stands (a second name, a journal
+            // not its own), is named as such, not as a company or tables that do not exist.
+            QString cosa = testoErrore;
+            if (e.number() == dao::errDamaged)
+                cosa = QStringLiteral("DATABASE DANNEGGIATO");
+            else if (e.number() == dao::errCannotOpen)
+                cosa = QStringLiteral("DATABASE NON SCRIVIBILE");
+            shared::messaggi.TestoMessaggio = cosa + QChar(10) + percorso;
             // A file that is there but cannot be opened (busy, locked, damaged) says why.
             if (e.number() != dao::errFileNotFound)
                 shared::messaggi.TestoMessaggio += QChar(10) + e.description();

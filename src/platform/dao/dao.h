@@ -281,10 +281,12 @@ WaitNotice setLongWaitNotice(WaitNotice notice);
 // Called before every pause of a wait (at most 100 ms apart): the program keeps its windows shown
 // as they stand while it waits. Must not throw. Returns the notice it replaces.
 WaitNotice setPauseNotice(WaitNotice notice);
-// Called once for each folder where a file is opened for writing on a FUSE file system that is no
-// view of a local folder (a share through sshfs, a FAT through fusefat), with the text that says
-// so: the locks of the programs that reach those files another way are not seen there. Must not
-// throw. Returns the notice it replaces; an empty one says nothing.
+// Called once for each mount where a file is opened for writing on a FUSE file system that other
+// roads lead to (a share through sshfs or an SMB client; not a disk through ntfs-3g, exfat-fuse or
+// fusefat, nor a view of a local folder, refused), with the text that says so: the locks of the
+// programs that reach those files another way are not seen there; and once for each disk mounted
+// read-only where a file to be written is opened: nothing can be saved there. Must not throw.
+// Returns the notice it replaces; an empty one says nothing.
 using FolderNotice = std::function<void(const QString& text)>;
 FolderNotice setFolderNotice(FolderNotice notice);
 // The waits of an action share one budget, the busy timeout of the workspace waiting: once it is

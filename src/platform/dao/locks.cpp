@@ -39,7 +39,9 @@ namespace dao::detail {
 
 namespace {
 
-const char* const kSchema = "PRAGMA synchronous=OFF; PRAGMA journal_mode=PERSIST; "
+// The journal is emptied at each commit, never kept with its header zeroed: a FAT through fusefat
+// loses that small write, and the next opening plays the stale journal back over the file.
+const char* const kSchema = "PRAGMA synchronous=OFF; PRAGMA journal_mode=TRUNCATE; "
                             "CREATE TABLE IF NOT EXISTS holders(slot INTEGER PRIMARY KEY, usr TEXT, host TEXT, "
                             "pid INTEGER, pstart INTEGER, ws INTEGER)";
 

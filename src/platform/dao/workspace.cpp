@@ -18,7 +18,9 @@
 #include <utility>
 
 #include <pwd.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/vfs.h>
 #include <cerrno>
 #include <stdlib.h>
@@ -422,13 +424,19 @@ void removeStaleFiles(const QString& dir)
     if (done.contains(dir))
         return;
     done.insert(dir);
-    const QString suffix = QLatin1Char('@') + QSysInfo::machineHostName() + QStringLiteral(".db");
+    // A share reached through an SMB client may show the '@' of a name as "%40".
+    const QString host = QSysInfo::machineHostName() + QStringLiteral(".db");
+    const QString suffixes[] = {QLatin1Char('@') + host, QStringLiteral("%40") + host};
     const QStringList names = QDir(dir).entryList({QStringLiteral("ws_*")}, QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
         // A super-journal is named after its main file: "<main file>-mjXXXXXXXXX".
-        const qsizetype mj = name.endsWith(suffix) ? -1 : name.lastIndexOf(suffix + QStringLiteral("-mj"));
-        if (mj < 0 && !name.endsWith(suffix))
+        const auto spelled = std::find_if(std::begin(suffixes), std::end(suffixes), [&name](const QString& s) {
+            return name.endsWith(s) || name.contains(s + QStringLiteral("-mj"));
+        });
+        if (spelled == std::end(suffixes))
             continue;
+        const QString& suffix = *spelled;
+        const qsizetype mj = name.endsWith(suffix) ? -1 : name.lastIndexOf(suffix + QStringLiteral("-mj"));
         const QString main = mj < 0 ? name : name.left(mj + suffix.size());
         const QStringList parts = main.left(main.size() - suffix.size()).split(QLatin1Char('_'));
         bool okPid = false, okStart = false;
@@ -810,10 +818,16 @@ int lockFileNames(const QString& canonical, const struct stat& st)
 
 [[noreturn]] void secondName(const QString& path, const QString& file, const QString& why)
 {
+    // A journal beside it belongs to the file under its other names, never to a copy.
+    const QString journal = file + QStringLiteral("-journal");
+    struct stat js {};
+    const QString without = ::lstat(QFile::encodeName(journal).constData(), &js) == 0
+                                ? QStringLiteral(" (senza il file di giornale '%1')").arg(journal)
+                                : QString();
     raise(errCannotOpen, QStringLiteral("Impossibile scrivere nel file di database '%1': %2. Per dargli un nome "
-                                        "solo, copiare '%3' con un altro nome, cancellarlo e dare alla copia il "
+                                        "solo, copiare '%3'%5 con un altro nome, cancellarlo e dare alla copia il "
                                         "nome '%4'.")
-                             .arg(path, why, file, QFileInfo(file).fileName()));
+                             .arg(path, why, file, QFileInfo(file).fileName(), without));
 }
 
 FolderNotice& folderNotice()
@@ -825,8 +839,9 @@ FolderNotice& folderNotice()
 // The type of a FUSE file system (statfs).
 constexpr decltype(statfs::f_type) kFuseType = 0x65735546;
 
-// The folders already said to be on a FUSE file system.
-std::set<QString>& foldersSaid()
+// The mounts already said (a FUSE file system other programs may reach another way, a disk that
+// cannot be written), by mount point.
+std::set<QString>& mountsSaid()
 {
     static std::set<QString> said;
     return said;
@@ -851,36 +866,145 @@ QString mountField(const QByteArray& field)
     return QFile::decodeName(out);
 }
 
-// The FUSE mount holding `folder`, from the mount table: its mount point and its source (for a
-// view of a local folder, such as bindfs, that folder). False when the folder is on no FUSE file
-// system.
-bool fuseMount(const QString& folder, QString& mountPoint, QString& source)
+// A line of the mount table (/proc/self/mountinfo): where it is mounted, the path in its own file
+// system of what is mounted there ("/" for a whole file system), its type and its source.
+struct Mount {
+    QString point, root, type, source;
+};
+
+std::vector<Mount> mountTable()
+{
+    std::vector<Mount> mounts;
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return mounts;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (fields.size() < 5 || dash < 0 || dash + 2 >= fields.size())
+            continue;
+        mounts.push_back({mountField(fields[4]), mountField(fields[3]), QString::fromUtf8(fields[dash + 1]),
+                          mountField(fields[dash + 2])});
+    }
+    return mounts;
+}
+
+// The mount holding `path` (the last of the longest mount points above it), null when none.
+const Mount* mountOf(const std::vector<Mount>& mounts, const QString& path)
+{
+    const Mount* found = nullptr;
+    for (const Mount& m : mounts) {
+        const bool holds = path == m.point || path.startsWith(m.point.endsWith('/') ? m.point : m.point + '/');
+        if (holds && (!found || m.point.size() >= found->point.size()))
+            found = &m;
+    }
+    return found;
+}
+
+bool onFuse(const QString& path)
 {
     struct statfs fs {};
-    if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0 || fs.f_type != kFuseType)
-        return false;
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (table.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : table.readAll().split('\n')) {
-            const QList<QByteArray> fields = line.split(' ');
-            const qsizetype dash = fields.indexOf("-");
-            if (fields.size() < 5 || dash < 0 || dash + 2 >= fields.size())
-                continue;
-            const QString point = mountField(fields[4]);
-            const bool holds = folder == point || folder.startsWith(point.endsWith('/') ? point : point + '/');
-            if (holds && point.size() >= mountPoint.size()) {
-                mountPoint = point;
-                source = mountField(fields[dash + 2]);
-            }
+    return ::statfs(QFile::encodeName(path).constData(), &fs) == 0 && fs.f_type == kFuseType;
+}
+
+// A FUSE file system that keeps its files on a disk or an image of its own (NTFS, exFAT, FAT):
+// no other road leads to them.
+bool diskDriver(const QString& type)
+{
+    static const char* const drivers[] = {"fuseblk",    "fuse.fusefat",    "fuse.ntfs-3g", "fuse.lowntfs-3g",
+                                          "fuse.exfat", "fuse.exfat-fuse", "fuse.fuse2fs"};
+    return std::any_of(std::begin(drivers), std::end(drivers),
+                       [&type](const char* d) { return type == QLatin1String(d); });
+}
+
+// The path of a file on a FUSE file system spelled as its folders list it. A FAT through fusefat
+// finds a file under any case of its name, and gives it another inode for each spelling: two
+// programs spelling the folder apart would lock apart.
+QString listedSpelling(const QString& canonical)
+{
+    if (!onFuse(canonical))
+        return canonical;
+    const std::vector<Mount> mounts = mountTable();
+    const Mount* m = mountOf(mounts, canonical);
+    if (!m)
+        return canonical;
+    QString spelled = m->point;
+    const QStringList parts = canonical.mid(m->point.size()).split('/', Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        const QDir folder(spelled);
+        const QStringList listed =
+            folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+        QString name = part;
+        if (!listed.contains(part)) {
+            const auto same = [&part](const QString& n) { return n.compare(part, Qt::CaseInsensitive) == 0; };
+            if (std::count_if(listed.cbegin(), listed.cend(), same) == 1)
+                name = *std::find_if(listed.cbegin(), listed.cend(), same);
         }
+        spelled = folder.filePath(name);
     }
-    return true;
+    return spelled;
+}
+
+// A FUSE view of a local folder (bindfs: its source the folder's path): the programs that use the
+// folder itself lock apart from the ones that use the view, so the view is not written. The file
+// behind it is named only when the folder under the source's name holds this very file (the view
+// shows its inode): the folder may have been renamed since, another one taken its name.
+void refuseView(const QString& path, const QString& canonical, const struct stat& st, const Mount& m)
+{
+    if (!m.source.startsWith('/'))
+        return;
+    const QByteArray source = QFile::encodeName(m.source);
+    struct stat local {};
+    const bool there = ::stat(source.constData(), &local) == 0;
+    if (there && (!S_ISDIR(local.st_mode) || onFuse(m.source)))
+        return; // an image, a device, a view of another FUSE folder
+    const QString real = QDir::cleanPath(m.source + '/' + canonical.mid(m.point.size()));
+    struct stat behind {};
+    if (there && ::stat(QFile::encodeName(real).constData(), &behind) == 0 && S_ISREG(behind.st_mode) &&
+        behind.st_ino == st.st_ino)
+        raise(errCannotOpen, QStringLiteral("Impossibile scrivere nel file di database '%1': la cartella '%2' è una "
+                                            "vista (FUSE) della cartella '%3', e i programmi che usano l'una non "
+                                            "vedono i blocchi di quelli che usano l'altra. Aprire il file '%4'.")
+                                 .arg(path, m.point, m.source, real));
+    raise(errCannotOpen, QStringLiteral("Impossibile scrivere nel file di database '%1': la cartella '%2' è una vista "
+                                        "(FUSE) di una cartella che si chiamava '%3' e ora ha un altro nome, e i "
+                                        "programmi che usano l'una non vedono i blocchi di quelli che usano "
+                                        "l'altra. Aprire il file dalla cartella stessa.")
+                             .arg(path, m.point, m.source));
+}
+
+// The data file mounted over another file, or over it (mount --bind of a file): the two paths are
+// two names to SQLite, each with a journal of its own.
+void refuseMountedFile(const QString& path, const QString& canonical, const struct stat& st,
+                       const std::vector<Mount>& mounts)
+{
+    for (const Mount& m : mounts) {
+        if (m.root == QLatin1String("/"))
+            continue; // a whole file system: never a file
+        struct stat there {};
+        if (::stat(QFile::encodeName(m.point).constData(), &there) != 0 || !S_ISREG(there.st_mode) ||
+            there.st_dev != st.st_dev || there.st_ino != st.st_ino)
+            continue;
+        if (m.point == canonical)
+            raise(errCannotOpen,
+                  QStringLiteral("Impossibile scrivere nel file di database '%1': al suo posto è montato "
+                                 "un altro file (mount --bind), che altri programmi aprono con il suo "
+                                 "nome, e le modifiche degli uni andrebbero perse per gli altri. "
+                                 "Smontare '%2' e aprire il file stesso.")
+                      .arg(path, canonical));
+        raise(errCannotOpen, QStringLiteral("Impossibile scrivere nel file di database '%1': il file è montato "
+                                            "(mount --bind) anche al posto di '%2', e due programmi che lo aprissero "
+                                            "per le due strade perderebbero l'uno le modifiche dell'altro. Smontare "
+                                            "'%2'.")
+                                 .arg(path, m.point));
+    }
 }
 
 // A data file written under two names (hard links) is two files to SQLite and to the record
 // locks: each name has a journal and a lock file of its own, so two programs on two names write
 // over each other, and the journal of a commit cut off is played back only under the name it was
-// written with. Such a file is not written; nor is one whose journal is a link or has other names.
+// written with. Such a file is not written; nor is one mounted over another name or seen through a
+// view of its folder.
 void refuseSecondRoads(const QString& path, const QString& canonical)
 {
     struct stat st {};
@@ -890,37 +1014,89 @@ void refuseSecondRoads(const QString& path, const QString& canonical)
         secondName(path, canonical,
                    QStringLiteral("il file ha più di un nome (collegamento fisico) e due programmi che lo "
                                   "aprissero con nomi diversi perderebbero l'uno le modifiche dell'altro"));
-    // A FUSE view of a local folder: the programs that use the folder itself lock apart from the
-    // ones that use the view. Other FUSE file systems are said once.
-    const QFileInfo info(canonical);
-    QString mountPoint, source;
-    if (fuseMount(info.absolutePath(), mountPoint, source)) {
-        struct stat local {};
-        struct statfs fs {};
-        if (source.startsWith('/') && ::stat(QFile::encodeName(source).constData(), &local) == 0 &&
-            S_ISDIR(local.st_mode) && ::statfs(QFile::encodeName(source).constData(), &fs) == 0 &&
-            fs.f_type != kFuseType) {
-            const QString real = QDir::cleanPath(source + '/' + canonical.mid(mountPoint.size()));
-            raise(errCannotOpen,
-                  QStringLiteral("Impossibile scrivere nel file di database '%1': la cartella '%2' è una "
-                                 "vista (FUSE) della cartella '%3', e i programmi che usano l'una non "
-                                 "vedono i blocchi di quelli che usano l'altra. Aprire il file '%4'.")
-                      .arg(path, mountPoint, source, real));
-        }
-        if (foldersSaid().insert(info.absolutePath()).second && folderNotice())
-            folderNotice()(QStringLiteral("La cartella '%1' è su un file system FUSE (%2): i programmi che "
-                                          "raggiungono i suoi file per un'altra strada non ne vedono i blocchi, e le "
-                                          "modifiche dell'uno possono andare perse. Tutti i programmi usino la "
-                                          "stessa cartella.")
-                               .arg(info.absolutePath(), source));
-    }
+    const std::vector<Mount> mounts = mountTable();
+    refuseMountedFile(path, canonical, st, mounts);
+    const QString folder = QFileInfo(canonical).absolutePath();
+    const Mount* m = onFuse(folder) ? mountOf(mounts, folder) : nullptr;
+    if (!m || diskDriver(m->type))
+        return;
+    refuseView(path, canonical, st, *m);
+    // Other FUSE file systems (a share) are said once a mount.
+    if (mountsSaid().insert(m->point).second && folderNotice())
+        folderNotice()(QStringLiteral("La cartella '%1' è su un file system FUSE (%2): i programmi che "
+                                      "raggiungono i suoi file per un'altra strada non ne vedono i blocchi, e le "
+                                      "modifiche dell'uno possono andare perse. Tutti i programmi usino la "
+                                      "stessa cartella.")
+                           .arg(folder, m->source));
+}
+
+// A file on a disk mounted read-only (a write-protected stick): said once a mount, as no change
+// can be saved there.
+void sayReadOnlyMount(const QString& canonical)
+{
+    struct statvfs vfs {};
+    if (::statvfs(QFile::encodeName(canonical).constData(), &vfs) != 0 || !(vfs.f_flag & ST_RDONLY) || !folderNotice())
+        return;
+    const QString folder = QFileInfo(canonical).absolutePath();
+    const std::vector<Mount> mounts = mountTable();
+    const Mount* m = mountOf(mounts, folder);
+    if (mountsSaid().insert(m ? m->point : folder).second)
+        folderNotice()(QStringLiteral("La cartella '%1' è su un disco in sola lettura (protetto da scrittura): i suoi "
+                                      "archivi si possono consultare, ma nessuna modifica può essere salvata.")
+                           .arg(folder));
+}
+
+// The time a file was made (nanoseconds), false where the file system does not keep it.
+bool birthTime(const QString& file, qint64& ns)
+{
+    struct statx sx {};
+    if (::statx(AT_FDCWD, QFile::encodeName(file).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) != 0 ||
+        !(sx.stx_mask & STATX_BTIME))
+        return false;
+    ns = qint64(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
+    return true;
+}
+
+// A journal SQLite would play back: it begins with the journal's magic number.
+bool hotJournal(const QString& journal)
+{
+    QFile f(journal);
+    return f.open(QIODevice::ReadOnly) && f.read(8) == QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+}
+
+// The files SQLite makes beside a data file (its journal, the log and the index of WAL mode) are
+// written through whatever stands at their names: one of another name (a user's file linked there)
+// or that is no file is refused before any connection, as an index is emptied at the first one,
+// for reading too. A journal made before its data file was left beside another file (a copy put in
+// its place after a change cut off): played back, it would undo saved changes.
+void refuseCompanions(const QString& path, const QString& canonical, bool readOnly)
+{
+    const QString lead = readOnly ? QStringLiteral("Impossibile aprire il file di database '%1'").arg(path)
+                                  : QStringLiteral("Impossibile scrivere nel file di database '%1'").arg(path);
     const QString journal = canonical + QStringLiteral("-journal");
-    struct stat js {};
-    if (::lstat(QFile::encodeName(journal).constData(), &js) == 0 && (!S_ISREG(js.st_mode) || js.st_nlink > 1))
-        secondName(path, journal,
-                   QStringLiteral("il suo file di giornale '%1' ha più di un nome o non è un file, e una "
-                                  "modifica interrotta non sarebbe annullata sotto ogni nome")
-                       .arg(journal));
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const QString file = canonical + QLatin1String(suffix);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(file).constData(), &st) != 0 || (S_ISREG(st.st_mode) && st.st_nlink == 1))
+            continue;
+        if (file == journal)
+            raise(errCannotOpen, QStringLiteral("%1: il suo file di giornale '%2' ha più di un nome o non è un file, e "
+                                                "una modifica interrotta non sarebbe annullata sotto ogni nome. Per "
+                                                "dargli un nome solo, copiare '%2' con un altro nome, cancellarlo e "
+                                                "dare alla copia il nome '%3'.")
+                                     .arg(lead, file, QFileInfo(file).fileName()));
+        raise(errCannotOpen, QStringLiteral("%1: al nome '%2', dove il programma scrive il giornale WAL del file, c'è "
+                                            "un file con altri nomi o che non è un file, e il programma ci scriverebbe "
+                                            "sopra. Spostare '%2' in un'altra cartella e riprovare.")
+                                 .arg(lead, file));
+    }
+    qint64 made = 0, fileMade = 0;
+    if (birthTime(journal, made) && birthTime(canonical, fileMade) && made < fileMade && hotJournal(journal))
+        raise(errCannotOpen, QStringLiteral("%1: il file di giornale '%2' accanto ad esso è stato scritto prima che "
+                                            "il file fosse copiato o sostituito, e non è il suo: riportato nel file, "
+                                            "ne cancellerebbe modifiche salvate. Spostare '%2' in un'altra cartella "
+                                            "e riprovare.")
+                                 .arg(lead, journal));
 }
 
 } // namespace
@@ -931,7 +1107,8 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
     const QFileInfo fi(path);
     if (path.isEmpty() || !fi.exists() || !fi.isFile())
         raise(errFileNotFound, QStringLiteral("Impossibile trovare il file '%1'.").arg(path));
-    QString canonical = fi.canonicalFilePath();
+    QString canonical = listedSpelling(fi.canonicalFilePath());
+    const bool forWriting = !readOnly;
 
     auto found = ws.files.find(canonical);
     if (found != ws.files.end()) {
@@ -951,6 +1128,7 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
     }
     if (!readOnly)
         refuseSecondRoads(path, canonical);
+    refuseCompanions(path, canonical, readOnly);
     checkHeader(path, canonical);
     probeSchema(path, canonical);
     // With nothing attached the main file moves beside the first file opened.
@@ -987,7 +1165,13 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
         rc = sqlite3_exec(ws.db, probe.constData(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             const int number = jetNumberOf(ws.db, rc);
+            const bool toUndo = sqlite3_extended_errcode(ws.db) == SQLITE_READONLY_ROLLBACK;
             ws.detach(alias);
+            if (toUndo)
+                raise(errCannotOpen, QStringLiteral("Impossibile aprire il file di database '%1' per leggerlo: "
+                                                    "accanto ad esso c'è il file di giornale '%2' di una modifica "
+                                                    "interrotta, che si annulla aprendo il file per scriverlo.")
+                                         .arg(path, canonical + QStringLiteral("-journal")));
             if (number == errDamaged)
                 raise(errDamaged, damagedFileText(path));
             if (number == errNotRecognised)
@@ -1003,7 +1187,14 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
             mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
         if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
+            // Only a file that may be written goes back; one that may not is in the mode it was left in.
+            const bool unwritable = sqlite3_db_readonly(ws.db, alias.toUtf8().constData()) == 1;
             ws.detach(alias);
+            if (unwritable)
+                raise(errReadOnly, QStringLiteral("Impossibile aprire '%1': il file è in modalità WAL e può essere "
+                                                  "aperto solo per leggerlo. Aprirlo una volta da un programma che "
+                                                  "possa scriverlo.")
+                                       .arg(path));
             raise(errCurrentlyLocked, QStringLiteral("Impossibile aprire '%1': il file è in modalità WAL e un altro "
                                                      "programma lo sta usando. Chiudere gli altri programmi e "
                                                      "riprovare.")
@@ -1017,6 +1208,8 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
         readOnly = true;
     if (!readOnly && ::access(QFile::encodeName(QFileInfo(canonical).absolutePath()).constData(), W_OK | X_OK) != 0)
         readOnly = true;
+    if (forWriting && readOnly && !wasPending)
+        sayReadOnlyMount(canonical);
     auto state = std::make_shared<DatabaseState>(&ws, path, canonical, alias, readOnly);
     state->file = wasPending ? file : detail::attachmentOpened(canonical);
     ws.files[canonical] = state;
