@@ -146,6 +146,7 @@ TEST_F(Articoli, NumeriPiuLarghiDelCampoMostratiInteriESalvatiComeErano)
         {"Bol41SecondaUnita", editor::CasUnita, 1234567890.12345, "1234567890.12345"},
         {"Bol42PrezzoArticolo", editor::CasPrezzo, 123456789012.345678, "123456789012.34567"},
         {"Bol45Aggiustamento", -1, 12345678901.25, nullptr},
+        {"Bol46ValoreStatistico", editor::CasStatistico, 123456789012.345, "123456789012.345"},
     };
     // The column's value as the table holds it.
     const auto Memorizzato = [this](const char* colonna) {
@@ -167,6 +168,8 @@ TEST_F(Articoli, NumeriPiuLarghiDelCampoMostratiInteriESalvatiComeErano)
             if (c.casella >= 0) {
                 EXPECT_EQ(box(c.casella).Text(), QString::fromLatin1(c.mostrato).replace(QLatin1Char('.'), sep))
                     << c.colonna;
+                // Wider than the box: the box says that it goes on.
+                EXPECT_TRUE(box(c.casella).Cut()) << c.colonna;
             }
         }
         comando(0); // CONFERMA
@@ -181,6 +184,14 @@ TEST_F(Articoli, NumeriPiuLarghiDelCampoMostratiInteriESalvatiComeErano)
         EXPECT_FALSE(f->Loaded());
         EXPECT_EQ(Memorizzato("Bol35Lordo"), 123456789012345.5);
         EXPECT_EQ(Memorizzato("Bol38Netto"), 15.5);
+
+        // Typed as the field held the stored value cut, the number typed is stored all the same.
+        Db().execute("UPDATE ModelloArticoli SET Bol38Netto = 12345678901234 WHERE BolBaseRif = ?", {chiave});
+        Apri(1, 1);
+        g->riscrivi(editor::CasNetto, QStringLiteral("12345678901"));
+        comando(0);
+        EXPECT_FALSE(f->Loaded());
+        EXPECT_EQ(Memorizzato("Bol38Netto"), 12345678901);
     }
     shared::ImpostaSeparatoreDecimale(QString());
 }

@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -1394,8 +1395,52 @@ QString Label::Shown() const
 
 // ---- TextBox ----------------------------------------------------------------------------------
 
+namespace {
+
+// The line edit of a text box: without the focus, a text wider than the box, seen from its first
+// character, ends at the box's right edge with the kit's cut mark, as a label or a cell does.
+class MarkedLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    // Where the mark stands when the text is cut, else an empty rectangle.
+    QRect markRect() const
+    {
+        if (hasFocus() || cursorPosition() != 0 || echoMode() != QLineEdit::Normal)
+            return {};
+        QStyleOptionFrame opt;
+        initStyleOption(&opt);
+        // QLineEdit keeps two pixels clear at each side of its text.
+        const QRect area = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &opt, this)
+                               .marginsRemoved(textMargins())
+                               .adjusted(2, 0, -2, 0);
+        const QFontMetrics metrics(font());
+        if (area.width() <= 0 || metrics.horizontalAdvance(withoutTrailingBlanks(text())) <= area.width())
+            return {};
+        const int mark = metrics.horizontalAdvance(QStringLiteral("\u2026"));
+        return QRect(area.right() - mark + 1, area.top(), mark, area.height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QLineEdit::paintEvent(e);
+        const QRect at = markRect();
+        if (at.isNull())
+            return;
+        QPainter p(this);
+        p.fillRect(at, palette().brush(QPalette::Base));
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+        p.setFont(font());
+        p.drawText(at, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("\u2026"));
+    }
+};
+
+} // namespace
+
 TextBox::TextBox(Container& parent, const QString& name, const Twips& place, const QString& text)
-    : Control(parent, name, new QLineEdit(parent.canvas()), place)
+    : Control(parent, name, new MarkedLineEdit(parent.canvas()), place)
 {
     lineEdit()->setMaxLength(32767);
     lineEdit()->setFrame(true);
@@ -1419,6 +1464,8 @@ void TextBox::setText(const QString& text)
     lineEdit()->setText(text);
     lineEdit()->setCursorPosition(0);
 }
+
+bool TextBox::Cut() const { return !static_cast<const MarkedLineEdit*>(lineEdit())->markRect().isNull(); }
 
 void TextBox::focusLeft()
 {
