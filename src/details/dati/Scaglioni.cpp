@@ -1,5 +1,6 @@
 #include "details/dati/Scaglioni.h"
 
+#include "platform/os/traccia.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/TabellaRecord.h"
 #include "shared/dati/Registri.h"
@@ -134,6 +135,8 @@ shared::Variazione ScriviScaglione(forms::DataGrid::Record& riga)
             } catch (const dao::Error& e) {
                 if (e.number() != dao::errNoCurrentRecord)
                     throw;
+                // The row is gone: deleted meanwhile.
+                SARVEL_ERRORE_ATTESO(e);
                 return shared::Variazione::Cancellata;
             }
             // Read again under the row's lock: a change another user made since is not written over.

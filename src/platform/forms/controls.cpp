@@ -1416,10 +1416,22 @@ public:
                                .marginsRemoved(textMargins())
                                .adjusted(2, 0, -2, 0);
         const QFontMetrics metrics(font());
-        if (area.width() <= 0 || metrics.horizontalAdvance(withoutTrailingBlanks(text())) <= area.width())
+        const QString shown = withoutTrailingBlanks(text());
+        if (area.width() <= 0 || metrics.horizontalAdvance(shown) <= area.width())
             return {};
-        const int mark = metrics.horizontalAdvance(QStringLiteral("\u2026"));
-        return QRect(area.right() - mark + 1, area.top(), mark, area.height());
+        // The mark stands after the last whole character that leaves it room: no half glyph.
+        const int room = area.width() - metrics.horizontalAdvance(QStringLiteral("\u2026"));
+        qsizetype fits = 0;
+        for (qsizetype high = shown.size(); fits < high;) {
+            const qsizetype middle = (fits + high + 1) / 2;
+            if (metrics.horizontalAdvance(shown.left(middle)) <= room)
+                fits = middle;
+            else
+                high = middle - 1;
+        }
+        const int from = area.left() + metrics.horizontalAdvance(shown.left(fits));
+        // To the contents' edge: a glyph cut there leaves nothing in the margin.
+        return QRect(from, area.top(), area.right() + 2 - from + 1, area.height());
     }
 
 protected:
@@ -1433,7 +1445,7 @@ protected:
         p.fillRect(at, palette().brush(QPalette::Base));
         p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
         p.setFont(font());
-        p.drawText(at, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("\u2026"));
+        p.drawText(at, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("\u2026"));
     }
 };
 
