@@ -33,6 +33,7 @@ constexpr unsigned FondoFattura = shared::palette::SfondoDettaglio;
 constexpr unsigned ColoreCasella = shared::palette::SfondoCasella;
 constexpr unsigned ColoreTestoCasella = shared::palette::TestoCasella;
 constexpr int LarghezzaCambio = 8;
+constexpr int LunghezzaCasellaCambio = 11;
 
 // The currency is the national one once its trailing blanks are gone.
 bool Nazionale(const QString& valuta) { return shared::RTrimSpazi(valuta) == shared::avvio.ValutaNazionale; }
@@ -47,12 +48,18 @@ double Numero(const QString& testo, bool* letto = nullptr)
     return ok ? n : 0;
 }
 
-// The rate as kept and shown: "#0.000000" cut or blank-filled to 8 characters.
+// The rate as the box shows it: "#0.000000", with fewer decimals (rounded) where that is wider
+// than the box, its whole part never cut; blank-filled to 8 characters. The rate itself is kept
+// whole apart: the text only shows it.
 QString TestoDelCambio(double cambio)
 {
-    const QString t = FormatoDecimali(cambio, 6);
-    return t.size() >= LarghezzaCambio ? t.left(LarghezzaCambio)
-                                       : t + QString(LarghezzaCambio - t.size(), QLatin1Char(' '));
+    QString t;
+    for (int decimali = 6; decimali >= 0; --decimali) {
+        t = FormatoDecimali(cambio, decimali);
+        if (t.size() <= LunghezzaCasellaCambio)
+            break;
+    }
+    return t.size() >= LarghezzaCambio ? t : t + QString(LarghezzaCambio - t.size(), QLatin1Char(' '));
 }
 
 } // namespace
@@ -211,10 +218,10 @@ void GesFatt::MostraFattura()
         NoloDegliScaglioni(a.BolValoreFOB);
     lbSegno.setCaption(shared::ricerche.SegnoNolo);
     Ftxt[3].setText(shared::TestoValoreIntero(a.BolValoreFOB, 2));
-    Ftxt[4].setText(FormatoDecimali(a.BolFatturaCambio, 6));
-    Ftxt[5].setText(shared::TestoValoreIntero(a.BolValoreFOBAdd, 2));
     CambioInVigore = a.BolFatturaCambio;
     TestoCambio = TestoDelCambio(a.BolFatturaCambio);
+    Ftxt[4].setText(shared::RTrimSpazi(TestoCambio));
+    Ftxt[5].setText(shared::TestoValoreIntero(a.BolValoreFOBAdd, 2));
     DataCambio = DataRiferimentoCambi();
     MostraData();
     ValStat.setText(shared::TestoValoreIntero(a.Bol46ValoreStatistico, 2));
@@ -474,7 +481,13 @@ void GesFatt::MemorizzaFattura()
     };
     memorizza(Ftxt[2].Text(), a.BolFatturaImportoVal);
     memorizza(Ftxt[3].Text(), a.BolValoreFOB);
-    memorizza(Ftxt[4].Text(), a.BolFatturaCambio);
+    // The box showing the rate in force stores that rate whole, not the digits the box shows.
+    bool cambioLetto = false;
+    const double cambioMostrato = Numero(Ftxt[4].Text(), &cambioLetto);
+    if (cambioLetto && cambioMostrato == Numero(TestoDelCambio(CambioInVigore)))
+        a.BolFatturaCambio = CambioInVigore;
+    else
+        memorizza(Ftxt[4].Text(), a.BolFatturaCambio);
     memorizza(Ftxt[5].Text(), a.BolValoreFOBAdd);
     memorizza(ValStat.Text(), a.Bol46ValoreStatistico);
     if (!tutti) {

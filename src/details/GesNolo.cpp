@@ -115,8 +115,13 @@ void GesNolo::Form_Activate()
 bool GesNolo::ScriviRiga(forms::DataGrid::Record& riga)
 {
     try {
-        ScriviScaglione(riga);
-        return true;
+        const shared::Variazione v = ScriviScaglione(riga);
+        if (v == shared::Variazione::Nessuna)
+            return true;
+        // Another user's change is never written over: the row now shows it. A row deleted
+        // meanwhile stays as typed, to be put back with Esc.
+        shared::AvvisoVariazione(v, QStringLiteral("SCAGLIONI DI PESO ") + cmbTipo.Text());
+        return v == shared::Variazione::Modificata;
     } catch (const dao::Error& e) {
         shared::MostraErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
                                    TabellaNolo, e);

@@ -26,11 +26,13 @@ namespace {
 // field could not hold is shown whole, and kept as read while the box shows it unchanged.
 #define ART_NUMERO(campo)                                                                                              \
     [](const RecordArticolo& a) { return NumeroVideo(model::RTrim(model::NumeroComeLetto(a, #campo, a.campo))); },     \
-        [](RecordArticolo& a, const QString& s) {                                                                      \
-            const QString scritto = shared::VirgolaPunto(shared::TrimSpazi(s));                                        \
-            model::NumeroRiscritto(a, #campo, scritto);                                                                \
-            a.campo = scritto;                                                                                         \
-        }
+        ART_SCRIVI_NUMERO(campo)
+#define ART_SCRIVI_NUMERO(campo)                                                                                       \
+    [](RecordArticolo& a, const QString& s) {                                                                          \
+        const QString scritto = shared::VirgolaPunto(shared::TrimSpazi(s));                                            \
+        model::NumeroRiscritto(a, #campo, scritto);                                                                    \
+        a.campo = scritto;                                                                                             \
+    }
 // A line of box 31 or 44: the walk takes off and puts back the condensed form's mark.
 #define ART_RIGA(campo)                                                                                                \
     [](const RecordArticolo& a) { return shared::RTrimSpazi(a.campo); },                                               \
@@ -47,6 +49,19 @@ constexpr int Dec = shared::TastiDecimali;
 constexpr int AltezzaRiga = 225;
 constexpr forms::Twips Riga31(int k) { return {240, 285 + k * AltezzaRiga, 5640, AltezzaRiga}; }
 constexpr forms::Twips Riga44(int k) { return {240, 2565 + k * AltezzaRiga, 7380, AltezzaRiga}; }
+
+// Box 46 as read: the text twin of the statistical value holds 14 characters, the value itself
+// every digit: a twin filled to its width shows the value whole.
+QString StatisticoMostrato(const RecordArticolo& a)
+{
+    const QString gemello =
+        model::RTrim(model::NumeroComeLetto(a, "Bol46ValoreStatisticoTesto", a.Bol46ValoreStatisticoTesto));
+    double letto = 0;
+    if (gemello.size() < a.Bol46ValoreStatisticoTesto.larghezza ||
+        (shared::LeggiNumero(gemello, letto) && letto == a.Bol46ValoreStatistico))
+        return NumeroVideo(gemello);
+    return NumeroVideo(model::campi::TestoIntero(a.Bol46ValoreStatistico));
+}
 
 // Box 32 as the record holds it: the whole number typed.
 QString NumeroArticolo(const QString& testo)
@@ -97,13 +112,14 @@ std::vector<RigaCorpo> RigheCorpo()
         {CasUnita, {7680, 2550, 1170, 300}, 12, Dec, false, ART_NUMERO(Bol41SecondaUnita), nullptr, Dx},
         {CasPrezzo, {8850, 2550, 1170, 300}, 14, Dec, true, ART_NUMERO(Bol42PrezzoArticolo), nullptr, Dx},
         {CasCodiceMS, {7680, 3120, 600, 300}, 3, Maiu, false, ART_TESTO(BolCoDiceMS, RTrimSpazi), nullptr, Sx},
-        {CasStatistico, {8280, 3120, 1740, 300}, 12, Cifre, false, ART_NUMERO(Bol46ValoreStatisticoTesto), nullptr, Dx},
+        {CasStatistico, {8280, 3120, 1740, 300}, 12, Cifre, false, StatisticoMostrato, ART_SCRIVI_NUMERO(Bol46ValoreStatisticoTesto), nullptr, Dx},
     };
     // clang-format on
 }
 
 #undef ART_TESTO
 #undef ART_NUMERO
+#undef ART_SCRIVI_NUMERO
 #undef ART_RIGA
 
 } // namespace

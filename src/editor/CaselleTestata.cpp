@@ -1,5 +1,6 @@
 #include "editor/CaselleTestata.h"
 
+#include "platform/os/columns.h"
 #include "shared/servizi/Formato.h"
 
 namespace editor {
@@ -157,6 +158,36 @@ std::optional<TotaleNonTenuto> TotaleNonTenutoDi(const model::RecordTestata& t, 
                                               .arg(QLatin1String(c.nome), mostrato)
                                               .arg(c.riquadro)
                                               .arg(c.campo.size())};
+    }
+    return std::nullopt;
+}
+
+std::optional<TotaleNonTenuto> SoggettoNonTenutoDi(const TestiTestata& testi)
+{
+    struct Blocco {
+        CasellaTestata numero;
+        int riquadro;
+    };
+    std::vector<std::pair<CasellaTestata, QString>> caselle;
+    for (const Blocco b : {Blocco{ctSpeditoreN, 2}, Blocco{ctDestinatarioN, 8}}) {
+        caselle.emplace_back(b.numero, QStringLiteral("IL NUMERO DEL RIQUADRO %1").arg(b.riquadro));
+        for (int riga = 1; riga <= 5; ++riga)
+            caselle.emplace_back(CasellaTestata(b.numero + riga),
+                                 QStringLiteral("LA RIGA %1 DEL RIQUADRO %2").arg(riga).arg(b.riquadro));
+    }
+    caselle.emplace_back(ctSpedizioneB, QStringLiteral("IL RIQUADRO 15 b"));
+    for (const auto& [casella, nome] : caselle) {
+        // The N. and box 15 b are stored trimmed, the lines without their trailing blanks.
+        const bool riga = casella != ctSpeditoreN && casella != ctDestinatarioN && casella != ctSpedizioneB;
+        const QString testo = riga ? model::RTrim(testi[casella]) : model::Trim(testi[casella]);
+        const int limite = CasellaDi(casella).limite;
+        if (os::storedLength(testo) <= limite)
+            continue;
+        return TotaleNonTenuto{casella, QStringLiteral("%1 CONTIENE AL MASSIMO %2 CARATTERI:\n%3\n"
+                                                       "LA TESTATA NON E' STATA MEMORIZZATA")
+                                            .arg(nome)
+                                            .arg(limite)
+                                            .arg(testo)};
     }
     return std::nullopt;
 }

@@ -104,6 +104,11 @@ struct TotaleNonTenuto {
 };
 std::optional<TotaleNonTenuto> TotaleNonTenutoDi(const model::RecordTestata& t, const TestiTestata& testi);
 
+// A box of the exporter's or consignee's block (its N. and lines) or box 15 b whose text, filled
+// from the party registry, is longer than its field: the box and the message that says what does
+// not fit, so that the header is not copied with the line cut.
+std::optional<TotaleNonTenuto> SoggettoNonTenutoDi(const TestiTestata& testi);
+
 // Texts of a box and of a field: R trailing blanks removed, T both sides, anything else unchanged.
 QString Rifila(const QString& testo, char modo);
 

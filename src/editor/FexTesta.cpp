@@ -957,6 +957,12 @@ bool FexTesta::ControllaEMemorizza()
         Fuoco(CampoRitorno);
         return false;
     }
+    // A party's line longer than its field is said, never copied cut.
+    if (const auto riga = SoggettoNonTenutoDi(Caselle().testi(Txt))) {
+        forms::MsgBox(riga->messaggio, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
+        Fuoco(riga->casella);
+        return false;
+    }
     MemorizzaTestata();
     return true;
 }

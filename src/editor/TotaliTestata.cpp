@@ -23,12 +23,14 @@ TestiTestata TestiTotali(model::RecordTestata& t, std::optional<int> cumulativa)
     // The articles' sum whole, as the articles hold it (never cut to cents): the box is stored as
     // shown. The sum's binary noise goes at the sixth decimal.
     testi.imposta(ctImporto, shared::TestoValoreIntero(std::round(t.ImportoFatturato * 1e6) / 1e6, 2));
-    // Box 23 takes the articles' rate whole: a rate its field cannot hold is kept as stored.
+    // Box 23 takes the articles' rate whole: a rate its field cannot hold is kept as stored, and a
+    // text too wide for the field ("100600,00") gives way to the shortest that fits ("100600").
     QString cambio;
     if (t.TassoCambio > 0) {
         cambio = shared::FormattaImporto(t.TassoCambio);
         double mostrato = 0;
-        if (!shared::LeggiNumero(shared::VirgolaPunto(cambio), mostrato) || mostrato != t.TassoCambio) {
+        if (!shared::LeggiNumero(shared::VirgolaPunto(cambio), mostrato) || mostrato != t.TassoCambio ||
+            cambio.size() > t.Bol23Cambio.larghezza) {
             model::NumeroDato(t, "Bol23Cambio", t.Bol23Cambio, t.TassoCambio);
             cambio = shared::SeparatoreLocale(model::NumeroComeLetto(t, "Bol23Cambio", t.Bol23Cambio));
         }

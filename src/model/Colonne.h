@@ -23,8 +23,8 @@
 
 namespace model {
 
-// A number column's stored value that its fixed-width field could not hold whole, as read (or as
-// the program put it there).
+// A column's stored value that its fixed-width field could not hold whole, as read (or as the
+// program put it there): a number with more digits, or a text longer than the field.
 struct NumeroLetto {
     const char* colonna = nullptr;
     QString campo;   // the field as the reader filled it

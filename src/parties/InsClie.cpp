@@ -98,9 +98,10 @@ const CaselleAnagrafica& CaselleInsClie()
          nullptr,
          campo(&RecordCliente::CliLocalita, 35),
          nullptr},
+        // The postcode column holds 5: the box takes no more, so nothing typed is stored cut.
         {cCap,
          {1680, 2640, 1140, 390},
-         7,
+         5,
          shared::TastiMaiuscole,
          true,
          nullptr,

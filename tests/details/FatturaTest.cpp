@@ -321,8 +321,7 @@ TEST_F(Fattura, AmountsThatAreNoNumbers)
 TEST_F(Fattura, ForcedRate)
 {
     aperto.modello.Testata.Bol22MonetaFatturato = "US";
-    // Yes: the typed rate is the rate in force, shown and stored with 8 characters, and the
-    // national value comes from it in full.
+    // Yes: the typed rate is the rate in force, shown, stored and used whole.
     risposte.push(forms::vbYes);
     CambioTenuto tenuto = ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida& g) {
         g.tasto(forms::vbKeyTab);
@@ -334,7 +333,7 @@ TEST_F(Fattura, ForcedRate)
         EXPECT_EQ(risposte.last().text, "CAMBIO MODIFICATO: CONFERMI?");
         EXPECT_EQ(risposte.last().title, "CAMBIO FORZATO");
         EXPECT_EQ(risposte.last().buttons, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
-        EXPECT_EQ(f.Ftxt[4].Text(), "130.1234");
+        EXPECT_EQ(f.Ftxt[4].Text(), "130.123456");
         EXPECT_DOUBLE_EQ(aperto.modello.Articolo.BolFatturaImportoLit, 76850.10); // 76850.13 from 130.1234
         // Passing over the rate again, unchanged, asks nothing.
         ft::pressKey(forms::vbKeyUp);
@@ -344,9 +343,9 @@ TEST_F(Fattura, ForcedRate)
         EXPECT_EQ(risposte.shown().size(), 1u);
         ft::click(f.CmdFat[0]);
     });
-    EXPECT_DOUBLE_EQ(aperto.modello.Articolo.BolFatturaCambio, 130.1234);
+    EXPECT_EQ(aperto.modello.Articolo.BolFatturaCambio, 130.123456);
     EXPECT_DOUBLE_EQ(tenuto.CambioInVigore, 130.123456);
-    EXPECT_EQ(tenuto.TestoCambio, "130.1234");
+    EXPECT_EQ(tenuto.TestoCambio, "130.123456");
 
     // No: the previous rate comes back and keeps the focus.
     aiuto::AzzeraDettagli(aperto);
@@ -363,6 +362,46 @@ TEST_F(Fattura, ForcedRate)
         ft::click(f.CmdFat[1]);
     });
     EXPECT_DOUBLE_EQ(tenuto.CambioInVigore, 1.08);
+}
+
+// The rate in force is stored whole, whatever its width: the box shows it fitted, with fewer
+// decimals where six do not fit, and the national value and CONFERMA use it whole.
+TEST_F(Fattura, TheRateIsStoredWholeAndShownFittedToTheBox)
+{
+    struct Caso {
+        double cambio;
+        const char* mostrato;
+    };
+    const Caso casi[] = {{123456789.5, "123456789.5"}, {163.123456, "163.123456"}, {1234.1234567, "1234.123457"}};
+    const QDate giorno(2024, 3, 10);
+    for (const char* separatore : {".", ","}) {
+        shared::ImpostaSeparatoreDecimale(separatore);
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(QString::number(c.cambio, 'f', 7).toStdString() + separatore);
+            aiuto::AzzeraDettagli(aperto);
+            risposte.clear();
+            shared::avvio.DbTabdog->execute("DELETE FROM CAMBIDOGANALI WHERE CmbCodice = '001' AND CmbData = ?",
+                                            {aiuto::Giorno(giorno)});
+            Cambio("001", giorno, c.cambio);
+            shared::ricerca.DataRiferimento = QDate(2024, 3, 12);
+            aperto.modello.Testata.Bol22MonetaFatturato = "US";
+            const QString mostrato = QString(c.mostrato).replace('.', separatore);
+            ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida& g) {
+                g.tasto(forms::vbKeyTab);
+                EXPECT_EQ(f.Ftxt[4].Text(), mostrato);
+                g.riscrivi(2, "1000000");
+                g.tasto(forms::vbKeyTab);
+                g.tasto(forms::vbKeyTab);
+                g.tasto(forms::vbKeyTab); // over the rate: unchanged, nothing asked
+                EXPECT_EQ(f.Ftxt[4].Text(), mostrato);
+                ft::click(f.CmdFat[0]);
+            });
+            EXPECT_TRUE(risposte.shown().empty());
+            const model::RecordArticolo& a = aperto.modello.Articolo;
+            EXPECT_EQ(a.BolFatturaCambio, c.cambio);
+            EXPECT_DOUBLE_EQ(a.BolFatturaImportoLit, std::round(1000000 / c.cambio * 100) / 100);
+        }
+    }
 }
 
 TEST_F(Fattura, DefaultsWrittenAtOpeningStayAfterExit)

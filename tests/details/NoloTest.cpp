@@ -133,6 +133,44 @@ TEST_F(Nolo, ARowTheTableRefusesIsReportedAndTheWindowGoesOn)
     EXPECT_EQ(aiuto::RigheNolo(2), (std::vector<aiuto::RigaNolo>{{2, 10, 7}}));
 }
 
+// Two copies of the window on one row: the later change is refused with the other users' message
+// and the row shows what is stored; the cells not changed keep every digit read.
+TEST_F(Nolo, ARowChangedByAnotherUserIsShownNotWrittenOver)
+{
+    for (const char* separatore : {".", ","}) {
+        SCOPED_TRACE(separatore);
+        shared::avvio.DbDogana->execute("DELETE FROM ScaglioniNolo");
+        Scaglione(3, 10.123456789, 50.987654321);
+        Scaglione(3, 100, 70);
+        shared::ImpostaSeparatoreDecimale(separatore);
+        risposte.clear();
+        ApriNolo("3", [&](GesNolo& f) {
+            f.TDBGrid1.SetFocus();
+            // The first row's amount alone changed.
+            f.TDBGrid1.setCol(2);
+            ft::typeText("51");
+            ft::pressKey(forms::vbKeyDown);
+            // Meanwhile the other copy stores the second row.
+            shared::avvio.DbDogana->execute("UPDATE ScaglioniNolo SET NlPeso = 600 WHERE NlPeso = 100");
+            f.TDBGrid1.setCol(1);
+            ft::typeText("500");
+            ft::pressKey(forms::vbKeyRight);
+            ft::typeText("130");
+            ft::pressKey(forms::vbKeyUp);
+            ASSERT_EQ(risposte.shown().size(), 1u);
+            EXPECT_EQ(risposte.last().title, "SARVEL: ERRORE UPDATE");
+            EXPECT_EQ(risposte.last().text, "RECORD MODIFICATO DA UN ALTRO UTENTE\nSCAGLIONI DI PESO STRADALE\n"
+                                            "I DATI DIGITATI NON SONO STATI MEMORIZZATI: VIENE MOSTRATO IL RECORD "
+                                            "ATTUALE");
+            EXPECT_EQ(f.TDBGrid1.Text(1, 1), QString("600") + separatore + "00");
+            EXPECT_EQ(f.TDBGrid1.Text(1, 2), QString("70") + separatore + "00");
+            ft::click(f.Command1[1]);
+        });
+        EXPECT_EQ(aiuto::RigheNolo(3), (std::vector<aiuto::RigaNolo>{{3, 10.123456789, 51}, {3, 600, 70}}));
+        EXPECT_EQ(risposte.shown().size(), 1u);
+    }
+}
+
 TEST_F(Nolo, WidthHeldHeightAtLeastTheMinimumAndThePlaceRemembered)
 {
     Scaglione(0, 100, 50);

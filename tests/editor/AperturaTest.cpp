@@ -439,6 +439,7 @@ TEST_P(NumeriTestata, UnNumeroPiuLargoDelCampoConfermatoSenzaCambiarloRestaComeE
         {"Bol12ElementiValore", 47, 12345678.12345678, "12345678.12345678", nullptr, 12345678.12345678},
         {"Bol23Cambio", 61, 1.23456789, "1.23456789", nullptr, 1.23456789},
         {"Bol06TotaleColli", editor::ctColli, 12345678, "12345678", nullptr, 12345678},
+        {"Bol05Articoli", editor::ctArticoli, 1234.5, "1234.5", nullptr, 1234.5},
         // Typed: the text the field held once cut is the user's value, not the stored one.
         {"Bol23Cambio", 61, 1.23456789, "1.23456789", "1.234567", 1.234567},
         {"Bol22ImportoFatturato", 60, 12345678.12345678, "12345678.12345678", "15.5", 15.5},
@@ -451,6 +452,9 @@ TEST_P(NumeriTestata, UnNumeroPiuLargoDelCampoConfermatoSenzaCambiarloRestaComeE
         ASSERT_TRUE(Apri(chiave));
         const QString mostrato = QString::fromLatin1(c.mostrato).replace(QLatin1Char('.'), sep);
         EXPECT_EQ(box(c.casella).Text(), mostrato) << c.colonna;
+        if (c.casella == editor::ctArticoli) {
+            EXPECT_TRUE(box(c.casella).Cut()); // the box says that the number goes on
+        }
         if (c.digitato)
             g->riscrivi(c.casella, QString::fromLatin1(c.digitato).replace(QLatin1Char('.'), sep));
         else
@@ -494,6 +498,8 @@ TEST_P(NumeriTestata, UnTotaleCheIlCampoNonTieneNonSiSalvaTroncato)
          1.23456789},
         {"cambio nuovo, preso intero", 0, 99.5, 7.4612345, "99.50", "7.4612345", nullptr, 99.5, 7.4612345},
         {"cambio breve", 1.23456789, 10, 1.5, "10.00", "1.5", nullptr, 10, 1.5},
+        {"cambio intero di sei cifre", 0, 100, 100600, "100.00", "100600", nullptr, 100, 100600},
+        {"cambio con sei decimali", 0, 100, 163.123456, "100.00", "163.123456", nullptr, 100, 163.123456},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

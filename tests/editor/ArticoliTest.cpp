@@ -3,11 +3,13 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Separatore.h"
 #include "support/screenshot.h"
+#include "support/tempdir.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QProcess>
 #include <QWidget>
 
 using namespace aiutoarticoli;
@@ -146,6 +148,7 @@ TEST_F(Articoli, NumeriPiuLarghiDelCampoMostratiInteriESalvatiComeErano)
         {"Bol41SecondaUnita", editor::CasUnita, 1234567890.12345, "1234567890.12345"},
         {"Bol42PrezzoArticolo", editor::CasPrezzo, 123456789012.345678, "123456789012.34567"},
         {"Bol45Aggiustamento", -1, 12345678901.25, nullptr},
+        {"Bol46ValoreStatistico", editor::CasStatistico, 123456789012.345, "123456789012.345"},
     };
     // The column's value as the table holds it.
     const auto Memorizzato = [this](const char* colonna) {
@@ -167,6 +170,8 @@ TEST_F(Articoli, NumeriPiuLarghiDelCampoMostratiInteriESalvatiComeErano)
             if (c.casella >= 0) {
                 EXPECT_EQ(box(c.casella).Text(), QString::fromLatin1(c.mostrato).replace(QLatin1Char('.'), sep))
                     << c.colonna;
+                // Wider than the box: the box says that it goes on.
+                EXPECT_TRUE(box(c.casella).Cut()) << c.colonna;
             }
         }
         comando(0); // CONFERMA
@@ -181,8 +186,57 @@ TEST_F(Articoli, NumeriPiuLarghiDelCampoMostratiInteriESalvatiComeErano)
         EXPECT_FALSE(f->Loaded());
         EXPECT_EQ(Memorizzato("Bol35Lordo"), 123456789012345.5);
         EXPECT_EQ(Memorizzato("Bol38Netto"), 15.5);
+
+        // Typed as the field held the stored value cut, the number typed is stored all the same.
+        Db().execute("UPDATE ModelloArticoli SET Bol38Netto = 12345678901234 WHERE BolBaseRif = ?", {chiave});
+        Apri(1, 1);
+        g->riscrivi(editor::CasNetto, QStringLiteral("12345678901"));
+        comando(0);
+        EXPECT_FALSE(f->Loaded());
+        EXPECT_EQ(Memorizzato("Bol38Netto"), 12345678901);
     }
     shared::ImpostaSeparatoreDecimale(QString());
+}
+
+// Lines of boxes 31 and 44 another program stored longer than their columns: kept whole by a
+// CONFERMA that did not touch them; a line typed over is stored as typed.
+TEST_F(Articoli, RigheLungheDiUnAltroProgrammaSalvateComeErano)
+{
+    Articolo(chiave, 1, QStringLiteral("MERCE"), false);
+    const QString compressa = "~" + QString(80, 'A');
+    const QString lunga = QString(100, 'B');
+    const QString descrizione = QString(80, 'C');
+    // Written by another program of the suite, which checks no width.
+    QProcess altro;
+    altro.start(QStringLiteral("bash"),
+                {QStringLiteral(SARVEL_SOURCE_DIR "/tests/scripts/altro-programma.sh"), testsupport::buildDir(),
+                 Db().path(),
+                 QStringLiteral("UPDATE ModelloArticoli SET Bol44Descrizione1 = '%1', Bol44Descrizione3 = '%2', "
+                                "Bol31Descrizione3 = '%3' WHERE BolBaseRif = %4;")
+                     .arg(compressa, lunga, descrizione)
+                     .arg(chiave)});
+    ASSERT_TRUE(altro.waitForFinished(15000));
+    ASSERT_EQ(altro.exitCode(), 0) << altro.readAllStandardError().toStdString();
+    const auto memorizzate = [this] {
+        return Righe("SELECT Bol44Descrizione1 || '|' || Bol44Descrizione3 || '|' || Bol31Descrizione3 FROM "
+                     "ModelloArticoli WHERE BolBaseRif = ?",
+                     {chiave});
+    };
+    Apri(1, 1);
+    EXPECT_TRUE(box(editor::CasMenzioni3).Cut()); // wider than the box: it says that it goes on
+    comando(0);                                   // CONFERMA
+    EXPECT_FALSE(f->Loaded());
+    EXPECT_EQ(memorizzate(), compressa + "|" + lunga + "|" + descrizione);
+    // Opened and confirmed again: still whole.
+    Apri(1, 1);
+    comando(0);
+    EXPECT_EQ(memorizzate(), compressa + "|" + lunga + "|" + descrizione);
+    // Line 3 of box 44 typed over: the user's text.
+    Apri(1, 1);
+    g->riscrivi(editor::CasMenzioni3, QStringLiteral("NUOVA"));
+    comando(0);
+    EXPECT_FALSE(f->Loaded());
+    EXPECT_EQ(memorizzate(), compressa + "|NUOVA|" + descrizione);
 }
 
 // Box 35 takes one decimal separator, typed or pasted, under either separator: the gross mass read

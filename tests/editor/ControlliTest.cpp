@@ -409,6 +409,46 @@ TEST_F(Soggetti, EsportatoreTrovatoInAnagraficaRiempieIlRiquadro)
     EXPECT_TRUE(risposte.shown().empty());
 }
 
+// A town line or province from the registry longer than its field is shown whole, and the header
+// is not copied with it cut: the line is named with its text and takes the focus.
+TEST_F(Soggetti, UnaRigaDellAnagraficaPiuLungaDelCampoSiDiceNonSiTaglia)
+{
+    shared::avvio.DbCompleto->execute(
+        "INSERT INTO Clienti (CliCodice, CliRagsoc, CliAcronimo, CliRagsocEstesa, CliIndirizzo, CliCap, CliLocalita, "
+        "CliProvincia, CliPartitaIva) VALUES (9, 'PERSICETANA SRL', 'PERSICETANA', 'MACCHINE AGRICOLE', "
+        "'VIA ROMA 1', '40017', 'SAN GIOVANNI IN PERSICETO DI SOPRA', 'VIC', '01234560991')");
+    g->lascia(2, "PERSICETANA");
+    const QString citta = "40017 SAN GIOVANNI IN PERSICETO  VIC";
+    EXPECT_EQ(box(5).Text(), citta);
+    EXPECT_EQ(box(51).Text(), "VIC");
+    std::vector<QString> messaggi;
+    risposte.onShow = [&](const forms::ShownBox& b) {
+        messaggi.push_back(b.text);
+        risposte.push(forms::vbYes);
+    };
+    g->clic(f->CmdT[0]); // ARTICOLI: the boxes checked and copied
+    risposte.onShow = nullptr;
+    ASSERT_FALSE(messaggi.empty());
+    EXPECT_EQ(messaggi.back(), "LA RIGA 4 DEL RIQUADRO 2 CONTIENE AL MASSIMO 35 CARATTERI:\n" + citta +
+                                   "\nLA TESTATA NON E' STATA MEMORIZZATA");
+    EXPECT_EQ(g->casellaInFronte(), 5);
+    EXPECT_TRUE(model::Trim(aperto.modello.Testata.Bol02Speditore4).isEmpty());
+    // Shortened, the province is said next.
+    box(5).setText("40017 SAN GIOVANNI IN PERSICETO VIC");
+    messaggi.clear();
+    risposte.onShow = [&](const forms::ShownBox& b) {
+        messaggi.push_back(b.text);
+        risposte.push(forms::vbYes);
+    };
+    g->clic(f->CmdT[0]);
+    risposte.onShow = nullptr;
+    ASSERT_FALSE(messaggi.empty());
+    EXPECT_EQ(messaggi.back(),
+              "IL RIQUADRO 15 b CONTIENE AL MASSIMO 2 CARATTERI:\nVIC\nLA TESTATA NON E' STATA MEMORIZZATA");
+    EXPECT_EQ(g->casellaInFronte(), 51);
+    EXPECT_TRUE(model::Trim(aperto.modello.Testata.Bol15CasellaB).isEmpty());
+}
+
 TEST_F(Soggetti, EsportatoreNuovoInseritoDallaFinestraPassaIlControllo)
 {
     QString piva = "00000000010";

@@ -8,12 +8,14 @@
 #include "details/AggUnLoCod.h"
 #include "details/GesColli.h"
 #include "details/GesFatt.h"
+#include "details/GesNolo.h"
 #include "details/GesNctsA.h"
 #include "details/GesSigil.h"
 #include "details/frmSicur.h"
 #include "model/ModelloAperto.h"
 #include "shared/finestre/EditorRecord.h"
 #include "support/Ditta.h"
+#include "support/larghezze.h"
 #include "tables/AggColli.h"
 #include "tables/AggDogane.h"
 #include "tables/AggLocalita.h"
@@ -22,7 +24,10 @@
 #include "tables/AggProv.h"
 #include "tables/AggUfCee.h"
 #include "tables/AggUffici.h"
+#include "tables/GesCambi.h"
 #include "tariff/AggDocum.h"
+#include "tariff/AggTaric.h"
+#include "tariff/TaricCli.h"
 #include "tariff/Menzioni.h"
 #include "model/Articolo.h"
 #include "model/Colonne.h"
@@ -38,27 +43,11 @@
 #include <map>
 #include <optional>
 
-namespace {
+using testsupport::Abbinamento;
+using testsupport::ControllaFinestra;
+using testsupport::LarghezzeColonne;
 
-// The widths of the text columns of `tabella` as the schema of the file `schema` makes them.
-std::map<QString, int> LarghezzeColonne(const QString& tabella, const QString& schema = QStringLiteral("dogana"))
-{
-    QFile f(QStringLiteral(":/db/") + schema + QStringLiteral(".sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QString sql = QString::fromUtf8(f.readAll());
-    const qsizetype inizio = sql.indexOf(QStringLiteral("CREATE TABLE ") + tabella + QStringLiteral(" ("));
-    if (inizio < 0)
-        return {};
-    const QString corpo = sql.mid(inizio, sql.indexOf(QStringLiteral(");"), inizio) - inizio);
-    std::map<QString, int> r;
-    static const QRegularExpression colonna(QStringLiteral(R"(\n\s*(\w+)\s+TEXT\((\d+)\))"));
-    for (auto it = colonna.globalMatch(corpo); it.hasNext();) {
-        const auto m = it.next();
-        r[m.captured(1)] = m.captured(2).toInt();
-    }
-    return r;
-}
+namespace {
 
 struct Colonna {
     QString nome;
@@ -138,45 +127,6 @@ TEST(LarghezzeCaselle, OgniCasellaNonPrendePiuDiQuantoLaColonnaConserva)
 
 // ---- The detail windows and the code tables' editors --------------------------------------------
 
-// Where a box of a window goes: "Table.Column" for a text column, "" for a box that writes no text
-// column (a number, a date, a box only searched with); no value: a box nobody paired, a failure.
-using Abbinamento = std::function<std::optional<QString>(const QString& nome, int indice)>;
-
-// Every text box of `f` paired with its column: the most it takes never passes the column's width.
-// `schema` names the schema file of the tables.
-void ControllaFinestra(const char* finestra, const forms::Form& f, const QString& schema, const Abbinamento& colonna)
-{
-    int viste = 0;
-    for (const forms::Control* c : f.controls()) {
-        const auto* box = dynamic_cast<const forms::TextBox*>(c);
-        if (!box)
-            continue;
-        const QString nome = c->Index() >= 0 ? c->Name() + QStringLiteral("(%1)").arg(c->Index()) : c->Name();
-        const std::optional<QString> dove = colonna(c->Name(), c->Index());
-        if (!dove) {
-            ADD_FAILURE() << finestra << ": box " << nome.toStdString() << " paired with no column";
-            continue;
-        }
-        if (dove->isEmpty())
-            continue;
-        const QString tabella = dove->section(QLatin1Char('.'), 0, 0);
-        const QString campo = dove->section(QLatin1Char('.'), 1);
-        const std::map<QString, int> larghezze = LarghezzeColonne(tabella, schema);
-        const auto it = larghezze.find(campo);
-        if (it == larghezze.end()) {
-            ADD_FAILURE() << finestra << ": " << dove->toStdString() << " is no text column of "
-                          << schema.toStdString();
-            continue;
-        }
-        ++viste;
-        EXPECT_GT(box->MaxLength(), 0) << finestra << " box " << nome.toStdString() << ": no limit";
-        EXPECT_LE(box->MaxLength(), it->second)
-            << finestra << " box " << nome.toStdString() << " -> " << dove->toStdString() << ": the box takes "
-            << box->MaxLength() << ", the column stores " << it->second;
-    }
-    EXPECT_GT(viste, 0) << finestra;
-}
-
 // The columns a record editor's window writes, from its own rows: each row writes its fullest text
 // into an empty row of the table, and the fields it set are its columns.
 Abbinamento ColonneEditor(const shared::EditorRecord& w, std::map<QString, QString> altre = {})
@@ -193,17 +143,7 @@ Abbinamento ColonneEditor(const shared::EditorRecord& w, std::map<QString, QStri
         if (!riga.campi().empty())
             righe[r.casella] = p.tabella + QLatin1Char('.') + riga.campi().front().first;
     }
-    return [p, righe, altre](const QString& nome, int indice) -> std::optional<QString> {
-        if (nome == QLatin1String("Cod1"))
-            return p.tabella + QLatin1Char('.') + p.campoChiave;
-        const QString chiave = indice >= 0 ? nome + QStringLiteral("(%1)").arg(indice) : nome;
-        if (const auto it = altre.find(chiave); it != altre.end())
-            return it->second;
-        if (nome == QLatin1String("Btxt"))
-            if (const auto it = righe.find(indice); it != righe.end())
-                return it->second;
-        return std::nullopt;
-    };
+    return testsupport::AbbinaRighe(p.tabella + QLatin1Char('.') + p.campoChiave, std::move(righe), std::move(altre));
 }
 
 QString Schema(shared::ArchivioRecord a)
@@ -312,6 +252,65 @@ TEST_F(LarghezzeFinestre, OgniCasellaDelleFinestreDiDettaglio)
             if (nome == QLatin1String("Btxt") && i == 1)
                 return QStringLiteral("UNLOCODE.Descrizione");
             return std::nullopt;
+        });
+    }
+}
+
+// The brackets and the exchange rates are edited in grids: every column typed into is a number.
+// The tariff record and the client's tariff codes write their codes and descriptions.
+TEST_F(LarghezzeFinestre, OgniCasellaDelleGriglieEDellaTariffa)
+{
+    {
+        details::GesNolo w(QStringLiteral("3"));
+        ControllaFinestra("scaglioni", w, "dogana", [](const QString& nome, int i) -> std::optional<QString> {
+            if (nome == QLatin1String("TDBGrid1") && i >= 0 && i <= 2)
+                return QString(); // kind, weight and amount: numbers
+            return std::nullopt;
+        });
+    }
+    {
+        tables::GesCambi w;
+        ControllaFinestra("cambi", w, "tabdog", [](const QString& nome, int i) -> std::optional<QString> {
+            if (nome == QLatin1String("tdbgCambi") && i == 2)
+                return QString(); // the rate, a number
+            return std::nullopt;
+        });
+    }
+    {
+        tariff::TaricCli w(m.Testata);
+        ControllaFinestra("tariffa del cliente", w, "dogana", [](const QString& nome, int i) -> std::optional<QString> {
+            if (nome != QLatin1String("Txt"))
+                return std::nullopt;
+            switch (i) {
+            case tariff::cPartitaIva:
+            case tariff::cRagioneSociale: return QString(); // the client looked up, not written
+            case tariff::cMerce: return QStringLiteral("TARICCLI.TcTaric");
+            case tariff::cDescrizione: return QString(); // the tariff's description, shown
+            default: return std::nullopt;
+            }
+        });
+    }
+    {
+        // The code's eight digits and its two are one CODICE.
+        tariff::AggTaric w;
+        EXPECT_LE(w.Cod1.MaxLength() + w.Cod2.MaxLength(), LarghezzeColonne("TARIC", "tabdog")["CODICE"]);
+        ControllaFinestra("tariffa", w, "tabdog", [](const QString& nome, int i) -> std::optional<QString> {
+            if (nome == QLatin1String("Cod1") || nome == QLatin1String("Cod2"))
+                return QStringLiteral("TARIC.CODICE");
+            if (nome != QLatin1String("Btxt"))
+                return std::nullopt;
+            switch (i) {
+            case tariff::tDescrizione1: return QStringLiteral("TARIC.Descrizione");
+            case tariff::tDescrizione2: return QStringLiteral("TARIC.DESCRIZIONE2");
+            case tariff::tDescrizione3: return QStringLiteral("TARIC.DESCRIZIONE3");
+            case tariff::tIva:
+            case tariff::tDazio: return QString(); // rates, numbers
+            case tariff::tCertificato1: return QStringLiteral("TARIC.DOCUM1S");
+            case tariff::tAlternativo1: return QStringLiteral("TARIC.DOCUM1N");
+            case tariff::tCertificato2: return QStringLiteral("TARIC.DOCUM2S");
+            case tariff::tAlternativo2: return QStringLiteral("TARIC.DOCUM2N");
+            default: return std::nullopt;
+            }
         });
     }
 }

@@ -309,3 +309,40 @@ TEST(TestiLeggibili, UnaDidascaliaIncorniciataCedeIlMarginePrimaDiTagliarsi)
     EXPECT_TRUE(lunga.Cut());
     f.Unload();
 }
+
+// A box whose text is wider than itself, seen from its first character without the focus, ends
+// with the cut mark drawn at its right edge; with the focus, or with a text that fits, there is
+// none.
+TEST(TestiLeggibili, UnaCasellaColTestoPiuLargoMostraIlSegnoDelTaglio)
+{
+    Form f(QStringLiteral("FinestraCaselle"));
+    f.Move(0, 0, 6000, 2000);
+    TextBox corta(f, QStringLiteral("corta"), {100, 100, 1500, 300});
+    TextBox lunga(f, QStringLiteral("lunga"), {100, 500, 1500, 300});
+    TextBox bianchi(f, QStringLiteral("bianchi"), {100, 900, 1500, 300});
+    const std::pair<TextBox*, QString> testi[] = {{&corta, QStringLiteral("12,5")},
+                                                  {&lunga, QStringLiteral("12345678901234567890")},
+                                                  {&bianchi, QStringLiteral("12") + QString(40, ' ')}};
+    for (const auto& [b, testo] : testi) {
+        b->setFont(QStringLiteral("Courier New"), 11.25);
+        b->setAlignment(vbRightJustify);
+        b->setText(testo);
+    }
+    f.Show();
+    DoEvents();
+    EXPECT_FALSE(corta.Cut());
+    EXPECT_TRUE(lunga.Cut());
+    EXPECT_FALSE(bianchi.Cut()); // trailing blanks are no cut
+    testsupport::screenshot(f.widget(), QStringLiteral("CaselleTagliate"));
+    lunga.SetFocus();
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return lunga.widget()->hasFocus(); }, 2000));
+    EXPECT_FALSE(lunga.Cut());
+    corta.SetFocus();
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return corta.widget()->hasFocus(); }, 2000));
+    EXPECT_TRUE(lunga.Cut());
+    lunga.setText(QStringLiteral("1234"));
+    EXPECT_FALSE(lunga.Cut());
+    lunga.setText(QStringLiteral("12345678901234567890"));
+    EXPECT_TRUE(lunga.Cut());
+    f.Unload();
+}

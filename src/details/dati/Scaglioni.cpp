@@ -1,6 +1,8 @@
 #include "details/dati/Scaglioni.h"
 
+#include "platform/os/traccia.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/accesso/TabellaRecord.h"
 #include "shared/dati/Registri.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/StatoAvvio.h"
@@ -18,8 +20,16 @@ std::shared_ptr<dao::Database> Dogana()
 
 const QString TabellaScaglioni = QStringLiteral("ScaglioniNolo");
 
-// A number of the table as the grid shows it: the locale's separator, "" for a null.
-QString TestoNumero(const dao::Field& f) { return f.isNull() ? QString() : shared::FormattaImporto(f.toDouble()); }
+const char* const CampiScaglione[] = {"NlTipo", "NlPeso", "NlImporto"};
+
+// A value of the table as the grid shows it: the kind as a whole number, a weight or an amount
+// with the locale's separator, "" for a null.
+QString TestoCampo(size_t campo, const QVariant& valore)
+{
+    if (campo == 0)
+        return QString::number(valore.toLongLong());
+    return valore.isNull() ? QString() : shared::FormattaImporto(valore.toDouble());
+}
 
 // A typed cell as the value stored: a number as the locale reads it, a blank cell null, any other
 // text as typed (the table refuses it).
@@ -31,6 +41,21 @@ QVariant ValoreCella(const QString& testo)
     if (shared::LeggiNumero(testo, n))
         return n;
     return testo;
+}
+
+// The row the recordset stands on, as the window shows it: known by its place, with the values as
+// read, so that a write leaves a cell the user did not change as it was read and goes ahead only
+// while nobody else changed the row.
+forms::DataGrid::Record RigaLetta(dao::Recordset& rs)
+{
+    QVariantList chiave{rs.bookmark()};
+    QStringList celle;
+    for (size_t i = 0; i < std::size(CampiScaglione); ++i) {
+        const QVariant valore = rs.field(CampiScaglione[i]).value();
+        chiave.append(valore);
+        celle.append(TestoCampo(i, valore));
+    }
+    return {chiave, celle};
 }
 
 } // namespace
@@ -91,28 +116,55 @@ std::vector<forms::DataGrid::Record> LeggiScaglioni(int tipo)
         const dao::Field t = (*rs)["NlTipo"];
         if (t.isNull() || t.toLong() != tipo)
             continue;
-        righe.push_back({rs->bookmark(),
-                         {QString::number(t.toLong()), TestoNumero((*rs)["NlPeso"]), TestoNumero((*rs)["NlImporto"])}});
+        righe.push_back(RigaLetta(*rs));
     }
     return righe;
 }
 
-void ScriviScaglione(forms::DataGrid::Record& riga)
+shared::Variazione ScriviScaglione(forms::DataGrid::Record& riga)
 {
     std::unique_ptr<dao::Recordset> rs;
     try {
         rs = Dogana()->openTable(TabellaScaglioni);
-        if (riga.key.isValid()) {
-            rs->setBookmark(riga.key.toByteArray());
+        const QVariantList letta = riga.key.toList();
+        const bool nota = letta.size() == 1 + int(std::size(CampiScaglione));
+        shared::RigaMostrata mostrata;
+        if (nota) {
+            try {
+                rs->setBookmark(letta.front().toByteArray());
+            } catch (const dao::Error& e) {
+                if (e.number() != dao::errNoCurrentRecord)
+                    throw;
+                // The row is gone: deleted meanwhile.
+                SARVEL_ERRORE_ATTESO(e);
+                return shared::Variazione::Cancellata;
+            }
+            // Read again under the row's lock: a change another user made since is not written over.
             rs->edit();
+            shared::RigaTabella comeLetta;
+            for (size_t i = 0; i < std::size(CampiScaglione); ++i)
+                comeLetta.imposta(QLatin1String(CampiScaglione[i]), letta.at(int(i) + 1));
+            mostrata.Letta({}, comeLetta);
+            const shared::Variazione v = mostrata.Confronta({}, *rs, true);
+            if (v != shared::Variazione::Nessuna) {
+                shared::AnnullaModifica(*rs);
+                riga = RigaLetta(*rs);
+                return v;
+            }
         } else {
             rs->addNew();
         }
-        (*rs)["NlTipo"] = ValoreCella(riga.cells.value(0));
-        (*rs)["NlPeso"] = ValoreCella(riga.cells.value(1));
-        (*rs)["NlImporto"] = ValoreCella(riga.cells.value(2));
+        for (size_t i = 0; i < std::size(CampiScaglione); ++i) {
+            const QString testo = riga.cells.value(int(i));
+            // A cell as it was shown keeps the value read, every digit of it.
+            if (nota && testo == TestoCampo(i, letta.at(int(i) + 1)))
+                continue;
+            (*rs)[CampiScaglione[i]] = ValoreCella(testo);
+        }
         rs->update();
-        riga.key = rs->lastModified();
+        rs->setBookmark(rs->lastModified());
+        riga = RigaLetta(*rs);
+        return shared::Variazione::Nessuna;
     } catch (const dao::Error&) {
         if (rs)
             shared::AnnullaModifica(*rs);

@@ -3,6 +3,7 @@
 // weight a freight amount. Kind 0 is the template copied into an empty kind.
 
 #include "platform/forms/datagrid.h"
+#include "shared/accesso/TabellaRecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,12 +31,15 @@ double CalcolaNolo(const QString& casella25, double peso);
 bool CopiaScaglioniGenerici(int tipo);
 
 // The brackets of kind `tipo` in the order of the table as the brackets window shows them, each
-// known by its place in the table: kind, weight and amount (the locale's separator, "" for a
-// null). dao::Error when the table cannot be read.
+// known by its place in the table and its values as read: kind, weight and amount (the locale's
+// separator, "" for a null). dao::Error when the table cannot be read.
 std::vector<forms::DataGrid::Record> LeggiScaglioni(int tipo);
-// Stores a row of the brackets window: over the row it is known by, or as a new row, which it is
-// known by afterwards. A number cell is stored as the locale reads it, a blank cell as null, any
-// other text as typed (the table refuses it). dao::Error on a refusal, nothing written.
-void ScriviScaglione(forms::DataGrid::Record& riga);
+// Stores a row of the brackets window: over the row it is known by, or as a new row; afterwards
+// the row holds what is stored. A cell still as it was shown keeps the value read; a changed number
+// cell is stored as the locale reads it, a blank cell as null, any other text as typed (the table
+// refuses it). A row another user changed since it was read is not written: the row becomes the
+// one stored now and Modificata comes back; Cancellata for a row deleted meanwhile. dao::Error on
+// a refusal, nothing written.
+shared::Variazione ScriviScaglione(forms::DataGrid::Record& riga);
 
 } // namespace details

@@ -47,6 +47,25 @@ void LeggiColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r)
     }
 }
 
+// A text column of the row in edit whose stored text, longer than the record's field, was read
+// and the field not changed since: the column is left as it is.
+template <class R>
+bool TestoTenuto(dao::Recordset& rs, const Colonna<R>& c, R& r)
+{
+    if constexpr (requires { r.NumeriLetti; }) {
+        if (NumeroComeTesto(c.conversione) || c.conversione == Conversione::Diretta || c.ripetizioni != 0 ||
+            rs.editMode() != dao::EditMode::InProgress)
+            return false;
+        for (const NumeroLetto& n : r.NumeriLetti)
+            if (std::strcmp(n.colonna, c.nome) == 0) {
+                const CampoRecord campo = c.campo(r, 0);
+                const auto* vista = std::get_if<VistaTesto>(&campo);
+                return vista && vista->str() == n.campo;
+            }
+    }
+    return false;
+}
+
 // Assigns the columns in the order of the table; `dalCodice(colonna, indice)` gives the value of
 // the columns written by the code beside the table, `contati(n)` hears of each assignment.
 template <class R, typename F, typename G>
@@ -67,6 +86,8 @@ void ScriviColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r
                     AssegnaValore(rs.field(indice), v);
                 else
                     Scrivi(rs, c.nomeElemento(i, nome), v);
+            } else if (TestoTenuto(rs, c, r)) {
+                // Another program's longer text, not changed: the row in edit keeps it whole.
             } else if (indice >= 0) {
                 ScriviCampo(rs.field(indice), c.campo(r, i), c.conversione);
             } else {
@@ -85,18 +106,31 @@ void ScriviColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r
 }
 
 // r.NumeriLetti: the number columns held as text whose stored value the field just read does not
-// hold whole (more digits or wider than the field).
+// hold whole (more digits or wider than the field), and the text columns whose stored text is
+// longer than the field.
 template <class R>
 void RicordaNumeri(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r)
 {
     r.NumeriLetti.clear();
     for (const Colonna<R>& c : tabella) {
-        if (!NumeroComeTesto(c.conversione) || c.ripetizioni != 0 || c.ha(NonLetta) || c.ha(NonScritta))
+        if (c.conversione == Conversione::Diretta || c.ripetizioni != 0 || c.ha(NonLetta) || c.ha(NonScritta))
             continue;
         const CampoRecord campo = c.campo(r, 0);
         const auto* vista = std::get_if<VistaTesto>(&campo);
+        if (!vista)
+            continue;
+        if (!NumeroComeTesto(c.conversione)) {
+            // Only a field filled to its last place may have been cut.
+            const QString& tenuto = vista->str();
+            if (tenuto.isEmpty() || tenuto.back() == QLatin1Char(' '))
+                continue;
+            const QString letto = TestoDi(ValoreONull(rs, c.nome));
+            if (RTrim(letto) != RTrim(tenuto))
+                r.NumeriLetti.push_back({c.nome, tenuto, QVariant(letto)});
+            continue;
+        }
         double letto = 0;
-        if (!vista || !NumeroDi(ValoreONull(rs, c.nome), letto))
+        if (!NumeroDi(ValoreONull(rs, c.nome), letto))
             continue;
         // The value the writer would give the column from the field.
         double tenuto = 0;
@@ -106,8 +140,8 @@ void RicordaNumeri(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r
     }
 }
 
-// After the table walk: a number whose field was not changed since it was read is written back
-// as it was read.
+// After the table walk: a number whose field was not changed since it was read is written back as
+// it was read (a text so is never assigned: ScriviColonne leaves it).
 template <class R>
 void RiscriviNumeri(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r)
 {

@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -1394,8 +1395,64 @@ QString Label::Shown() const
 
 // ---- TextBox ----------------------------------------------------------------------------------
 
+namespace {
+
+// The line edit of a text box: without the focus, a text wider than the box, seen from its first
+// character, ends at the box's right edge with the kit's cut mark, as a label or a cell does.
+class MarkedLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    // Where the mark stands when the text is cut, else an empty rectangle.
+    QRect markRect() const
+    {
+        if (hasFocus() || cursorPosition() != 0 || echoMode() != QLineEdit::Normal)
+            return {};
+        QStyleOptionFrame opt;
+        initStyleOption(&opt);
+        // QLineEdit keeps two pixels clear at each side of its text.
+        const QRect area = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &opt, this)
+                               .marginsRemoved(textMargins())
+                               .adjusted(2, 0, -2, 0);
+        const QFontMetrics metrics(font());
+        const QString shown = withoutTrailingBlanks(text());
+        if (area.width() <= 0 || metrics.horizontalAdvance(shown) <= area.width())
+            return {};
+        // The mark stands after the last whole character that leaves it room: no half glyph.
+        const int room = area.width() - metrics.horizontalAdvance(QStringLiteral("\u2026"));
+        qsizetype fits = 0;
+        for (qsizetype high = shown.size(); fits < high;) {
+            const qsizetype middle = (fits + high + 1) / 2;
+            if (metrics.horizontalAdvance(shown.left(middle)) <= room)
+                fits = middle;
+            else
+                high = middle - 1;
+        }
+        const int from = area.left() + metrics.horizontalAdvance(shown.left(fits));
+        // To the contents' edge: a glyph cut there leaves nothing in the margin.
+        return QRect(from, area.top(), area.right() + 2 - from + 1, area.height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QLineEdit::paintEvent(e);
+        const QRect at = markRect();
+        if (at.isNull())
+            return;
+        QPainter p(this);
+        p.fillRect(at, palette().brush(QPalette::Base));
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+        p.setFont(font());
+        p.drawText(at, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("\u2026"));
+    }
+};
+
+} // namespace
+
 TextBox::TextBox(Container& parent, const QString& name, const Twips& place, const QString& text)
-    : Control(parent, name, new QLineEdit(parent.canvas()), place)
+    : Control(parent, name, new MarkedLineEdit(parent.canvas()), place)
 {
     lineEdit()->setMaxLength(32767);
     lineEdit()->setFrame(true);
@@ -1419,6 +1476,8 @@ void TextBox::setText(const QString& text)
     lineEdit()->setText(text);
     lineEdit()->setCursorPosition(0);
 }
+
+bool TextBox::Cut() const { return !static_cast<const MarkedLineEdit*>(lineEdit())->markRect().isNull(); }
 
 void TextBox::focusLeft()
 {

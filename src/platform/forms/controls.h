@@ -255,6 +255,9 @@ public:
     // A change past MaxLength keeps what fits, cut at whole characters.
     void setCharacterFilter(std::function<int(int keyAscii)> filter);
     QLineEdit* lineEdit() const;
+    // Without the focus, the text is wider than the box: seen from its first character, it ends at
+    // the box's right edge with the cut mark "…" (drawn over the characters there).
+    bool Cut() const;
     // A box of a fixed-pitch font shows its MaxLength characters whole with the caret: its font
     // (as set, its bold kept) condensed just enough, at most to kNarrowestStretch, then made smaller
     // (down to 6 points) when even that is too wide. Called once the

@@ -141,6 +141,13 @@ void DataGrid::setColMaxLength(int col, int length)
     maxLength_[size_t(col)] = length;
 }
 
+int DataGrid::ColMaxLength(int col) const
+{
+    if (col < 0 || col >= Cols())
+        throw std::out_of_range("indice di colonna non valido");
+    return maxLength_[size_t(col)];
+}
+
 unsigned DataGrid::CellForeColor(int row, int col) const
 {
     unsigned fore = vbWindowText, back = vbWindowBackground;

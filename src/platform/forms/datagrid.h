@@ -89,6 +89,7 @@ public:
     void setColLocked(int col, bool locked);
     bool ColLocked(int col) const;
     void setColMaxLength(int col, int length); // characters typed (os::storedLength); 0 no limit
+    int ColMaxLength(int col) const;
     // The colours of a cell as it is shown: the caller may change them (window text on window
     // background by default).
     std::function<void(int row, int col, unsigned& foreColor, unsigned& backColor)> FetchCellStyle;

@@ -70,24 +70,72 @@ TEST_F(Scaglioni, BracketRowsReadAndWrittenByTheirPlace)
         {"refused new row", {"2", "abc", "1"}, true, {{2, 10, 8.5}, {2, 50, 0}}},
         {"new row", {"2", "100", "30"}, true, {{2, 10, 8.5}, {2, 50, 0}, {2, 100, 30}}},
     };
-    forms::DataGrid::Record prima = LeggiScaglioni(2)[0];
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        forms::DataGrid::Record riga =
-            c.nuova ? forms::DataGrid::Record{QVariant(), c.celle} : forms::DataGrid::Record{prima.key, c.celle};
+        forms::DataGrid::Record riga = c.nuova ? forms::DataGrid::Record{QVariant(), c.celle}
+                                               : forms::DataGrid::Record{LeggiScaglioni(2)[0].key, c.celle};
         const bool rifiutata = QString(c.nome).startsWith("refused");
         if (rifiutata) {
             EXPECT_THROW(ScriviScaglione(riga), dao::Error);
             EXPECT_EQ(riga.key.isValid(), !c.nuova); // a refused new row stays unknown
         } else {
-            ScriviScaglione(riga);
+            EXPECT_EQ(ScriviScaglione(riga), shared::Variazione::Nessuna);
             ASSERT_TRUE(riga.key.isValid());
             // Written again by the place it is known by: no second row.
-            ScriviScaglione(riga);
+            EXPECT_EQ(ScriviScaglione(riga), shared::Variazione::Nessuna);
         }
         EXPECT_EQ(RigheNolo(2), c.dopo);
     }
     EXPECT_EQ(RigheNolo(1), (std::vector<RigaNolo>{{1, 20, 9}}));
+}
+
+// A cell the user did not change keeps the value read, every digit of it, whatever the grid shows.
+TEST_F(Scaglioni, ACellLeftAsShownKeepsTheValueRead)
+{
+    for (const char* separatore : {".", ","}) {
+        SCOPED_TRACE(separatore);
+        shared::ImpostaSeparatoreDecimale(separatore);
+        shared::avvio.DbDogana->execute("DELETE FROM ScaglioniNolo");
+        Scaglione(3, 10.123456789, 50.987654321);
+        forms::DataGrid::Record riga = LeggiScaglioni(3).at(0);
+        EXPECT_EQ(riga.cells.at(1), QString("10") + separatore + "123457");
+        riga.cells[2] = "51";
+        EXPECT_EQ(ScriviScaglione(riga), shared::Variazione::Nessuna);
+        EXPECT_EQ(RigheNolo(3), (std::vector<RigaNolo>{{3, 10.123456789, 51}}));
+        // Written again untouched: nothing changes.
+        EXPECT_EQ(ScriviScaglione(riga), shared::Variazione::Nessuna);
+        EXPECT_EQ(RigheNolo(3), (std::vector<RigaNolo>{{3, 10.123456789, 51}}));
+        // The weight typed anew is the weight stored.
+        riga.cells[1] = QString("10") + separatore + "5";
+        EXPECT_EQ(ScriviScaglione(riga), shared::Variazione::Nessuna);
+        EXPECT_EQ(RigheNolo(3), (std::vector<RigaNolo>{{3, 10.5, 51}}));
+    }
+}
+
+// Two copies of the brackets on one row: the later write never undoes the earlier one; it is
+// refused and the row becomes the one stored now.
+TEST_F(Scaglioni, ARowAnotherUserChangedIsNotWrittenOver)
+{
+    Scaglione(3, 100, 50);
+    Scaglione(3, 200, 90);
+    forms::DataGrid::Record a = LeggiScaglioni(3).at(1);
+    forms::DataGrid::Record b = LeggiScaglioni(3).at(1);
+    a.cells[1] = "600";
+    EXPECT_EQ(ScriviScaglione(a), shared::Variazione::Nessuna);
+    b.cells[1] = "500";
+    b.cells[2] = "130";
+    EXPECT_EQ(ScriviScaglione(b), shared::Variazione::Modificata);
+    EXPECT_EQ(RigheNolo(3), (std::vector<RigaNolo>{{3, 100, 50}, {3, 600, 90}}));
+    EXPECT_EQ(b.cells, QStringList({"3", "600.00", "90.00"}));
+    // Shown as stored now, the next change goes in.
+    b.cells[2] = "130";
+    EXPECT_EQ(ScriviScaglione(b), shared::Variazione::Nessuna);
+    EXPECT_EQ(RigheNolo(3), (std::vector<RigaNolo>{{3, 100, 50}, {3, 600, 130}}));
+    // A row deleted meanwhile is not added back.
+    shared::avvio.DbDogana->execute("DELETE FROM ScaglioniNolo WHERE NlPeso = 600");
+    b.cells[2] = "140";
+    EXPECT_EQ(ScriviScaglione(b), shared::Variazione::Cancellata);
+    EXPECT_EQ(RigheNolo(3), (std::vector<RigaNolo>{{3, 100, 50}}));
 }
 
 TEST_F(Scaglioni, BracketsOfAModelsDatabaseNeverOpenedAreAnError)
