@@ -5,6 +5,7 @@
 #include "platform/forms/testdriver.h"
 #include "platform/os/newfile.h"
 #include "support/disco.h"
+#include "support/contenuto.h"
 #include "support/figli.h"
 #include "support/tempdir.h"
 
@@ -577,10 +578,9 @@ namespace {
 // lets a time be set, else waited for (FAT through FUSE keeps the time of the writer's last change).
 void Invecchia(const QString& cartella)
 {
+    ASSERT_TRUE(testsupport::InvecchiaCartella(cartella, 60));
     for (const QString& n : QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QByteArray p = QFile::encodeName(cartella + "/" + n);
-        const struct timespec volte[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 60, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, p.constData(), volte, 0), 0);
         QElapsedTimer t;
         t.start();
         struct stat st {};
