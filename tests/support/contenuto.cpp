@@ -52,7 +52,8 @@ bool InvecchiaCartella(const QString& cartella, int secondi)
     for (const auto& [segno, file] : marcati) {
         os::MarkRecord r = os::readMark(segno);
         r.file = os::fileIdentity(file);
-        riuscito &= ScriviTutto(segno, os::markText(r)) && invecchia(segno);
+        // Made again rather than emptied and written (FAT through FUSE hangs on that).
+        riuscito &= QFile::remove(segno) && ScriviTutto(segno, os::markText(r)) && invecchia(segno);
     }
     return riuscito;
 }
@@ -68,8 +69,8 @@ qint64 ProcessoFinito()
 
 bool ScriviSegnoLasciato(const QString& segno, const QString& file, const QByteArray& altro)
 {
-    const os::MarkRecord r{{os::computerName(), ProcessoFinito(), QByteArrayLiteral("finito:1")},
-                           os::fileIdentity(file), altro};
+    const os::MarkRecord r{
+        {os::computerName(), ProcessoFinito(), QByteArrayLiteral("finito:1")}, os::fileIdentity(file), altro};
     return ScriviTutto(segno, os::markText(r));
 }
 

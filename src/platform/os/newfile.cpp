@@ -164,16 +164,24 @@ int removeFile(const QByteArray& name)
     return ::unlink(name.constData()) == 0 ? 0 : errno;
 }
 
-// Closes the mark `fd` and removes it under `name` while the name is still that mark: closed first,
-// as a share refuses to remove a file still open.
-void closeAndRemove(int fd, const QByteArray& name)
+// Removes `name` while it is still the file `fd` holds open, and closes `fd`: removed first (FAT
+// through FUSE can hang on a file removed just after its last close), closed first only where the
+// removal is refused for the file being open (a share: EBUSY).
+void removeAndClose(int fd, const QByteArray& name)
 {
     struct stat held {};
-    const bool known = ::fstat(fd, &held) == 0;
-    ::close(fd);
     struct stat there {};
-    if (known && ::lstat(name.constData(), &there) == 0 && there.st_ino == held.st_ino && there.st_dev == held.st_dev)
-        removeFile(name);
+    const auto same = [&] {
+        return ::lstat(name.constData(), &there) == 0 && there.st_ino == held.st_ino && there.st_dev == held.st_dev;
+    };
+    const bool known = ::fstat(fd, &held) == 0;
+    if (known && same() && removeFile(name) == EBUSY) {
+        ::close(fd);
+        if (same())
+            removeFile(name);
+        return;
+    }
+    ::close(fd);
 }
 
 // A file system that gives no file a second name (FAT, exFAT, a share): not a refusal of access.
@@ -267,32 +275,38 @@ bool unchangedAt(const QByteArray& name, const FileIdentity& id)
     return ::lstat(name.constData(), &st) == 0 && unchanged(st, id, name);
 }
 
-// `record` added to the end of the mark `fd` (its later lines override the earlier: a claim's mark
-// names its owner first, then the claim once made; never emptied and written again, which FAT
-// through FUSE cannot take); false when it could not be written (the mark then names no file, and
-// the sweep leaves whatever it marks).
-bool writeMark(int fd, const MarkRecord& record)
+// `record` written once into the new mark `name` that `held` holds; false when it could not be
+// (the mark then names no file, and the sweep leaves whatever it marks).
+bool writeMark(const QByteArray& name, int held, const MarkRecord& record)
 {
+    // Through a descriptor of its own, closed at once: the mark held is never one being written
+    // when its program ends (FAT through FUSE can hang on such a file).
     const QByteArray text = markText(record);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
+    const int fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
         return false;
+    struct stat mine {};
+    struct stat st {};
+    bool ok = ::fstat(held, &mine) == 0 && ::fstat(fd, &st) == 0 && sameFile(mine, st);
     qint64 written = 0;
-    while (written < text.size()) {
-        const ssize_t n =
-            ::pwrite(fd, text.constData() + written, size_t(text.size() - written), st.st_size + written);
+    while (ok && written < text.size()) {
+        const ssize_t n = ::pwrite(fd, text.constData() + written, size_t(text.size() - written), written);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
-        written += n;
+        ok = n > 0;
+        if (ok)
+            written += n;
     }
-    return true;
+    return ::close(fd) == 0 && ok;
 }
 
 MarkRecord readMarkFd(int fd)
 {
-    QByteArray text(4096, '\0');
+    // Never past its end (FAT through FUSE can loop there).
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0)
+        return {};
+    QByteArray text(qsizetype(std::min<off_t>(st.st_size, 4096)), '\0');
     qint64 got = 0;
     while (got < text.size()) {
         const ssize_t n = ::pread(fd, text.data() + got, size_t(text.size() - got), got);
@@ -509,11 +523,11 @@ int NewFile::link(const QString& name)
     const int mark = openMark(markName);
     if (mark < 0)
         return errno; // EEXIST: the name is claimed, or a mark left that the leftover rule clears
-    writeMark(mark, MarkRecord{markOwner(), written_, {}});
+    writeMark(markName, mark, MarkRecord{markOwner(), written_, {}});
     claimStep(ClaimStep::CopyMarked);
     const int error = linkOnly(name);
     if (error) {
-        closeAndRemove(mark, markName);
+        removeAndClose(mark, markName);
         return error;
     }
     mark_.release();
@@ -566,17 +580,16 @@ int NewFile::claimAndMove(const QString& name)
     const int mark = openMark(markName);
     if (mark < 0)
         return errno; // EEXIST: another program claims the name now, or left a mark the rule clears
-    writeMark(mark, MarkRecord{markOwner(), {}, {}});
     claimStep(ClaimStep::Marked);
-    const int error = claimMarked(name, mark);
-    closeAndRemove(mark, markName);
+    const int error = claimMarked(name, mark, markName);
+    removeAndClose(mark, markName);
     return error;
 }
 
-int NewFile::claimMarked(const QString& name, int mark)
+int NewFile::claimMarked(const QString& name, int mark, const QByteArray& markName)
 {
     const QByteArray to = local8(name);
-    const int claim = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int claim = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (claim < 0)
         return errno;
     struct stat mine {};
@@ -585,19 +598,33 @@ int NewFile::claimMarked(const QString& name, int mark)
         ::close(claim);
         return error;
     }
-    // The claim named in its mark before anything is moved over it; closed then, as a share refuses
-    // to replace a file still open.
-    writeMark(mark, MarkRecord{{}, identityOf(mine), {}});
-    ::close(claim);
+    // The claim named in its mark, with its owner, before anything is moved over it (one write:
+    // a program ended before it leaves a mark that names nothing, and the claim stays).
+    writeMark(markName, mark, MarkRecord{markOwner(), identityOf(mine), {}});
+    ::flock(claim, LOCK_EX | LOCK_NB);
     claimStep(ClaimStep::Claimed);
     struct stat there {};
     int error = 0;
     if (::lstat(to.constData(), &there) != 0 || !sameFile(mine, there))
         error = EEXIST; // taken meanwhile by someone else: theirs
-    else if ((error = renameFile(local8(hidden_), to)) == 0) {
-        hidden_.clear();
-        claimStep(ClaimStep::Moved);
+    else {
+        error = renameFile(local8(hidden_), to);
+        if (error == EBUSY) {
+            // A share refuses to replace a file still open, or to move one: both closed first.
+            ::close(std::exchange(claim, -1));
+            close();
+            if (::lstat(to.constData(), &there) != 0 || !sameFile(mine, there))
+                error = EEXIST;
+            else
+                error = renameFile(local8(hidden_), to);
+        }
+        if (!error) {
+            hidden_.clear();
+            claimStep(ClaimStep::Moved);
+        }
     }
+    if (claim >= 0)
+        ::close(claim);
     if (error && error != EEXIST && ::lstat(to.constData(), &there) == 0 && sameFile(mine, there))
         removeFile(to);
     return error;
@@ -631,7 +658,11 @@ int NewFile::giveName()
             if (error)
                 return error;
         }
-        const int error = renameFile(local8(hidden), local8(path_));
+        int error = renameFile(local8(hidden), local8(path_));
+        if (error == EBUSY) {
+            close(); // a share refuses to move a file still open
+            error = renameFile(local8(hidden), local8(path_));
+        }
         if (!error) {
             hidden_.clear();
             return 0;
@@ -665,10 +696,7 @@ bool NewFile::finish()
             fail(closeErrorForTests);
     }
     if (!error_) {
-        // A hidden part-file is touched (fresh for a sweep meanwhile) and closed before it is named:
-        // a share refuses to rename a file still open. Its identity is the one as named.
-        if (!hidden_.isEmpty())
-            ::futimens(fd, nullptr);
+        // The file as its marks name it: naming changes none of this.
         struct stat st {};
         if (::fstat(fd, &st) == 0)
             written_ = identityOf(st);
@@ -676,8 +704,6 @@ bool NewFile::finish()
             fail(errno);
     }
     if (!error_) {
-        if (!hidden_.isEmpty())
-            close();
         if (const int error = giveName())
             fail(error);
     }
@@ -735,7 +761,7 @@ void FileMark::release()
 {
     if (fd_ < 0)
         return;
-    closeAndRemove(fd_, name_);
+    removeAndClose(fd_, name_);
     fd_ = -1;
     name_.clear();
     file_ = {};
@@ -782,9 +808,12 @@ bool removeIfAbandoned(const QString& path, int seconds, bool empty)
     struct stat opened {};
     const bool abandoned = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
                            (!empty || opened.st_size == 0) && opened.st_nlink == 1 && sameFile(opened, st);
-    ::close(fd); // before the removal: a share refuses to remove a file still open
-    struct stat again {};
-    return abandoned && ::lstat(name.constData(), &again) == 0 && sameFile(again, st) && removeFile(name) == 0;
+    if (!abandoned) {
+        ::close(fd);
+        return false;
+    }
+    removeAndClose(fd, name);
+    return nothingAt(path);
 }
 
 // A mark `mark` (a claim's or a copy's) no program holds any longer, at least `seconds` old, whose
@@ -816,7 +845,7 @@ void removeAbandonedMark(const QString& mark, const QString& name, int seconds)
     const bool gone = blank || !record.file.known() || removeIfUnchanged(name, record.file) ||
                       !unchangedAt(local8(name), record.file);
     if (gone)
-        closeAndRemove(fd, markName);
+        removeAndClose(fd, markName);
     else
         ::close(fd); // its file stays held (a program reads it): the mark waits with it
 }
@@ -934,8 +963,12 @@ bool removeIfUnchanged(const QString& path, const FileIdentity& identity)
     // No program holds it (a writer holds its file), and it has no other name.
     const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_nlink == 1 &&
                       unchanged(opened, identity, name);
-    ::close(fd); // before the removal: a share refuses to remove a file still open
-    return free && unchangedAt(name, identity) && removeFile(name) == 0;
+    if (!free) {
+        ::close(fd);
+        return false;
+    }
+    removeAndClose(fd, name);
+    return nothingAt(path);
 }
 
 QByteArray markText(const MarkRecord& record)

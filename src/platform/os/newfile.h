@@ -138,7 +138,7 @@ private:
     int link(const QString& name);
     int linkOnly(const QString& name);
     int claimAndMove(const QString& name);
-    int claimMarked(const QString& name, int mark);
+    int claimMarked(const QString& name, int mark, const QByteArray& markName);
     void unmark();
     void fail(int error);
     QString path_;
@@ -152,7 +152,7 @@ private:
     quint64 inode_ = 0;
     bool temporary_ = false;
     FileIdentity written_; // the file as its last write left it, once synced
-    FileMark mark_; // the mark of a temporary file named, held while it stands
+    FileMark mark_;        // the mark of a temporary file named, held while it stands
 };
 
 // Writes `data` as the file `path`, replacing what stands there only once the new file is whole
