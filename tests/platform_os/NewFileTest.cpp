@@ -773,17 +773,20 @@ TEST(NewFile, AProgramKilledAtEachStepOfNamingLeavesTheUsersFilesAlone)
         for (auto it = suoi.begin(); it != suoi.end(); ++it)
             Data(dir.file(it.key()), it.key() == "EXB00010" ? 86400 : 7200);
 
-        // Another computer: every mark and what it names stay.
+        // Another computer: every mark that names its program and what it names stay (a mark cut off
+        // before its record names nothing, and goes alone).
+        QStringList segni;
+        for (const QString& n : lasciati)
+            if ((n.endsWith(".copia") || n.endsWith(".presa")) && QFileInfo(dir.file(n)).size() > 0)
+                segni << n;
         os::setComputerNameForTests("altro-computer");
         os::removeAbandonedParts(dir.file("EXB00010"), os::kLeftoverSeconds);
         os::setComputerNameForTests({});
         const QStringList altrove = NomiCartella(dir.path());
-        for (const QString& n : lasciati) {
-            if (n.endsWith(".copia") || n.endsWith(".presa")) {
-                EXPECT_TRUE(altrove.contains(n)) << n.toStdString() << " left: " << lasciati.join(' ').toStdString();
-                const QString marcato = n.mid(1, n.lastIndexOf(QLatin1Char('.')) - 1);
-                EXPECT_EQ(altrove.contains(marcato), lasciati.contains(marcato)) << marcato.toStdString();
-            }
+        for (const QString& n : segni) {
+            EXPECT_TRUE(altrove.contains(n)) << n.toStdString() << " left: " << lasciati.join(' ').toStdString();
+            const QString marcato = n.mid(1, n.lastIndexOf(QLatin1Char('.')) - 1);
+            EXPECT_EQ(altrove.contains(marcato), lasciati.contains(marcato)) << marcato.toStdString();
         }
 
         os::removeAbandonedParts(dir.file("EXB00010"), os::kLeftoverSeconds);
