@@ -99,7 +99,8 @@ void RigaStampante(const MotoreStampa& m, const QString& testo)
     m.Stampante->text(m.MargineSinistro * cella, double(m.AltezzaRiga) * m.RigaCorrente, shared::RTrimSpazi(testo));
 }
 
-// The mark of a print file whose deletion waits for the print script: the script's process id.
+// The mark of a print file whose deletion waits for the print script or a queue's job: the file as
+// written, and the script (its computer, process and start) or the queue's job.
 QString SegnoAttesa(const QString& file)
 {
     const QFileInfo f(file);
@@ -109,40 +110,50 @@ QString SegnoAttesa(const QString& file)
 // The mark of a print file whose deletion waits for a queue's job to leave it: "coda" and the job.
 const QByteArray kSegnoCoda = QByteArrayLiteral("coda ");
 
+// Marks `file` as waiting for the process `pid` (a script; 0: this program, for a queue's job
+// `job`), to be deleted once that has ended well and only while it is still the file written.
+void SegnaAttesa(const QString& file, qint64 pid, int job = 0)
+{
+    os::MarkRecord segno{os::markOwner(pid), os::fileIdentity(file), {}};
+    if (job)
+        segno.extra = kSegnoCoda + QByteArray::number(job);
+    os::replaceFile(SegnoAttesa(file), os::markText(segno));
+}
+
 void DimenticaLavoroTenuto(const QString& file);
 
 // Print files of the name `file` (and its "_1" to "_99") whose deletion waited for a script that
 // has ended since, or for a queue's job that has left it printed (the program was closed first):
-// deleted with their mark. A job that left unprinted leaves its file, as the program does while
-// it runs.
+// deleted with their mark, each only while it is the file its mark names. A job that left
+// unprinted leaves its file, as the program does while it runs. A mark of another computer (its
+// script, its queue) is never judged here, nor one that names no computer.
 void RimuoviFileInAttesa(const QString& file)
 {
     for (int altro = 0; altro <= 99; ++altro) {
         const QString nome = altro ? file + QLatin1Char('_') + QString::number(altro) : file;
         const QString segno = SegnoAttesa(nome);
-        QFile f(segno);
-        if (!f.open(QIODevice::ReadOnly))
+        if (!QFileInfo::exists(segno))
             continue;
-        const QByteArray testo = f.read(32).trimmed();
-        f.close();
-        bool letto = false;
-        if (testo.startsWith(kSegnoCoda)) {
-            const int job = testo.mid(kSegnoCoda.size()).toInt(&letto);
-            const printer::JobFate esito = letto ? printer::jobFate(job) : printer::JobFate::Dropped;
+        const os::MarkRecord letto = os::readMark(segno);
+        if (!letto.valid() || letto.owner.computer != os::computerName())
+            continue;
+        if (letto.extra.startsWith(kSegnoCoda)) {
+            bool numero = false;
+            const int job = letto.extra.mid(kSegnoCoda.size()).toInt(&numero);
+            const printer::JobFate esito = numero ? printer::jobFate(job) : printer::JobFate::Dropped;
             if (esito == printer::JobFate::Queued)
                 continue;
             DimenticaLavoroTenuto(nome);
-            QFile::remove(segno);
             if (esito == printer::JobFate::Printed)
-                QFile::remove(nome);
+                os::removeIfUnchanged(nome, letto.file);
+            QFile::remove(segno);
             continue;
         }
-        const qint64 pid = testo.toLongLong(&letto);
-        if (letto && printer::SpoolJob::alive(pid))
+        if (!os::ownerGone(letto.owner))
             continue;
         // Never a "~" file: that may be the user's (the viewer removes the copy it wrote).
-        for (const QString& p : {nome, segno})
-            QFile::remove(p);
+        os::removeIfUnchanged(nome, letto.file);
+        QFile::remove(segno);
     }
 }
 
@@ -153,6 +164,7 @@ struct LavoroTenuto {
     int job = 0;
     bool daCancellare = false; // the print deleted it: done once the job has printed
     model::Modello salvati;    // the files the user saved, never deleted
+    os::FileIdentity scritto;  // the file as the print wrote it: only that file is deleted
 };
 struct InCoda {
     std::vector<LavoroTenuto> tenuti;
@@ -170,9 +182,9 @@ void ControllaLavoriTenuti()
         const printer::JobFate esito = printer::jobFate(t.job);
         if (esito == printer::JobFate::Queued)
             return false;
-        QFile::remove(SegnoAttesa(t.file));
         if (esito == printer::JobFate::Printed && !model::FileSalvato(t.salvati, t.file))
-            QFile::remove(t.file);
+            os::removeIfUnchanged(t.file, t.scritto);
+        QFile::remove(SegnoAttesa(t.file));
         return true; // not printed (cancelled): the file stays for another try
     });
     if (inCoda.tenuti.empty() && inCoda.controllo)
@@ -195,7 +207,7 @@ bool AttendiLavoroInCoda(const LavoroStampa& lavoro, const QString& file)
         t.salvati.FileSalvati = lavoro.aperto.modello.FileSalvati;
         // Should the program close first, the mark lets a later print clear the file once the job
         // has left the queue printed.
-        os::replaceFile(SegnoAttesa(file), kSegnoCoda + QByteArray::number(t.job));
+        SegnaAttesa(file, 0, t.job);
         if (!inCoda.controllo) {
             inCoda.controllo = std::make_shared<QTimer>();
             inCoda.controllo->setInterval(kAttesaCoda);
@@ -476,9 +488,15 @@ void FineDocumento(LavoroStampa& lavoro)
                 forms::MsgBox(stampante->error(), forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
         } else if (!stampante->notice().isEmpty()) {
             const QString testo = stampante->notice();
-            // Held by a stopped queue: the print file stays until the job has left it.
-            if (!testo.isEmpty() && stampante->jobId() > 0)
-                inCoda.tenuti.push_back({lavoro.FileStampa, stampante->jobId(), false, {}});
+            // Held by a stopped queue: the print file stays until the job has left it. A file the
+            // print deletes is marked before the box: a program ended while it shows leaves the file
+            // to a later start, which clears it once the job has printed.
+            if (!testo.isEmpty() && stampante->jobId() > 0) {
+                inCoda.tenuti.push_back(
+                    {lavoro.FileStampa, stampante->jobId(), false, {}, os::fileIdentity(lavoro.FileStampa)});
+                if (StampaCancellaIFile(lavoro))
+                    SegnaAttesa(lavoro.FileStampa, 0, stampante->jobId());
+            }
             if (!testo.isEmpty())
                 shared::messaggi.RispostaMsgBox =
                     forms::MsgBox(testo, forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
@@ -551,6 +569,9 @@ void InviaStampa(LavoroStampa& lavoro)
     const QString radice = QFileInfo(cartella).canonicalFilePath();
     QString errore;
     std::shared_ptr<printer::SpoolJob> job;
+    // The file is the script's from its start: it loses the print's mark first, so that a program
+    // ended as the script starts never leaves a mark that a later start takes for its own.
+    lavoro.FileSegnati.erase(lavoro.FileStampa);
     if (vero.isEmpty() || radice.isEmpty() || !vero.startsWith(radice + QLatin1Char('/')))
         errore = QStringLiteral("Errore di accesso al percorso/file");
     else
@@ -562,7 +583,6 @@ void InviaStampa(LavoroStampa& lavoro)
         return;
     }
     // The script has the file now: it is deleted only once the script has ended well.
-    lavoro.FileSegnati.erase(lavoro.FileStampa);
     auto& inCorso = invii.inCorso;
     std::erase_if(inCorso, [](const Invii::Invio& i) { return !i.job->running(); });
     inCorso.push_back({job, lavoro.FileStampa});
@@ -643,15 +663,14 @@ void CancellaOAttendi(const LavoroStampa& lavoro, const QString& file)
         salvati.FileSalvati = m.FileSalvati;
         // Should the program close first, the mark lets a later print clear the file.
         const QString segno = SegnoAttesa(file);
-        os::replaceFile(segno, QByteArray::number(i.job->pid()));
+        const os::FileIdentity scritto = os::fileIdentity(file);
+        SegnaAttesa(file, i.job->pid());
         std::weak_ptr<printer::SpoolJob> debole = i.job;
-        i.job->whenFinished([file, salvati, segno, debole] {
+        i.job->whenFinished([file, salvati, segno, scritto, debole] {
             const auto job = debole.lock();
+            if (job && job->succeeded() && !model::FileSalvato(salvati, file))
+                os::removeIfUnchanged(file, scritto);
             QFile::remove(segno);
-            if (!job || !job->succeeded())
-                return;
-            if (!model::FileSalvato(salvati, file))
-                QFile::remove(file);
         });
         return;
     }

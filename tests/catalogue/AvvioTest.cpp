@@ -9,6 +9,7 @@
 #include "shared/servizi/Separatore.h"
 #include "support/Ditta.h"
 #include "support/ambiente.h"
+#include "support/contenuto.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -648,20 +649,23 @@ TEST(Avvio, StartClearsWhatEndedRunsLeft)
     shared::ScriviIni(ini, "PATH", "PDF", "pdf");
     const QStringList cartelle{d.cartella() + "uscita/EDI_MARIO/", d.cartella() + "uscita/EDI_/",
                                d.cartella() + "pdf/"};
-    const QStringList lasciati{".EXB0001000001.WTQeAR", "EXB0001000002~", ".EXB0001000002~.presa",
-                               ".EXB0001000003.pdf.k2Lm9Z"};
+    const QStringList lasciati{".EXB0001000001.WTQeAR.parte", "EXB0001000002~", ".EXB0001000002~.presa",
+                               ".EXB0001000003.pdf.k2Lm9Z.parte"};
     const QStringList suoi{"EXB0001000004~", ".EXB0001000005.attesa"};
     for (const QString& c : cartelle) {
         ASSERT_TRUE(QDir().mkpath(c));
         for (const QString& n : lasciati + suoi) {
             QFile f(c + n);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            if (n.endsWith("WTQeAR") || n.endsWith("attesa"))
+            if (n.endsWith("WTQeAR.parte") || n.endsWith("attesa"))
                 f.write("999999999");
             f.close();
             const struct timespec volte[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(c + n).constData(), volte, 0), 0);
         }
+        // The claim's mark names the empty file its program made, and that program has ended.
+        ASSERT_TRUE(testsupport::ScriviSegnoLasciato(c + ".EXB0001000002~.presa", c + "EXB0001000002~"));
+        ASSERT_TRUE(testsupport::InvecchiaCartella(c, 3600));
     }
     QProcess finito;
     finito.start(QStringLiteral("true"));

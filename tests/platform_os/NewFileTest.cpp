@@ -402,14 +402,41 @@ TEST(NewFile, AFailedBeginningIsNeverFinished)
 
 namespace {
 
+// What a mark of a case (".NAME.copia", ".NAME.presa") names: nothing (cut off before it wrote
+// its record), the file at NAME as it stands, a file no longer there (the mark made beside a file
+// of the user's, or before one made later), the file at NAME changed a second after its program
+// wrote it; its program ended, still running, or on another computer.
+enum class Segno { Vuoto, Suo, AltroFile, UnSecondoDopo, Vivo, AltroComputer };
+
 // A file of a case: its name, what it holds, how many seconds ago it was last changed, the name of
-// the file it is a second name of (a hard link; "" for a file of its own).
+// the file it is a second name of (a hard link; "" for a file of its own), what it names when it
+// is a mark.
 struct FileDelCaso {
     const char* nome;
     QByteArray dati;
     int eta;
     const char* secondoDi = "";
+    Segno segno = Segno::Vuoto;
 };
+
+// The record of the mark `segno` beside the file `file`.
+QByteArray Registrazione(Segno segno, const QString& file)
+{
+    if (segno == Segno::Vuoto)
+        return {};
+    os::MarkRecord r;
+    r.owner = {os::computerName(), testsupport::ProcessoFinito(), QByteArrayLiteral("finito:1")};
+    r.file = os::fileIdentity(file);
+    switch (segno) {
+    case Segno::Vuoto:
+    case Segno::Suo: break;
+    case Segno::AltroFile: r.file.inode += 1; break;
+    case Segno::UnSecondoDopo: r.file.seconds -= 1; break;
+    case Segno::Vivo: r.owner = os::markOwner(); break;
+    case Segno::AltroComputer: r.owner.computer = QByteArrayLiteral("altro-computer"); break;
+    }
+    return os::markText(r);
+}
 
 void Data(const QString& file, int eta)
 {
@@ -421,9 +448,11 @@ void Data(const QString& file, int eta)
 
 // What a writer cut off leaves beside the names of a print (part-files, claims and their marks,
 // the viewer's copies and theirs) goes at the next start, whole files stay whole under their names,
-// and a file of the user's, a fresh mark or one its program still holds keep what they mark.
+// and a file of the user's, a fresh mark, one its program still holds or runs under, one another
+// computer made, and a name only like the program's keep what they hold.
 TEST(NewFile, LeftoversOfACutWriterGoAndNeverAFileOfTheUser)
 {
+    using S = Segno;
     const struct {
         const char* caso;
         const char* base;
@@ -433,45 +462,82 @@ TEST(NewFile, LeftoversOfACutWriterGoAndNeverAFileOfTheUser)
     } casi[] = {
         {"a claim and its mark",
          "EXB0004000001",
-         {{".EXB0004000001~.presa", "", 60}, {"EXB0004000001~", "", 60}},
+         {{"EXB0004000001~", "", 60}, {".EXB0004000001~.presa", "", 60, "", S::Suo}},
          "",
          {}},
         {"a mark, then the user's empty file made later",
          "EXB0004000001",
-         {{".EXB0004000001~.presa", "", 60}, {"EXB0004000001~", "", 10}},
+         {{"EXB0004000001~", "", 10}, {".EXB0004000001~.presa", "", 60, "", S::AltroFile}},
          "",
          {"EXB0004000001~"}},
         {"a mark just made and its claim",
          "EXB0004000001",
-         {{".EXB0004000001~.presa", "", 0}, {"EXB0004000001~", "", 0}},
+         {{"EXB0004000001~", "", 0}, {".EXB0004000001~.presa", "", 0, "", S::Suo}},
          "",
          {".EXB0004000001~.presa", "EXB0004000001~"}},
         {"a mark its program still holds and its claim",
          "EXB0004000001",
-         {{".EXB0004000001~.presa", "", 60}, {"EXB0004000001~", "", 60}},
+         {{"EXB0004000001~", "", 60}, {".EXB0004000001~.presa", "", 60, "", S::Suo}},
          ".EXB0004000001~.presa",
          {".EXB0004000001~.presa", "EXB0004000001~"}},
         {"the viewer's copy and its mark",
          "EXB00120",
-         {{".EXB00120~.copia", "", 60}, {"EXB00120~", "COPIA", 60}},
+         {{"EXB00120~", "COPIA", 60}, {".EXB00120~.copia", "", 60, "", S::Suo}},
          "",
          {}},
         {"the viewer's copy under another free name",
          "EXB00120",
-         {{"EXB00120~", "DELL'UTENTE", 60}, {".EXB00120_1~.copia", "", 60}, {"EXB00120_1~", "COPIA", 60}},
+         {{"EXB00120~", "DELL'UTENTE", 60}, {"EXB00120_1~", "COPIA", 60}, {".EXB00120_1~.copia", "", 60, "", S::Suo}},
          "",
          {"EXB00120~"}},
         {"the viewer's mark, then the user's copy made later",
          "EXB00120",
-         {{".EXB00120~.copia", "", 60}, {"EXB00120~", "DELL'UTENTE", 10}},
+         {{"EXB00120~", "DELL'UTENTE", 10}, {".EXB00120~.copia", "", 60, "", S::AltroFile}},
          "",
          {"EXB00120~"}},
+        {"a mark made beside the user's older notes (cut off while naming)",
+         "EXB00010",
+         {{"EXB00010~", "APPUNTI DELL'UTENTE", 7200}, {".EXB00010~.copia", "", 60, "", S::AltroFile}},
+         "",
+         {"EXB00010~"}},
+        {"a mark made beside a print the user kept (cut off while naming)",
+         "EXB00010",
+         {{"EXB00010", "STAMPA TENUTA", 86400}, {".EXB00010.copia", "", 60, "", S::AltroFile}},
+         "",
+         {"EXB00010"}},
+        {"a mark cut off before its record: its file stays",
+         "EXB00120",
+         {{"EXB00120~", "COPIA", 60}, {".EXB00120~.copia", "", 60}},
+         "",
+         {"EXB00120~"}},
+        {"a copy changed a second after its program wrote it (not FAT)",
+         "EXB00120",
+         {{"EXB00120~", "COPIA", 60}, {".EXB00120~.copia", "", 60, "", S::UnSecondoDopo}},
+         "",
+         {"EXB00120~"}},
+        {"a copy whose program still runs (a mark no longer held)",
+         "EXB00120",
+         {{"EXB00120~", "COPIA", 60}, {".EXB00120~.copia", "", 60, "", S::Vivo}},
+         "",
+         {".EXB00120~.copia", "EXB00120~"}},
+        {"a copy another computer marked",
+         "EXB00120",
+         {{"EXB00120~", "COPIA", 60}, {".EXB00120~.copia", "", 60, "", S::AltroComputer}},
+         "",
+         {".EXB00120~.copia", "EXB00120~"}},
         {"a viewer still showing its copy",
          "EXB00120",
-         {{".EXB00120~.copia", "", 60}, {"EXB00120~", "COPIA", 60}},
+         {{"EXB00120~", "COPIA", 60}, {".EXB00120~.copia", "", 60, "", S::Suo}},
          ".EXB00120~.copia",
          {".EXB00120~.copia", "EXB00120~"}},
-        {"a part-file of the viewer's copy", "EXB00120", {{".EXB00120~.a1B2c3", "PARTE", 60}}, "", {}},
+        {"a part-file of the viewer's copy", "EXB00120", {{".EXB00120~.a1B2c3.parte", "PARTE", 60}}, "", {}},
+        {"the user's files whose names only look like the program's",
+         "EXB0004000001",
+         {{".EXB0004000001.backup", "DELL'UTENTE", 60},
+          {".EXB0004000001.pdf.vecchi", "DELL'UTENTE", 60},
+          {".EXB0004000001.a1B2c3", "DELL'UTENTE", 60}},
+         "",
+         {".EXB0004000001.a1B2c3", ".EXB0004000001.backup", ".EXB0004000001.pdf.vecchi"}},
         {"a user's file beside the print with no mark",
          "EXB00120",
          {{"EXB00120~", "DELL'UTENTE", 60}},
@@ -479,26 +545,27 @@ TEST(NewFile, LeftoversOfACutWriterGoAndNeverAFileOfTheUser)
          {"EXB00120~"}},
         {"a part-file named and not yet unnamed",
          "EXB0004000001",
-         {{"EXB0004000001", "STAMPA INTERA", 60}, {".EXB0004000001.kIVOZk", "", 60, "EXB0004000001"}},
+         {{"EXB0004000001", "STAMPA INTERA", 60}, {".EXB0004000001.kIVOZk.parte", "", 60, "EXB0004000001"}},
          "",
          {"EXB0004000001"}},
         {"a print file the print deletes itself, named and not yet unnamed",
          "EXB0004000001",
          {{"EXB0004000001", "STAMPA INTERA", 60},
-          {".EXB0004000001.copia", "", 60},
-          {".EXB0004000001.kIVOZk", "", 60, "EXB0004000001"}},
+          {".EXB0004000001.kIVOZk.parte", "", 60, "EXB0004000001"},
+          {".EXB0004000001.copia", "", 60, "", S::Suo}},
          "",
          {}},
         {"a part-file named under a later free name",
          "EXB0004000001",
-         {{"EXB0004000001_1.pdf", "PDF INTERO", 60}, {".EXB0004000001.pdf.Q1w2E3", "", 60, "EXB0004000001_1.pdf"}},
+         {{"EXB0004000001_1.pdf", "PDF INTERO", 60},
+          {".EXB0004000001.pdf.Q1w2E3.parte", "", 60, "EXB0004000001_1.pdf"}},
          "",
          {"EXB0004000001_1.pdf"}},
         {"a part-file's name given to a file of the user's",
          "EXB0004000001",
-         {{"nota", "DELL'UTENTE", 60}, {".EXB0004000001.zZ9yY8", "", 60, "nota"}},
+         {{"nota", "DELL'UTENTE", 60}, {".EXB0004000001.zZ9yY8.parte", "", 60, "nota"}},
          "",
-         {".EXB0004000001.zZ9yY8", "nota"}},
+         {".EXB0004000001.zZ9yY8.parte", "nota"}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -509,13 +576,20 @@ TEST(NewFile, LeftoversOfACutWriterGoAndNeverAFileOfTheUser)
                 ASSERT_EQ(::link(QFile::encodeName(dir.file(QString::fromUtf8(f.secondoDi))).constData(),
                                  QFile::encodeName(nome).constData()),
                           0);
-            } else {
+            } else if (f.segno == Segno::Vuoto) {
                 ASSERT_TRUE(testsupport::ScriviTutto(nome, f.dati));
+                Data(nome, f.eta);
             }
         }
-        for (const FileDelCaso& f : c.file)
-            if (!*f.secondoDi)
-                Data(dir.file(QString::fromUtf8(f.nome)), f.eta);
+        // The marks last: each names its file as the case leaves it.
+        for (const FileDelCaso& f : c.file) {
+            if (f.segno == Segno::Vuoto)
+                continue;
+            const QString nome = QString::fromUtf8(f.nome);
+            const QString marcato = dir.file(nome.mid(1, nome.lastIndexOf(QLatin1Char('.')) - 1));
+            ASSERT_TRUE(testsupport::ScriviTutto(dir.file(nome), Registrazione(f.segno, marcato)));
+            Data(dir.file(nome), f.eta);
+        }
         int tenuto = -1;
         if (*c.tenuto) {
             tenuto = ::open(QFile::encodeName(dir.file(QString::fromUtf8(c.tenuto))).constData(), O_RDONLY | O_CLOEXEC);
@@ -527,7 +601,7 @@ TEST(NewFile, LeftoversOfACutWriterGoAndNeverAFileOfTheUser)
             ::close(tenuto);
         EXPECT_EQ(NomiCartella(dir.path()), c.restano);
         for (const FileDelCaso& f : c.file) {
-            if (c.restano.contains(QString::fromUtf8(f.nome)) && !*f.secondoDi) {
+            if (c.restano.contains(QString::fromUtf8(f.nome)) && !*f.secondoDi && f.segno == Segno::Vuoto) {
                 EXPECT_EQ(testsupport::LeggiTutto(dir.file(QString::fromUtf8(f.nome))), f.dati) << f.nome;
             }
         }
@@ -615,4 +689,110 @@ TEST(NewFile, ACopyTheProgramRemovesItselfIsMarkedWhileItStands)
     EXPECT_EQ(NomiCartella(dir.path()), (QStringList{".EXB00120.copia", "EXB00120", "EXB00120~"}));
     segno.release();
     EXPECT_EQ(NomiCartella(dir.path()), (QStringList{"EXB00120", "EXB00120~"}));
+}
+
+namespace {
+
+const char kSistema[] = "SARVEL_SISTEMA_FILE";
+const char kPasso[] = "SARVEL_PASSO";
+const char kVolta[] = "SARVEL_VOLTA";
+
+} // namespace
+
+// A program that names a copy it removes itself (the viewer's, a print file the print deletes)
+// beside the user's files at the first names it tries, ended (SIGKILL) at the Nth time it reaches a
+// step of the naming.
+SARVEL_FIGLIO(NominaCopiaEMuore)
+{
+    os::setFileSystemForTests(os::FileSystemForTests(qEnvironmentVariableIntValue(kSistema)));
+    const int passo = qEnvironmentVariableIntValue(kPasso);
+    const int volta = qEnvironmentVariableIntValue(kVolta);
+    os::onClaimStepForTests([passo, volta](os::ClaimStep s) {
+        static int volte = 0;
+        if (int(s) == passo && ++volte == volta)
+            std::raise(SIGKILL);
+    });
+    os::NewFile f;
+    f.setTemporary();
+    QString nome;
+    if (f.createFree(qEnvironmentVariable(kNuovo), QString(), nome) != 0)
+        return 1;
+    f.write(QByteArray(8192, 'C'));
+    if (!f.finish())
+        return 2;
+    std::cerr << "not killed at step " << passo << " time " << volta << "\n";
+    return 3;
+}
+
+// A program killed at each step of naming a copy, with the user's files at the first names it
+// tries (a print kept a day, notes of two hours ago), on every kind of file system: a start on
+// another computer sharing the folder keeps every file a mark names; a start on this one clears
+// what the killed program left and nothing else, the user's files as they were.
+TEST(NewFile, AProgramKilledAtEachStepOfNamingLeavesTheUsersFilesAlone)
+{
+    using FS = os::FileSystemForTests;
+    using P = os::ClaimStep;
+    const struct {
+        const char* caso;
+        FS sistema;
+        P passo;
+        int volta;
+    } casi[] = {
+        {"marked beside the kept print", FS::Real, P::CopyMarked, 1},
+        {"marked beside the notes", FS::Real, P::CopyMarked, 2},
+        {"marked at the free name", FS::Real, P::CopyMarked, 3},
+        {"named", FS::Real, P::Named, 1},
+        {"a FUSE view: marked beside the kept print", FS::NoUnnamed, P::CopyMarked, 1},
+        {"a FUSE view: given its second name", FS::NoUnnamed, P::Linked, 1},
+        {"a FUSE view: named", FS::NoUnnamed, P::Named, 1},
+        {"FAT: marked beside the notes", FS::NoUnnamedNoLinks, P::CopyMarked, 2},
+        {"FAT: named", FS::NoUnnamedNoLinks, P::Named, 1},
+        {"a share: marked beside the kept print", FS::NoUnnamedNoLinksNoExclusiveRename, P::CopyMarked, 1},
+        {"a share: a claim marked beside the kept print", FS::NoUnnamedNoLinksNoExclusiveRename, P::Marked, 1},
+        {"a share: a claim marked beside the notes", FS::NoUnnamedNoLinksNoExclusiveRename, P::Marked, 2},
+        {"a share: the free name claimed", FS::NoUnnamedNoLinksNoExclusiveRename, P::Claimed, 1},
+        {"a share: moved over its claim", FS::NoUnnamedNoLinksNoExclusiveRename, P::Moved, 1},
+        {"a share: named", FS::NoUnnamedNoLinksNoExclusiveRename, P::Named, 1},
+    };
+    const QMap<QString, QByteArray> suoi{{"EXB00010", "STAMPA TENUTA"}, {"EXB00010_1", "APPUNTI DELL'UTENTE"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        testsupport::TempDir dir;
+        for (auto it = suoi.begin(); it != suoi.end(); ++it) {
+            ASSERT_TRUE(testsupport::ScriviTutto(dir.file(it.key()), it.value()));
+            Data(dir.file(it.key()), it.key() == "EXB00010" ? 86400 : 7200);
+        }
+        auto ucciso = testsupport::AvviaFiglio("NominaCopiaEMuore", {{kNuovo, dir.file("EXB00010")},
+                                                                     {kSistema, QString::number(int(c.sistema))},
+                                                                     {kPasso, QString::number(int(c.passo))},
+                                                                     {kVolta, QString::number(c.volta)}});
+        ASSERT_TRUE(ucciso->waitForFinished(20000));
+        ASSERT_EQ(ucciso->exitStatus(), QProcess::CrashExit) << ucciso->readAllStandardError().toStdString();
+        const QStringList lasciati = NomiCartella(dir.path());
+        ASSERT_TRUE(testsupport::InvecchiaCartella(dir.path(), 60));
+        for (auto it = suoi.begin(); it != suoi.end(); ++it)
+            Data(dir.file(it.key()), it.key() == "EXB00010" ? 86400 : 7200);
+
+        // Another computer: every mark that names its program and what it names stay (a mark cut off
+        // before its record names nothing, and goes alone).
+        QStringList segni;
+        for (const QString& n : lasciati)
+            if ((n.endsWith(".copia") || n.endsWith(".presa")) && QFileInfo(dir.file(n)).size() > 0)
+                segni << n;
+        os::setComputerNameForTests("altro-computer");
+        os::removeAbandonedParts(dir.file("EXB00010"), os::kLeftoverSeconds);
+        os::setComputerNameForTests({});
+        const QStringList altrove = NomiCartella(dir.path());
+        for (const QString& n : segni) {
+            EXPECT_TRUE(altrove.contains(n)) << n.toStdString() << " left: " << lasciati.join(' ').toStdString();
+            const QString marcato = n.mid(1, n.lastIndexOf(QLatin1Char('.')) - 1);
+            EXPECT_EQ(altrove.contains(marcato), lasciati.contains(marcato)) << marcato.toStdString();
+        }
+
+        os::removeAbandonedParts(dir.file("EXB00010"), os::kLeftoverSeconds);
+        EXPECT_EQ(NomiCartella(dir.path()), QStringList(suoi.keys())) << "left: " << lasciati.join(' ').toStdString();
+        for (auto it = suoi.begin(); it != suoi.end(); ++it) {
+            EXPECT_EQ(testsupport::LeggiTutto(dir.file(it.key())), it.value());
+        }
+    }
 }

@@ -1,5 +1,6 @@
 // Page outputs: the lazy page break, the recording printer, the columns of the PDF.
 #include "platform/printer/pages.h"
+#include "support/contenuto.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -143,7 +144,7 @@ TEST(Pages, PdfClearsWhatAPdfCutOffLeftInItsFolder)
     const auto metti = [&dir](const QString& nome) {
         QFile f(dir.file(nome));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        if (nome.startsWith(".EXB00040.pdf."))
+        if (nome.endsWith(".parte"))
             f.write("%PDF-1.4 parte");
         f.close();
         const QByteArray p = QFile::encodeName(dir.file(nome));
@@ -151,8 +152,11 @@ TEST(Pages, PdfClearsWhatAPdfCutOffLeftInItsFolder)
         ASSERT_EQ(::utimensat(AT_FDCWD, p.constData(), volte, 0), 0);
     };
     for (const char* nome :
-         {".EXB00040.pdf.WTQeAR", "EXB00040.pdf", ".EXB00040.pdf.presa", ".EXB00040.attesa", "EXB00041.pdf"})
+         {".EXB00040.pdf.WTQeAR.parte", "EXB00040.pdf", ".EXB00040.pdf.presa", ".EXB00040.attesa", "EXB00041.pdf"})
         metti(QString::fromLatin1(nome));
+    // The claim's mark names the empty file its program made, and that program has ended.
+    ASSERT_TRUE(testsupport::ScriviSegnoLasciato(dir.file(".EXB00040.pdf.presa"), dir.file("EXB00040.pdf")));
+    ASSERT_TRUE(testsupport::InvecchiaCartella(dir.path(), 60));
     {
         auto out = openPdfOutput(dir.path(), [] { return QStringLiteral("EXB00040.pdf"); });
         ASSERT_TRUE(out->begin(Pagina()));

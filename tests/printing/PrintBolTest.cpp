@@ -280,8 +280,8 @@ TEST_F(Dialogo, AFailingScriptIsSaidAndItsFileKept)
 }
 
 // A file whose deletion waited for a script when the program was closed: cleared by the next
-// print once that script has ended, kept while it runs. A "~" file of the same name is the
-// user's and stays.
+// print once that script has ended, kept while it runs or when it ran on another computer. A "~"
+// file of the same name is the user's and stays.
 TEST_F(Dialogo, AFileLeftForAScriptOfAClosedProgramIsClearedOnceTheScriptHasEnded)
 {
     Abbina("BEXB", "STAMPANTE AD AGHI");
@@ -295,9 +295,15 @@ TEST_F(Dialogo, AFileLeftForAScriptOfAClosedProgramIsClearedOnceTheScriptHasEnde
     struct Caso {
         qint64 pid;
         bool resta;
+        QByteArray computer;   // "": this one
+        bool cambiato = false; // the file written again by the user since its mark
     };
     Posiziona();
-    for (const Caso& c : {Caso{QCoreApplication::applicationPid(), true}, Caso{morto, false}}) {
+    // A script still running, one ended, one ended on another computer sharing the folder (never
+    // judged from this one), and one ended whose file the user has written since (no longer the
+    // file marked).
+    for (const Caso& c : {Caso{QCoreApplication::applicationPid(), true, {}}, Caso{morto, false, {}},
+                          Caso{morto, true, "altro-computer"}, Caso{morto, true, {}, true}}) {
         const QString lasciato = Base();
         {
             QFile f(lasciato);
@@ -305,21 +311,28 @@ TEST_F(Dialogo, AFileLeftForAScriptOfAClosedProgramIsClearedOnceTheScriptHasEnde
             f.write("BOLLA LASCIATA\r\n");
         }
         const QString segno = QFileInfo(lasciato).absolutePath() + "/." + QFileInfo(lasciato).fileName() + ".attesa";
-        {
-            QFile f(segno);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray::number(c.pid));
-        }
         ASSERT_TRUE(testsupport::ScriviTutto(lasciato + "~", "COPIA DELL'UTENTE"));
-        // Left by a program closed long before this start, as they are in use.
-        for (const QString& f : {lasciato, segno}) {
+        // Left by a program closed long before this start, as they are in use; the mark names the
+        // script's process on this computer and the file as it was left.
+        {
             const struct timespec volte[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), volte, 0), 0);
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(lasciato).constData(), volte, 0), 0);
+        }
+        os::MarkRecord record{os::markOwner(c.pid), os::fileIdentity(lasciato), QByteArray()};
+        if (!c.computer.isEmpty())
+            record.owner.computer = c.computer;
+        ASSERT_TRUE(testsupport::ScriviTutto(segno, os::markText(record)));
+        if (c.cambiato) {
+            ASSERT_TRUE(testsupport::ScriviTutto(lasciato, "BOLLA DELL'UTENTE\r\n"));
         }
         Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
         AttendiScript();
         EXPECT_EQ(lavoro.FileCreati, QStringList{c.resta ? lasciato + "_1" : lasciato}) << c.pid;
-        EXPECT_EQ(QFileInfo::exists(segno), c.resta);
+        // The mark of a file changed since goes: it no longer names a file there.
+        EXPECT_EQ(QFileInfo::exists(segno), c.resta && !c.cambiato);
+        if (c.cambiato) {
+            EXPECT_EQ(testsupport::LeggiTutto(lasciato), "BOLLA DELL'UTENTE\r\n");
+        }
         EXPECT_EQ(testsupport::LeggiTutto(lasciato + "~"), "COPIA DELL'UTENTE") << c.pid;
         for (const QString& f : {lasciato, lasciato + "_1", segno, lasciato + "~"})
             QFile::remove(f);
@@ -400,6 +413,41 @@ TEST_F(Dialogo, SendFileKeptOnlyWithAnEdiUser)
         EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
     for (const QString& f : primi)
         EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+}
+
+// A file produced for EDI sending is the user's from the moment it has its name: no mark of the
+// print's stands beside it (a program killed then would leave a mark that the next start takes for
+// its own, deleting the file to be sent). Without an EDI user the send file is the print's, marked
+// while it stands.
+TEST_F(Dialogo, AnEdiSendFileNeverCarriesThePrintsMark)
+{
+    Articoli(2);
+    Testata({{"BolCumulativa", "U"}});
+    struct Guardia {
+        ~Guardia() { os::onClaimStepForTests({}); }
+    } guardia;
+    for (const bool edi : {true, false}) {
+        SCOPED_TRACE(edi ? "an EDI user" : "no EDI user");
+        QStringList segni;
+        os::onClaimStepForTests([&](os::ClaimStep s) {
+            if (s != os::ClaimStep::Named)
+                return;
+            for (const QString& n : QDir(aperto.modello.CartellaDocumenti).entryList(QDir::Files | QDir::Hidden))
+                if (n.endsWith(".copia") && !segni.contains(n))
+                    segni << n;
+        });
+        Apri(
+            [](PrintBol& w) {
+                w.Option1[3].setValue(true);
+                ft::click(w.Command1[cmdInvia]);
+            },
+            edi);
+        os::onClaimStepForTests({});
+        ASSERT_EQ(lavoro.FileCreati.size(), 2);
+        EXPECT_EQ(segni.size(), edi ? 0 : 2) << segni.join(' ').toStdString();
+        for (const QString& f : lavoro.FileCreati)
+            EXPECT_EQ(QFileInfo::exists(f), edi) << f.toStdString();
+    }
 }
 
 // A document saved from the viewer under the name it proposes, and a file kept for sending: the
@@ -1236,19 +1284,29 @@ TEST_F(CodeVere, ThePrinterIsNamedWhereTheCharactersNoFontDrawsStayBlank)
                                                       "RESTANO IN BIANCO (NESSUN CARATTERE INSTALLATO LI DISEGNA)"));
 }
 
-// A print file held for a stopped queue carries a mark, so that a print after the program was
-// closed (its watch on the queue gone) clears it once the job has left the queue printed and
-// takes the declaration's own name again, not one of its "_1" to "_99".
+// A print file held for a stopped queue carries a mark from before the box that says so, so that a
+// print after the program was closed or killed (its watch on the queue gone) clears it once the job
+// has left the queue printed and takes the declaration's own name again, not one of its "_1" to
+// "_99".
 TEST_F(CodeVere, AFileHeldForAStoppedQueueIsMarkedAndClearedOnceItsJobHasPrinted)
 {
     Abbina("BEXB", "PDFQ");
     Sistema("W95");
     server.run("cupsdisable", {"PDFQ"});
+    // What a program killed while the box says the queue is stopped leaves: the file, marked.
+    QByteArray segnoAlRiquadro = "(no box)";
+    risposte.onShow = [&](const forms::ShownBox& b) {
+        if (b.text.contains("E' FERMA"))
+            segnoAlRiquadro = testsupport::LeggiTutto(QFileInfo(Base()).absolutePath() + "/." +
+                                                      QFileInfo(Base()).fileName() + ".attesa");
+    };
     Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    risposte.onShow = nullptr;
+    EXPECT_TRUE(segnoAlRiquadro.contains("\ncoda ")) << segnoAlRiquadro.toStdString();
     const QString file = Base();
     const QString segno = QFileInfo(file).absolutePath() + "/." + QFileInfo(file).fileName() + ".attesa";
     ASSERT_TRUE(QFileInfo::exists(file));
-    EXPECT_TRUE(testsupport::LeggiTutto(segno).startsWith("coda ")) << testsupport::LeggiTutto(segno).toStdString();
+    EXPECT_TRUE(testsupport::LeggiTutto(segno).contains("\ncoda ")) << testsupport::LeggiTutto(segno).toStdString();
 
     // The job prints with no event loop running: as after the program has closed.
     server.run("cupsenable", {"PDFQ"});

@@ -6,15 +6,20 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <utility>
@@ -32,6 +37,7 @@ int syncErrorForTests = 0;
 int closeErrorForTests = 0;
 std::function<void(const NewFile&)> writeHookForTests;
 std::function<void(ClaimStep)> claimHookForTests;
+QByteArray computerForTests;
 
 void claimStep(ClaimStep step)
 {
@@ -44,9 +50,12 @@ void claimStep(ClaimStep step)
 const QString kClaimMark = QStringLiteral("presa");
 // The tail of the mark beside a file the program removes itself once used (".NAME.copia").
 const QString kCopyMark = QStringLiteral("copia");
-// A mark protects only a file no newer than its last change; a file system that keeps times to two
-// seconds (FAT) may round them apart that much.
-constexpr time_t kMarkSlack = 2;
+// The tail of a hidden part-file (".NAME.XXXXXX.parte"): the six characters mkostemps makes, then
+// a word of the program's, so that no file of the user's is taken for one.
+const QString kPartTail = QStringLiteral("XXXXXX.parte");
+constexpr int kPartSuffix = 6; // ".parte"
+// Seconds a file system that keeps times to two seconds (FAT) may round a file's last change.
+constexpr qint64 kFatSlack = 2;
 
 QByteArray local8(const QString& s) { return QFile::encodeName(s); }
 
@@ -69,6 +78,9 @@ QString hiddenBeside(const QString& path, const QString& tail = QStringLiteral("
         name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
     return info.absolutePath() + QStringLiteral("/.") + name + QLatin1Char('.') + tail;
 }
+
+// The hidden part-file name `tail` (six characters) beside `path`.
+QString partBeside(const QString& path, const QString& six) { return hiddenBeside(path, six + kPartTail.mid(6)); }
 
 QString freeName(const QString& base, const QString& suffix, int other)
 {
@@ -114,6 +126,64 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to)
     return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
 }
 
+// True when this program holds the file at `path` open (a share refuses to rename or remove it).
+bool openHere(const QByteArray& path)
+{
+    struct stat named {};
+    if (::lstat(path.constData(), &named) != 0)
+        return false;
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return false;
+    bool open = false;
+    while (const dirent* e = ::readdir(fds)) {
+        struct stat st {};
+        const int fd = std::atoi(e->d_name);
+        if (e->d_name[0] != '.' && fd != ::dirfd(fds) && ::fstat(fd, &st) == 0 && st.st_ino == named.st_ino &&
+            st.st_dev == named.st_dev)
+            open = true;
+    }
+    ::closedir(fds);
+    return open;
+}
+
+bool shareForTests() { return fileSystemForTests == FileSystemForTests::NoUnnamedNoLinksNoExclusiveRename; }
+
+// Renames and removals as the file system takes them: 0 or the system's error number.
+int renameFile(const QByteArray& from, const QByteArray& to)
+{
+    if (shareForTests() && (openHere(from) || openHere(to)))
+        return EBUSY;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+int removeFile(const QByteArray& name)
+{
+    if (shareForTests() && openHere(name))
+        return EBUSY;
+    return ::unlink(name.constData()) == 0 ? 0 : errno;
+}
+
+// Removes `name` while it is still the file `fd` holds open, and closes `fd`: removed first (FAT
+// through FUSE can hang on a file removed just after its last close), closed first only where the
+// removal is refused for the file being open (a share: EBUSY).
+void removeAndClose(int fd, const QByteArray& name)
+{
+    struct stat held {};
+    struct stat there {};
+    const auto same = [&] {
+        return ::lstat(name.constData(), &there) == 0 && there.st_ino == held.st_ino && there.st_dev == held.st_dev;
+    };
+    const bool known = ::fstat(fd, &held) == 0;
+    if (known && same() && removeFile(name) == EBUSY) {
+        ::close(fd);
+        if (same())
+            removeFile(name);
+        return;
+    }
+    ::close(fd);
+}
+
 // A file system that gives no file a second name (FAT, exFAT, a share): not a refusal of access.
 bool noLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
 // A rename that cannot refuse to replace on this file system.
@@ -121,9 +191,177 @@ bool noExclusiveRename(int error) { return error == EINVAL || error == ENOSYS ||
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_ino == b.st_ino && a.st_dev == b.st_dev; }
 
-// A mark made (or touched) when the program took the file `file` for its own: a file changed since
-// is not the one it marked.
-bool markedBy(const struct stat& file, const struct stat& mark) { return file.st_mtime <= mark.st_mtime + kMarkSlack; }
+FileIdentity identityOf(const struct stat& st)
+{
+    FileIdentity id;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.size = st.st_size;
+    id.seconds = st.st_mtim.tv_sec;
+    id.nanoseconds = st.st_mtim.tv_nsec;
+    return id;
+}
+
+// Octal escapes of the mount table ("\040" for a blank) undone.
+QByteArray unescapeMount(const QByteArray& text)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == '\\' && i + 3 < text.size()) {
+            bool ok = false;
+            const int c = text.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out += char(c);
+                i += 3;
+                continue;
+            }
+        }
+        out += text.at(i);
+    }
+    return out;
+}
+
+// True where the file `path` lies on FAT, which keeps times to two seconds (also through FUSE).
+bool fatTimes(const QByteArray& path)
+{
+    struct statfs fs {};
+    if (::statfs(path.constData(), &fs) != 0)
+        return false;
+    if (fs.f_type == MSDOS_SUPER_MAGIC)
+        return true;
+    if (fs.f_type != FUSE_SUPER_MAGIC)
+        return false;
+    // A FUSE file system: its kind from the mount table, at the deepest mount point above the file.
+    char real[PATH_MAX];
+    if (!::realpath(path.constData(), real))
+        return false;
+    const QByteArray file(real);
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray best;
+    QByteArray kind;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (fields.size() < 5 || dash < 0 || dash + 1 >= fields.size())
+            continue;
+        const QByteArray point = unescapeMount(fields.at(4));
+        const bool above = point == "/" || file == point || file.startsWith(point + '/');
+        if (above && point.size() >= best.size()) {
+            best = point;
+            kind = fields.at(dash + 1);
+        }
+    }
+    return kind.contains("fat") && !kind.contains("exfat");
+}
+
+// The file `st` at `path` is the one `id` names, unchanged since; its last change within the two
+// seconds FAT may round it to only on FAT.
+bool unchanged(const struct stat& st, const FileIdentity& id, const QByteArray& path)
+{
+    if (!id.known() || !S_ISREG(st.st_mode) || quint64(st.st_dev) != id.device || quint64(st.st_ino) != id.inode ||
+        st.st_size != id.size)
+        return false;
+    if (st.st_mtim.tv_sec == id.seconds && st.st_mtim.tv_nsec == id.nanoseconds)
+        return true;
+    return std::abs(qint64(st.st_mtim.tv_sec) - id.seconds) <= kFatSlack && fatTimes(path);
+}
+
+// The file at `name` (not through a link) is the one `id` names, unchanged.
+bool unchangedAt(const QByteArray& name, const FileIdentity& id)
+{
+    struct stat st {};
+    return ::lstat(name.constData(), &st) == 0 && unchanged(st, id, name);
+}
+
+// `record` written once into the new mark `name` that `held` holds; false when it could not be
+// (the mark then names no file, and the sweep leaves whatever it marks).
+bool writeMark(const QByteArray& name, int held, const MarkRecord& record)
+{
+    // Through a descriptor of its own, closed at once: the mark held is never one being written
+    // when its program ends (FAT through FUSE can hang on such a file).
+    const QByteArray text = markText(record);
+    const int fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat mine {};
+    struct stat st {};
+    bool ok = ::fstat(held, &mine) == 0 && ::fstat(fd, &st) == 0 && sameFile(mine, st);
+    qint64 written = 0;
+    while (ok && written < text.size()) {
+        const ssize_t n = ::pwrite(fd, text.constData() + written, size_t(text.size() - written), written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            written += n;
+    }
+    return ::close(fd) == 0 && ok;
+}
+
+MarkRecord readMarkFd(int fd)
+{
+    // Never past its end (FAT through FUSE can loop there).
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0)
+        return {};
+    QByteArray text(qsizetype(std::min<off_t>(st.st_size, 4096)), '\0');
+    qint64 got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::pread(fd, text.data() + got, size_t(text.size() - got), got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    text.truncate(got);
+    MarkRecord record;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> w = line.simplified().split(' ');
+        if (w.size() >= 2 && w.at(0) == "computer")
+            record.owner.computer = w.at(1);
+        else if (w.size() >= 2 && w.at(0) == "process") {
+            record.owner.process = w.at(1).toLongLong();
+            record.owner.start = w.size() >= 3 ? w.at(2) : QByteArray();
+        } else if (w.size() == 6 && w.at(0) == "file") {
+            bool ok[5] = {};
+            FileIdentity id;
+            id.device = w.at(1).toULongLong(&ok[0]);
+            id.inode = w.at(2).toULongLong(&ok[1]);
+            id.size = w.at(3).toLongLong(&ok[2]);
+            id.seconds = w.at(4).toLongLong(&ok[3]);
+            id.nanoseconds = w.at(5).toLongLong(&ok[4]);
+            if (std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }))
+                record.file = id;
+        } else if (!line.trimmed().isEmpty() && record.extra.isEmpty())
+            record.extra = line.trimmed();
+    }
+    return record;
+}
+
+// The start of the process `pid` of this computer: the boot and the tick it started at; "" when
+// there is no such process (or only what is left of one that ended).
+QByteArray processStart(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = stat.readAll();
+    const qsizetype end = text.lastIndexOf(')');
+    if (end < 0)
+        return {};
+    const QList<QByteArray> fields = text.mid(end + 2).split(' ');
+    // From the state (the third field): the start is the twenty-second.
+    if (fields.size() < 20 || fields.at(0) == "Z" || fields.at(0) == "X")
+        return {};
+    static const QByteArray boot = [] {
+        QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+    }();
+    return boot + ':' + fields.at(19);
+}
 
 // The mark `name` opened, made only where nothing stands, and held while it lasts; -1 with errno.
 int openMark(const QByteArray& name)
@@ -168,8 +406,8 @@ int NewFile::begin(const QString& name)
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // No unnamed files on this file system: a hidden name of its own, made readable as a new
         // file is.
-        QByteArray hidden = local8(hiddenBeside(name));
-        fd = ::mkostemp(hidden.data(), O_CLOEXEC);
+        QByteArray hidden = local8(hiddenBeside(name, kPartTail));
+        fd = ::mkostemps(hidden.data(), kPartSuffix, O_CLOEXEC);
         if (fd < 0)
             return started(errno);
         const mode_t mask = ::umask(0);
@@ -184,7 +422,7 @@ int NewFile::begin(const QString& name)
     if (!open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         if (!hidden_.isEmpty())
-            ::unlink(local8(hidden_).constData());
+            removeFile(local8(hidden_));
         hidden_.clear();
         return started(EACCES);
     }
@@ -275,6 +513,8 @@ qint64 NewFile::writeData(const char* data, qint64 len)
 }
 
 // The file given the name `name`, beside its mark when it is a copy the program removes itself.
+// The mark comes first and names this program and the file as written: a program ended before the
+// file has the name leaves a mark that names no file there, and the file found there stays.
 int NewFile::link(const QString& name)
 {
     if (!temporary_)
@@ -283,16 +523,17 @@ int NewFile::link(const QString& name)
     const int mark = openMark(markName);
     if (mark < 0)
         return errno; // EEXIST: the name is claimed, or a mark left that the leftover rule clears
+    writeMark(markName, mark, MarkRecord{markOwner(), written_, {}});
+    claimStep(ClaimStep::CopyMarked);
     const int error = linkOnly(name);
     if (error) {
-        ::unlink(markName.constData());
-        ::close(mark);
+        removeAndClose(mark, markName);
         return error;
     }
-    ::futimens(mark, nullptr); // no older than the file it marks
     mark_.release();
     mark_.fd_ = mark;
     mark_.name_ = markName;
+    mark_.file_ = written_;
     return 0;
 }
 
@@ -340,36 +581,52 @@ int NewFile::claimAndMove(const QString& name)
     if (mark < 0)
         return errno; // EEXIST: another program claims the name now, or left a mark the rule clears
     claimStep(ClaimStep::Marked);
-    const int error = claimMarked(name, mark);
-    ::unlink(markName.constData());
-    ::close(mark);
+    const int error = claimMarked(name, mark, markName);
+    removeAndClose(mark, markName);
     return error;
 }
 
-int NewFile::claimMarked(const QString& name, int mark)
+int NewFile::claimMarked(const QString& name, int mark, const QByteArray& markName)
 {
     const QByteArray to = local8(name);
-    const int claim = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int claim = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (claim < 0)
         return errno;
-    ::flock(claim, LOCK_EX | LOCK_NB);
-    ::futimens(mark, nullptr); // no older than the claim it marks
-    claimStep(ClaimStep::Claimed);
     struct stat mine {};
+    if (::fstat(claim, &mine) != 0) {
+        const int error = errno;
+        ::close(claim);
+        return error;
+    }
+    // The claim named in its mark, with its owner, before anything is moved over it (one write:
+    // a program ended before it leaves a mark that names nothing, and the claim stays).
+    writeMark(markName, mark, MarkRecord{markOwner(), identityOf(mine), {}});
+    ::flock(claim, LOCK_EX | LOCK_NB);
+    claimStep(ClaimStep::Claimed);
     struct stat there {};
     int error = 0;
-    if (::fstat(claim, &mine) != 0)
-        error = errno;
-    else if (::lstat(to.constData(), &there) != 0 || !sameFile(mine, there))
+    if (::lstat(to.constData(), &there) != 0 || !sameFile(mine, there))
         error = EEXIST; // taken meanwhile by someone else: theirs
-    else if (::rename(local8(hidden_).constData(), to.constData()) == 0) {
-        hidden_.clear();
-        claimStep(ClaimStep::Moved);
-    } else
-        error = errno;
+    else {
+        error = renameFile(local8(hidden_), to);
+        if (error == EBUSY) {
+            // A share refuses to replace a file still open, or to move one: both closed first.
+            ::close(std::exchange(claim, -1));
+            close();
+            if (::lstat(to.constData(), &there) != 0 || !sameFile(mine, there))
+                error = EEXIST;
+            else
+                error = renameFile(local8(hidden_), to);
+        }
+        if (!error) {
+            hidden_.clear();
+            claimStep(ClaimStep::Moved);
+        }
+    }
+    if (claim >= 0)
+        ::close(claim);
     if (error && error != EEXIST && ::lstat(to.constData(), &there) == 0 && sameFile(mine, there))
-        ::unlink(to.constData());
-    ::close(claim);
+        removeFile(to);
     return error;
 }
 
@@ -394,20 +651,24 @@ int NewFile::giveName()
         if (hidden.isEmpty()) {
             int error = EEXIST;
             for (int tries = 0; tries < 100 && error == EEXIST; ++tries) {
-                hidden = hiddenBeside(
+                hidden = partBeside(
                     path_, QString::number(QRandomGenerator::global()->bounded(0x1000000), 16).rightJustified(6, u'0'));
                 error = link(hidden);
             }
             if (error)
                 return error;
         }
-        if (::rename(local8(hidden).constData(), local8(path_).constData()) == 0) {
+        int error = renameFile(local8(hidden), local8(path_));
+        if (error == EBUSY) {
+            close(); // a share refuses to move a file still open
+            error = renameFile(local8(hidden), local8(path_));
+        }
+        if (!error) {
             hidden_.clear();
             return 0;
         }
-        const int error = errno;
         if (hidden_.isEmpty())
-            ::unlink(local8(hidden).constData());
+            removeFile(local8(hidden));
         return error;
     }
     }
@@ -435,6 +696,14 @@ bool NewFile::finish()
             fail(closeErrorForTests);
     }
     if (!error_) {
+        // The file as its marks name it: naming changes none of this.
+        struct stat st {};
+        if (::fstat(fd, &st) == 0)
+            written_ = identityOf(st);
+        else
+            fail(errno);
+    }
+    if (!error_) {
         if (const int error = giveName())
             fail(error);
     }
@@ -442,18 +711,16 @@ bool NewFile::finish()
         drop();
         return false;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0) {
-        device_ = st.st_dev;
-        inode_ = st.st_ino;
-    }
+    device_ = written_.device;
+    inode_ = written_.inode;
     close();
     if (!hidden_.isEmpty()) {
-        ::unlink(local8(hidden_).constData());
+        removeFile(local8(hidden_));
         hidden_.clear();
     }
     syncFolder(folderOf(path_));
     named_ = true;
+    claimStep(ClaimStep::Named);
     return true;
 }
 
@@ -466,7 +733,7 @@ bool NewFile::removeNamed()
     bool removed = false;
     if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device_ && st.st_ino == inode_) {
         named_ = false;
-        removed = ::unlink(name.constData()) == 0;
+        removed = removeFile(name) == 0;
     }
     unmark();
     return removed;
@@ -475,7 +742,8 @@ bool NewFile::removeNamed()
 void NewFile::unmark() { mark_.release(); }
 
 FileMark::FileMark(FileMark&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), name_(std::exchange(other.name_, QByteArray()))
+    : fd_(std::exchange(other.fd_, -1)), name_(std::exchange(other.name_, QByteArray())),
+      file_(std::exchange(other.file_, FileIdentity()))
 {}
 
 FileMark& FileMark::operator=(FileMark&& other) noexcept
@@ -484,6 +752,7 @@ FileMark& FileMark::operator=(FileMark&& other) noexcept
         release();
         fd_ = std::exchange(other.fd_, -1);
         name_ = std::exchange(other.name_, QByteArray());
+        file_ = std::exchange(other.file_, FileIdentity());
     }
     return *this;
 }
@@ -492,10 +761,10 @@ void FileMark::release()
 {
     if (fd_ < 0)
         return;
-    ::unlink(name_.constData());
-    ::close(fd_);
+    removeAndClose(fd_, name_);
     fd_ = -1;
     name_.clear();
+    file_ = {};
 }
 
 void NewFile::drop()
@@ -503,7 +772,7 @@ void NewFile::drop()
     if (isOpen())
         close();
     if (!hidden_.isEmpty()) {
-        ::unlink(local8(hidden_).constData());
+        removeFile(local8(hidden_));
         hidden_.clear();
     }
 }
@@ -536,23 +805,24 @@ bool removeIfAbandoned(const QString& path, int seconds, bool empty)
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool removed = false;
     struct stat opened {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && (!empty || opened.st_size == 0) &&
-        opened.st_nlink == 1 && sameFile(opened, st)) {
-        struct stat again {};
-        removed = ::lstat(name.constData(), &again) == 0 && sameFile(again, st) && ::unlink(name.constData()) == 0;
+    const bool abandoned = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+                           (!empty || opened.st_size == 0) && opened.st_nlink == 1 && sameFile(opened, st);
+    if (!abandoned) {
+        ::close(fd);
+        return false;
     }
-    ::close(fd);
-    return removed;
+    removeAndClose(fd, name);
+    return nothingAt(path);
 }
 
-// A claim's mark `mark` no program holds any longer, at least `seconds` old: the empty file it
-// claimed `name` goes (the program never moved its file there), then the mark. A name holding a
-// whole file (moved there before the program ended) keeps it; so does a file newer than the mark
-// (made after the program ended). With `copy`, the mark of a copy the program removes itself: the
-// copy goes whatever it holds.
-void removeAbandonedClaim(const QString& mark, const QString& name, int seconds, bool copy = false)
+// A mark `mark` (a claim's or a copy's) no program holds any longer, at least `seconds` old, whose
+// program has ended on this computer: the file it names at `name` goes when it is still that file,
+// unchanged (an empty claim the program never moved its file over, a copy it never removed), then
+// the mark. Anything else at the name stays: a whole file moved over the claim, a file of the
+// user's there before the mark or made after. A mark another computer made is never judged here;
+// one cut off before it named its owner names no file, and goes alone.
+void removeAbandonedMark(const QString& mark, const QString& name, int seconds)
 {
     const QByteArray markName = local8(mark);
     struct stat st {};
@@ -562,14 +832,22 @@ void removeAbandonedClaim(const QString& mark, const QString& name, int seconds,
     if (fd < 0)
         return;
     struct stat opened {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && sameFile(opened, st)) {
-        struct stat claimed {};
-        const bool mineThere = ::lstat(local8(name).constData(), &claimed) == 0 && S_ISREG(claimed.st_mode) &&
-                               (copy || claimed.st_size == 0) && markedBy(claimed, opened);
-        if (!mineThere || removeIfAbandoned(name, 0, !copy))
-            ::unlink(markName.constData());
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || !sameFile(opened, st)) {
+        ::close(fd);
+        return;
     }
-    ::close(fd);
+    const MarkRecord record = readMarkFd(fd);
+    const bool blank = opened.st_size == 0;
+    if (!blank && !ownerGone(record.owner)) {
+        ::close(fd); // its program still runs, or it is another computer's, or unreadable
+        return;
+    }
+    const bool gone = blank || !record.file.known() || removeIfUnchanged(name, record.file) ||
+                      !unchangedAt(local8(name), record.file);
+    if (gone)
+        removeAndClose(fd, markName);
+    else
+        ::close(fd); // its file stays held (a program reads it): the mark waits with it
 }
 
 // A part-file `entry` that is also one of the program's names (`names`) in the folder, the writer
@@ -590,7 +868,7 @@ void removeSecondName(const QDir& dir, const QString& entry, const QStringList& 
             sameFile(named, st)) {
             struct stat again {};
             if (::lstat(hidden.constData(), &again) == 0 && sameFile(again, st))
-                ::unlink(hidden.constData());
+                removeFile(hidden);
             return;
         }
     }
@@ -602,23 +880,23 @@ bool removeAbandonedEmpty(const QString& path, int seconds) { return removeIfAba
 
 void removeAbandonedIn(const QString& folder, const QRegularExpression& names, int seconds)
 {
-    // ".NAME.XXXXXX" (a part-file), ".NAME.presa" (a claim's mark) or ".NAME.copia" (the mark of a
-    // copy); never ".NAME.attesa", the mark of a print file waiting for its script.
-    static const QRegularExpression hidden(QStringLiteral("^\\.(.+)\\.([A-Za-z0-9]{6}|presa|copia)$"));
+    // ".NAME.XXXXXX.parte" (a part-file), ".NAME.presa" (a claim's mark) or ".NAME.copia" (the mark
+    // of a copy), exactly as the program makes them; never ".NAME.attesa", the mark of a print file
+    // waiting for its script.
+    static const QRegularExpression hidden(QStringLiteral("^\\.(.+)\\.([A-Za-z0-9]{6}\\.parte|presa|copia)$"));
     const QDir dir(folder);
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     // The part-files first: a file that lost its second name there is one a mark then clears.
     for (const bool marks : {false, true}) {
         for (const QString& entry : entries) {
             const QRegularExpressionMatch m = hidden.match(entry);
-            if (!m.hasMatch() || m.captured(2) == QLatin1String("attesa") || !names.match(m.captured(1)).hasMatch())
+            if (!m.hasMatch() || !names.match(m.captured(1)).hasMatch())
                 continue;
             const bool mark = m.captured(2) == kClaimMark || m.captured(2) == kCopyMark;
             if (mark != marks)
                 continue;
             if (mark)
-                removeAbandonedClaim(dir.filePath(entry), dir.filePath(m.captured(1)), seconds,
-                                     m.captured(2) == kCopyMark);
+                removeAbandonedMark(dir.filePath(entry), dir.filePath(m.captured(1)), seconds);
             else if (!removeIfAbandoned(dir.filePath(entry), seconds, false))
                 removeSecondName(dir, entry, entries, names, seconds);
         }
@@ -633,6 +911,97 @@ void removeAbandonedParts(const QString& base, int seconds)
                                    QStringLiteral("(_[1-9][0-9]?)?(\\.[pP][dD][fF]|~)?$"));
     removeAbandonedIn(info.absolutePath(), names, seconds);
 }
+
+QByteArray computerName()
+{
+    if (!computerForTests.isEmpty())
+        return computerForTests;
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || !name[0])
+        return QByteArrayLiteral("localhost");
+    // One word: a mark's line holds it whole.
+    return QByteArray(name).simplified().replace(' ', '_');
+}
+
+MarkOwner markOwner(qint64 pid)
+{
+    MarkOwner owner;
+    owner.computer = computerName();
+    owner.process = pid ? pid : qint64(::getpid());
+    owner.start = processStart(owner.process);
+    return owner;
+}
+
+bool ownerGone(const MarkOwner& owner)
+{
+    if (owner.computer.isEmpty() || owner.process <= 0 || owner.computer != computerName())
+        return false;
+    const QByteArray now = processStart(owner.process);
+    if (!now.isEmpty())
+        return now != owner.start; // another process under the same number
+    // No process of that number can be read: gone, unless one lives there that this user may not see.
+    return ::kill(pid_t(owner.process), 0) != 0 && errno == ESRCH;
+}
+
+FileIdentity fileIdentity(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(local8(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return identityOf(st);
+}
+
+bool removeIfUnchanged(const QString& path, const FileIdentity& identity)
+{
+    const QByteArray name = local8(path);
+    if (!identity.known() || !unchangedAt(name, identity))
+        return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat opened {};
+    // No program holds it (a writer holds its file), and it has no other name.
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_nlink == 1 &&
+                      unchanged(opened, identity, name);
+    if (!free) {
+        ::close(fd);
+        return false;
+    }
+    removeAndClose(fd, name);
+    return nothingAt(path);
+}
+
+QByteArray markText(const MarkRecord& record)
+{
+    QByteArray text;
+    if (!record.owner.computer.isEmpty()) {
+        text = "computer " + record.owner.computer + "\nprocess " + QByteArray::number(record.owner.process);
+        if (!record.owner.start.isEmpty())
+            text += ' ' + record.owner.start;
+        text += '\n';
+    }
+    if (record.file.known()) {
+        const FileIdentity& f = record.file;
+        text += "file " + QByteArray::number(f.device) + ' ' + QByteArray::number(f.inode) + ' ' +
+                QByteArray::number(f.size) + ' ' + QByteArray::number(f.seconds) + ' ' +
+                QByteArray::number(f.nanoseconds) + '\n';
+    }
+    if (!record.extra.isEmpty())
+        text += record.extra + '\n';
+    return text;
+}
+
+MarkRecord readMark(const QString& path)
+{
+    const int fd = ::open(local8(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    MarkRecord record = readMarkFd(fd);
+    ::close(fd);
+    return record;
+}
+
+void setComputerNameForTests(const QByteArray& name) { computerForTests = name; }
 
 void setFileSystemForTests(FileSystemForTests fileSystem) { fileSystemForTests = fileSystem; }
 

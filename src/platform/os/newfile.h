@@ -17,11 +17,55 @@
 
 namespace os {
 
+// Who made a mark: the computer, the process and the moment that process started (a process id
+// alone may be another process's by the next start).
+struct MarkOwner {
+    QByteArray computer;
+    qint64 process = 0;
+    QByteArray start; // "" when the process is not (or no longer) there
+};
+// The process `pid` of this computer (0: this program), as a mark records it.
+MarkOwner markOwner(qint64 pid = 0);
+// True only for an owner of this computer whose process has ended: a mark of another computer is
+// never judged here, and neither is one whose owner cannot be read.
+bool ownerGone(const MarkOwner& owner);
+// This computer's name, as marks record it.
+QByteArray computerName();
+
+// A file as its mark knows it: where it is, and its size and last change after its writer's last
+// write. A file changed since, or another put under its name, is not the one marked.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 seconds = 0;
+    qint64 nanoseconds = 0;
+    bool known() const { return size >= 0; }
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the regular file `path` (not through a link); an unknown one when there is none.
+FileIdentity fileIdentity(const QString& path);
+// Removes `path` only while it is the file `identity` names, unchanged, with no other name; true
+// when removed.
+bool removeIfUnchanged(const QString& path, const FileIdentity& identity);
+
+// What a mark holds: its owner, the file it marks (unknown when the owner was cut off before it
+// knew the file) and a line of its user's own ("coda 12": the queue's job a print file waits for).
+struct MarkRecord {
+    MarkOwner owner;
+    FileIdentity file;
+    QByteArray extra;
+    bool valid() const { return !owner.computer.isEmpty() && owner.process > 0; }
+};
+QByteArray markText(const MarkRecord& record);
+MarkRecord readMark(const QString& path);
+
 // The mark beside a file the program removes itself once used (".NAME.copia"), held while it
-// lasts: a program ended before it removed the file leaves a file the leftover rule clears, and a
-// program still holding the mark keeps it from every other. It may outlive the NewFile that named
-// the file (NewFile::takeMark). Released (removed) when it ends: after the file was removed, or
-// when the file is kept, which is then the user's.
+// lasts: a program ended before it removed the file leaves a file the leftover rule clears (only
+// that file, unchanged, and only once its program has ended), and a program still holding the mark
+// keeps it from every other. It may outlive the NewFile that named the file (NewFile::takeMark).
+// Released (removed) when it ends: after the file was removed, or when the file is kept, which is
+// then the user's (a file handed to another program is released first).
 class FileMark {
 public:
     FileMark() = default;
@@ -39,6 +83,7 @@ private:
     friend class NewFile;
     int fd_ = -1;
     QByteArray name_;
+    FileIdentity file_;
 };
 
 class NewFile : public QFile {
@@ -93,7 +138,7 @@ private:
     int link(const QString& name);
     int linkOnly(const QString& name);
     int claimAndMove(const QString& name);
-    int claimMarked(const QString& name, int mark);
+    int claimMarked(const QString& name, int mark, const QByteArray& markName);
     void unmark();
     void fail(int error);
     QString path_;
@@ -106,7 +151,8 @@ private:
     quint64 device_ = 0;
     quint64 inode_ = 0;
     bool temporary_ = false;
-    FileMark mark_; // the mark of a temporary file named, held while it stands
+    FileIdentity written_; // the file as its last write left it, once synced
+    FileMark mark_;        // the mark of a temporary file named, held while it stands
 };
 
 // Writes `data` as the file `path`, replacing what stands there only once the new file is whole
@@ -126,12 +172,14 @@ bool removeAbandonedEmpty(const QString& path, int seconds);
 constexpr int kLeftoverSeconds = 2;
 
 // Removes what a writer cut off left beside the names `base`, `base`_1 to `base`_99, each bare,
-// with ".pdf" or with "~": its hidden part-files (".NAME.XXXXXX"; one that is also the file under
-// one of those names loses its hidden name only), where the name was claimed by an empty file
+// with ".pdf" or with "~": its hidden part-files (".NAME.XXXXXX.parte"; one that is also the file
+// under one of those names loses its hidden name only), where the name was claimed by an empty file
 // first, that empty file, known by the claim's mark (".NAME.presa") it finds beside it, and a copy
-// the program removes itself, known by its mark (".NAME.copia"). Only files that are regular, have
-// no other name, no program holds and were last changed at least `seconds` ago and not after their
-// mark; never a file of the user's (one with no mark of the program's, a wait mark ".NAME.attesa").
+// the program removes itself, known by its mark (".NAME.copia"). A marked file goes only when it
+// is the file its mark names, unchanged, and the mark's program has ended on this computer; part
+// -files only when regular, with no other name, held by no program and last changed at least
+// `seconds` ago. Never a file of the user's (one with no mark of the program's, a wait mark
+// ".NAME.attesa", a name the program does not make).
 void removeAbandonedParts(const QString& base, int seconds);
 // The same for every name of `folder` that `names` matches whole (at start, for a folder whose
 // names were never written again since).
@@ -140,9 +188,12 @@ void removeAbandonedIn(const QString& folder, const QRegularExpression& names, i
 // For the tests: the file system the new files are written on behaves as one without unnamed
 // files (a FUSE view such as bindfs, which gives second names), one without unnamed files and hard
 // links (FAT on Linux, which can refuse a rename over a file), or as one that also cannot (a
-// share).
+// share), which also refuses to rename or remove a file still open (EBUSY), as SMB does.
 enum class FileSystemForTests { Real, NoUnnamed, NoUnnamedNoLinks, NoUnnamedNoLinksNoExclusiveRename };
 void setFileSystemForTests(FileSystemForTests fileSystem);
+// For the tests: the name this program gives its computer in its marks (another computer sharing
+// the folder); "" for the system's own (the default).
+void setComputerNameForTests(const QByteArray& name);
 // For the tests: the room left on the disk for the files written from now on, in bytes, all files
 // together; a write that does not fit writes what fits and fails as on a full disk (ENOSPC).
 // Negative: no limit (the default).
@@ -157,7 +208,9 @@ void onWriteForTests(std::function<void(const NewFile&)> hook);
 // For the tests: called after each step of naming a file by a claim, and after a hidden name was
 // given the file's name as a second one (what stands on the disk then is what a program ended
 // there leaves). An empty function: none (the default).
-enum class ClaimStep { Marked, Claimed, Moved, Linked };
+// CopyMarked: the mark of a copy made, the file not yet under the name; Named: the file under its
+// name, beside its mark when it has one.
+enum class ClaimStep { Marked, Claimed, Moved, Linked, CopyMarked, Named };
 void onClaimStepForTests(std::function<void(ClaimStep)> hook);
 
 } // namespace os

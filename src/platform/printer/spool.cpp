@@ -3,9 +3,6 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include <cerrno>
-#include <csignal>
-
 namespace printer {
 
 std::shared_ptr<SpoolJob> SpoolJob::start(const QString& script, const QStringList& arguments, QString& error)
@@ -67,8 +64,6 @@ QString SpoolJob::failure() const
         return QString();
     return (crashed_ ? QStringLiteral("segnale ") : QStringLiteral("codice ")) + QString::number(exitCode_);
 }
-
-bool SpoolJob::alive(qint64 pid) { return pid > 0 && !(::kill(pid_t(pid), 0) != 0 && errno == ESRCH); }
 
 void SpoolJob::finished()
 {

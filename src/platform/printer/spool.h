@@ -30,8 +30,6 @@ public:
     bool succeeded() const { return ended_ && !crashed_ && exitCode_ == 0; }
     // How a script that failed ended: "codice 1", "segnale 9"; "" while it runs or when it did not fail.
     QString failure() const;
-    // True while the process `pid` (a script of this or an earlier run of the program) lives.
-    static bool alive(qint64 pid);
     const QStringList& arguments() const { return arguments_; }
     // Runs `done` once the script has exited; at once when it has already.
     void whenFinished(std::function<void()> done);

@@ -5,6 +5,7 @@
 #include "platform/forms/testdriver.h"
 #include "platform/os/newfile.h"
 #include "support/disco.h"
+#include "support/contenuto.h"
 #include "support/figli.h"
 #include "support/tempdir.h"
 
@@ -344,28 +345,32 @@ TEST_F(FileTest, HiddenPartFilesOfACutPrintAreLeftovers)
         f.flush();
         ASSERT_TRUE(f.setFileTime(prima, QFileDevice::FileModificationTime));
     };
-    const QStringList via{".EXB00010.aB3xZ9", ".EXB00010_7.Qw12er", ".EXB00010.pdf.0f3a9c", ".EXB00010_99.PDF.zzzzzz",
-                          ".EXB00010.vuoto1"};
+    const QStringList via{".EXB00010.aB3xZ9.parte", ".EXB00010_7.Qw12er.parte", ".EXB00010.pdf.0f3a9c.parte",
+                          ".EXB00010_99.PDF.zzzzzz.parte", ".EXB00010.vuoto1.parte"};
     for (const QString& n : via)
-        scriviVecchio(n, n.endsWith("vuoto1") ? QByteArray() : QByteArray("PARTE"));
-    scriviVecchio(".EXB00010.tenuto");
-    const int tenuto = ::open(QFile::encodeName(dir.file(".EXB00010.tenuto")).constData(), O_RDONLY | O_CLOEXEC);
+        scriviVecchio(n, n.endsWith("vuoto1.parte") ? QByteArray() : QByteArray("PARTE"));
+    scriviVecchio(".EXB00010.tenuto.parte");
+    const int tenuto = ::open(QFile::encodeName(dir.file(".EXB00010.tenuto.parte")).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(tenuto, 0);
     ASSERT_EQ(::flock(tenuto, LOCK_EX), 0); // a print under way
-    scrivi(dir.file(".EXB00010.nuovo1"), "PARTE");
-    scriviVecchio(".EXB00010.doppio");
-    ASSERT_EQ(::link(QFile::encodeName(dir.file(".EXB00010.doppio")).constData(),
+    scrivi(dir.file(".EXB00010.nuovo1.parte"), "PARTE");
+    scriviVecchio(".EXB00010.doppio.parte");
+    ASSERT_EQ(::link(QFile::encodeName(dir.file(".EXB00010.doppio.parte")).constData(),
                      QFile::encodeName(dir.file("mio")).constData()),
               0);
-    const QStringList restano{".EXB000101.aB3xZ9", ".EXB00011.aB3xZ9",     ".EXB00010.txt",
-                              "EXB00010.aB3xZ9",   ".EXB00010.rtf.abcdef", ".EXB00010_100.abcdef"};
+    // Names only like the program's, the user's: six letters or digits without the program's word
+    // after them among them.
+    const QStringList restano{".EXB000101.aB3xZ9.parte", ".EXB00011.aB3xZ9.parte",     ".EXB00010.txt",
+                              "EXB00010.aB3xZ9.parte",   ".EXB00010.rtf.abcdef.parte", ".EXB00010_100.abcdef.parte",
+                              ".EXB00010.backup",        ".EXB00010.pdf.vecchi",       ".EXB00010.aB3xZ9"};
     for (const QString& n : restano)
         scriviVecchio(n);
 
     RimuoviFileAbbandonati(base);
     for (const QString& n : via)
         EXPECT_FALSE(QFileInfo::exists(dir.file(n))) << n.toStdString();
-    for (const QString& n : restano + QStringList{".EXB00010.tenuto", ".EXB00010.nuovo1", ".EXB00010.doppio", "mio"})
+    for (const QString& n :
+         restano + QStringList{".EXB00010.tenuto.parte", ".EXB00010.nuovo1.parte", ".EXB00010.doppio.parte", "mio"})
         EXPECT_TRUE(QFileInfo::exists(dir.file(n))) << n.toStdString();
     ::close(tenuto);
 }
@@ -577,10 +582,9 @@ namespace {
 // lets a time be set, else waited for (FAT through FUSE keeps the time of the writer's last change).
 void Invecchia(const QString& cartella)
 {
+    ASSERT_TRUE(testsupport::InvecchiaCartella(cartella, 60));
     for (const QString& n : QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QByteArray p = QFile::encodeName(cartella + "/" + n);
-        const struct timespec volte[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 60, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, p.constData(), volte, 0), 0);
         QElapsedTimer t;
         t.start();
         struct stat st {};

@@ -3,6 +3,7 @@
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/Stato.h"
 #include "platform/forms/msgbox.h"
+#include "platform/os/newfile.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -46,6 +47,24 @@ TEST_F(IniTest, AFailedWriteSaysWhichFileAndWhy)
     EXPECT_FALSE(ScriviIni(manca, "BASE", "DITTA", "01", false));
     EXPECT_TRUE(ScriviIni(dir.file("a.ini"), "BASE", "DITTA", "01"));
     EXPECT_EQ(risposte.shown().size(), 2u);
+}
+
+// On a share that refuses to rename or remove a file still open (SMB): the settings file is
+// written, new and replaced (the new company tool's first write, a later one), with no box and
+// nothing hidden left beside it.
+TEST_F(IniTest, AShareThatRefusesToRenameAnOpenFileTakesTheSettings)
+{
+    struct Condivisa {
+        Condivisa() { os::setFileSystemForTests(os::FileSystemForTests::NoUnnamedNoLinksNoExclusiveRename); }
+        ~Condivisa() { os::setFileSystemForTests(os::FileSystemForTests::Real); }
+    } condivisa;
+    const QString ini = dir.file("SarvelEx.ini");
+    for (const char* valore : {"P", "D"}) {
+        EXPECT_TRUE(ScriviIni(ini, "STAMPE", "BEXBDW", valore)) << valore;
+        EXPECT_EQ(LeggiIni(ini, "STAMPE", "BEXBDW"), valore);
+    }
+    EXPECT_TRUE(risposte.shown().empty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"SarvelEx.ini"});
 }
 
 TEST_F(IniTest, ProblemOfTheSettingsFileBeforeItIsRead)
