@@ -13,7 +13,7 @@ It reads the units of every library but the data layer's own. A window file is a
 file of a walled window folder (a library whose include tree reaches the shared windows, and so the
 form kit, and not the data layer): its .cpp and .h files. In a window file it refuses:
   - a declaration in the data layer's namespaces (dao, shared::dati: a class of the layer declared
-    by hand, the handles' inside specialised), a linkage specification (extern "C") or an asm label
+    by hand, the handles' inside specialised), a C linkage block (extern "C") or an asm label
     (a symbol named by hand: the engine's functions reached without their header);
   - SQL text in the literals of one statement or declaration, however joined (adjacent literals,
     concatenation, .arg) or built in a local over several statements;
