@@ -727,7 +727,8 @@ SARVEL_FIGLIO(NominaCopiaEMuore)
 // A program killed at each step of naming a copy, with the user's files at the first names it
 // tries (a print kept a day, notes of two hours ago), on every kind of file system: a start on
 // another computer sharing the folder keeps every file a mark names; a start on this one clears
-// what the killed program left and nothing else, the user's files as they were.
+// what the killed program left that a mark proves its own and nothing else, the user's files as
+// they were (an empty claim its mark did not yet name stays, as a user's empty file would).
 TEST(NewFile, AProgramKilledAtEachStepOfNamingLeavesTheUsersFilesAlone)
 {
     using FS = os::FileSystemForTests;
@@ -737,6 +738,7 @@ TEST(NewFile, AProgramKilledAtEachStepOfNamingLeavesTheUsersFilesAlone)
         FS sistema;
         P passo;
         int volta;
+        const char* resta = ""; // an empty file left that nothing proves the program's
     } casi[] = {
         {"marked beside the kept print", FS::Real, P::CopyMarked, 1},
         {"marked beside the notes", FS::Real, P::CopyMarked, 2},
@@ -750,6 +752,8 @@ TEST(NewFile, AProgramKilledAtEachStepOfNamingLeavesTheUsersFilesAlone)
         {"a share: marked beside the kept print", FS::NoUnnamedNoLinksNoExclusiveRename, P::CopyMarked, 1},
         {"a share: a claim marked beside the kept print", FS::NoUnnamedNoLinksNoExclusiveRename, P::Marked, 1},
         {"a share: a claim marked beside the notes", FS::NoUnnamedNoLinksNoExclusiveRename, P::Marked, 2},
+        {"a share: the free name claimed, its mark not yet naming the claim", FS::NoUnnamedNoLinksNoExclusiveRename,
+         P::ClaimMade, 1, "EXB00010_2"},
         {"a share: the free name claimed", FS::NoUnnamedNoLinksNoExclusiveRename, P::Claimed, 1},
         {"a share: moved over its claim", FS::NoUnnamedNoLinksNoExclusiveRename, P::Moved, 1},
         {"a share: named", FS::NoUnnamedNoLinksNoExclusiveRename, P::Named, 1},
@@ -790,9 +794,15 @@ TEST(NewFile, AProgramKilledAtEachStepOfNamingLeavesTheUsersFilesAlone)
         }
 
         os::removeAbandonedParts(dir.file("EXB00010"), os::kLeftoverSeconds);
-        EXPECT_EQ(NomiCartella(dir.path()), QStringList(suoi.keys())) << "left: " << lasciati.join(' ').toStdString();
+        QStringList restano = suoi.keys();
+        if (*c.resta)
+            restano << QString::fromLatin1(c.resta);
+        EXPECT_EQ(NomiCartella(dir.path()), restano) << "left: " << lasciati.join(' ').toStdString();
         for (auto it = suoi.begin(); it != suoi.end(); ++it) {
             EXPECT_EQ(testsupport::LeggiTutto(dir.file(it.key())), it.value());
+        }
+        if (*c.resta) {
+            EXPECT_EQ(QFileInfo(dir.file(QString::fromLatin1(c.resta))).size(), 0);
         }
     }
 }

@@ -570,10 +570,13 @@ int NewFile::linkOnly(const QString& name)
 }
 
 // Where a rename cannot refuse to replace: the name claimed first by an empty file of its own
-// (made only where nothing stands), then the whole file moved over that one. The claim is marked
-// first (".NAME.presa", held while it lasts): a program ended between the claim and the move leaves
-// an empty file that the leftover rule knows for the program's by its mark, and clears; an empty
-// file without the mark may be the user's and stays.
+// (made only where nothing stands), then the whole file moved over that one. The mark comes first
+// (".NAME.presa", held while it lasts, empty), then the claim, then the mark's record naming the
+// claim: a program ended before the claim leaves an empty mark that goes alone; ended before the
+// record, an empty file nothing proves its own, which stays (it may as well be the user's: later
+// files take the next name); ended between the record and the move, an empty file the leftover rule
+// knows for the program's by its mark, and clears; ended after the move, a whole file its mark no
+// longer names, which stays.
 int NewFile::claimAndMove(const QString& name)
 {
     const QByteArray markName = local8(hiddenBeside(name, kClaimMark));
@@ -592,6 +595,7 @@ int NewFile::claimMarked(const QString& name, int mark, const QByteArray& markNa
     int claim = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (claim < 0)
         return errno;
+    claimStep(ClaimStep::ClaimMade);
     struct stat mine {};
     if (::fstat(claim, &mine) != 0) {
         const int error = errno;
@@ -792,22 +796,22 @@ QString systemErrorText(int error) { return QString::fromLocal8Bit(std::strerror
 
 namespace {
 
-// Removes `path` when it is a regular file with no other name, last changed at least `seconds`
-// ago, that no program holds (a writer under way holds its file) and, with `empty`, is empty;
-// checked on the file opened, which must still be the one under the name.
-bool removeIfAbandoned(const QString& path, int seconds, bool empty)
+// Removes the part-file `path` when it is a regular file with no other name, last changed at least
+// `seconds` ago, that no program holds (a writer under way holds its file); checked on the file
+// opened, which must still be the one under the name.
+bool removeAbandonedPart(const QString& path, int seconds)
 {
     const QByteArray name = local8(path);
     struct stat st {};
-    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || (empty && st.st_size != 0) || st.st_nlink != 1 ||
+    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
         std::time(nullptr) - st.st_mtime < seconds)
         return false;
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat opened {};
-    const bool abandoned = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
-                           (!empty || opened.st_size == 0) && opened.st_nlink == 1 && sameFile(opened, st);
+    const bool abandoned = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_nlink == 1 &&
+                           sameFile(opened, st);
     if (!abandoned) {
         ::close(fd);
         return false;
@@ -876,8 +880,6 @@ void removeSecondName(const QDir& dir, const QString& entry, const QStringList& 
 
 } // namespace
 
-bool removeAbandonedEmpty(const QString& path, int seconds) { return removeIfAbandoned(path, seconds, true); }
-
 void removeAbandonedIn(const QString& folder, const QRegularExpression& names, int seconds)
 {
     // ".NAME.XXXXXX.parte" (a part-file), ".NAME.presa" (a claim's mark) or ".NAME.copia" (the mark
@@ -897,7 +899,7 @@ void removeAbandonedIn(const QString& folder, const QRegularExpression& names, i
                 continue;
             if (mark)
                 removeAbandonedMark(dir.filePath(entry), dir.filePath(m.captured(1)), seconds);
-            else if (!removeIfAbandoned(dir.filePath(entry), seconds, false))
+            else if (!removeAbandonedPart(dir.filePath(entry), seconds))
                 removeSecondName(dir, entry, entries, names, seconds);
         }
     }

@@ -163,11 +163,6 @@ int replaceFile(const QString& path, const QByteArray& data);
 // The system's text of error number `error`.
 QString systemErrorText(int error);
 
-// Removes `path` when it is an empty regular file with no other name (no hard link) that no
-// program holds (left by a print cut off before it wrote anything) and was last changed at least
-// `seconds` ago; true when removed.
-bool removeAbandonedEmpty(const QString& path, int seconds);
-
 // Seconds after which a file of the program that no program holds is a leftover.
 constexpr int kLeftoverSeconds = 2;
 
@@ -178,8 +173,8 @@ constexpr int kLeftoverSeconds = 2;
 // the program removes itself, known by its mark (".NAME.copia"). A marked file goes only when it
 // is the file its mark names, unchanged, and the mark's program has ended on this computer; part
 // -files only when regular, with no other name, held by no program and last changed at least
-// `seconds` ago. Never a file of the user's (one with no mark of the program's, a wait mark
-// ".NAME.attesa", a name the program does not make).
+// `seconds` ago. Never a file of the user's (one with no mark of the program's, empty or not, a wait
+// mark ".NAME.attesa", a name the program does not make).
 void removeAbandonedParts(const QString& base, int seconds);
 // The same for every name of `folder` that `names` matches whole (at start, for a folder whose
 // names were never written again since).
@@ -208,9 +203,11 @@ void onWriteForTests(std::function<void(const NewFile&)> hook);
 // For the tests: called after each step of naming a file by a claim, and after a hidden name was
 // given the file's name as a second one (what stands on the disk then is what a program ended
 // there leaves). An empty function: none (the default).
-// CopyMarked: the mark of a copy made, the file not yet under the name; Named: the file under its
-// name, beside its mark when it has one.
-enum class ClaimStep { Marked, Claimed, Moved, Linked, CopyMarked, Named };
+// Marked: a claim's mark made, empty; ClaimMade: the empty claim made, its mark not yet naming it;
+// Claimed: the mark naming the claim; Moved: the file moved over the claim. CopyMarked: the mark of
+// a copy made, the file not yet under the name; Named: the file under its name, beside its mark
+// when it has one.
+enum class ClaimStep { Marked, ClaimMade, Claimed, Moved, Linked, CopyMarked, Named };
 void onClaimStepForTests(std::function<void(ClaimStep)> hook);
 
 } // namespace os

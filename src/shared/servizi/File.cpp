@@ -424,12 +424,7 @@ int CreaFileLibero(QString& nome, int numero, bool daRimuovere)
     }
 }
 
-void RimuoviFileAbbandonati(const QString& nome)
-{
-    for (int altro = 0; altro <= kAltriNomi; ++altro)
-        os::removeAbandonedEmpty(altro ? nome + QLatin1Char('_') + QString::number(altro) : nome, kAttesaAbbandono);
-    os::removeAbandonedParts(nome, kAttesaAbbandono);
-}
+void RimuoviFileAbbandonati(const QString& nome) { os::removeAbandonedParts(nome, kAttesaAbbandono); }
 
 void RimuoviAvanziCartella(const QString& cartella)
 {

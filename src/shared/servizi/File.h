@@ -37,15 +37,15 @@ int ApriFile(const QString& nome, int numero, int modo, int lunghezzaRecord, int
 // a mark held while it stands (ChiudiFile hands it over), so that a program ended before removing
 // it leaves a file the next start clears (os::NewFile::setTemporary).
 int CreaFileLibero(QString& nome, int numero, bool daRimuovere = false);
-// Removes the empty files `nome`, `nome`_1 to `nome`_99 with no other name (a hard link to a
-// user's file is the user's) that no program holds any more (left by earlier versions of the
-// program, which made a print file under its name before writing it, and by a print cut off while
-// it claimed its name on a file system without links), and the hidden part-files of those names
-// that a print cut off left (os::removeAbandonedParts).
+// Removes what a print cut off left beside `nome`, `nome`_1 to `nome`_99 (os::removeAbandonedParts):
+// their hidden part-files, and a file under one of those names only where a mark of the program's
+// proves it its own (an empty claim, a copy the print was to remove), unchanged, its program ended
+// on this computer. An empty file with no such mark stays: it may be the user's, or one another
+// program is about to fill (a later print takes the next name).
 void RimuoviFileAbbandonati(const QString& nome);
 // What prints cut off left in `cartella` under any print file's name (EXB, EXC and the key, their
-// PDFs and viewer's "~" copies): part-files and the program's own empty claims (at start, for the
-// names never printed again).
+// PDFs and viewer's "~" copies), as RimuoviFileAbbandonati (at start, for the names never printed
+// again).
 void RimuoviAvanziCartella(const QString& cartella);
 // The file error of the first failed write to the file open under `numero` (made by
 // CreaFileLibero), 0 when none failed.

@@ -288,46 +288,77 @@ TEST_F(FileTest, CreaFileLiberoNeverWritesOverWhatIsThere)
     EXPECT_TRUE(NumeriFileAperti().empty());
 }
 
-// The empty files a cut print left are removed; a file still held, a file with content, a new
-// one, a link, a second name of a user's empty file and a folder stay.
-TEST_F(FileTest, OnlyEmptyFilesNoOneHoldsAreLeftovers)
+// A file under a print's name goes only where a mark of the program's proves it the program's: an
+// empty file of the user's (or one another program is about to fill), however old, stays at the
+// print's name, at a later free name and at STAMPA's; an empty claim a killed print left with its
+// mark goes, unless the mark is another computer's; a claim whose mark was cut off before its
+// record stays, and the mark goes. The same for a print's own sweep and for the one at start.
+TEST_F(FileTest, AFileUnderAPrintsNameGoesOnlyWhenAMarkProvesItThePrograms)
 {
-    const QString base = dir.file("EXB00010");
-    const QDateTime prima = QDateTime::currentDateTime().addSecs(-60);
-    auto vecchio = [&prima](const QString& p) {
-        QFile f(p);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(prima, QFileDevice::FileModificationTime));
+    // The mark beside the file: none, left by a program of this computer that has ended (also with
+    // the file given a second name by the user since), another computer's, cut off before its record.
+    enum class Segno { Nessuno, Lasciato, SecondoNome, AltroComputer, SenzaRecord };
+    const struct {
+        const char* caso;
+        const char* base;
+        const char* nome;
+        Segno segno;
+        QStringList restano;
+    } casi[] = {
+        {"the user's empty file at the print's name", "EXB123", "EXB123", Segno::Nessuno, {"EXB123"}},
+        {"the user's empty file at a later free name", "EXB123", "EXB123_4", Segno::Nessuno, {"EXB123_4"}},
+        {"the user's empty file at STAMPA", "STAMPA", "STAMPA", Segno::Nessuno, {"STAMPA"}},
+        {"the user's empty PDF", "EXC123", "EXC123_2.pdf", Segno::Nessuno, {"EXC123_2.pdf"}},
+        {"an empty claim a killed print left with its mark", "EXB123", "EXB123_4", Segno::Lasciato, {}},
+        {"an empty claim at STAMPA left with its mark", "STAMPA", "STAMPA", Segno::Lasciato, {}},
+        {"an empty claim a killed print left with its mark, given a second name by the user",
+         "EXB123",
+         "EXB123",
+         Segno::SecondoNome,
+         {".EXB123.presa", "EXB123", "nota"}},
+        {"an empty claim another computer marked",
+         "EXB123",
+         "EXB123",
+         Segno::AltroComputer,
+         {".EXB123.presa", "EXB123"}},
+        {"an empty claim whose mark was cut off before its record",
+         "EXB123",
+         "EXB123_4",
+         Segno::SenzaRecord,
+         {"EXB123_4"}},
     };
-    scrivi(base, "");
-    vecchio(base);
-    scrivi(base + "_1", "");
-    vecchio(base + "_1");
-    scrivi(base + "_2", "");
-    vecchio(base + "_2");
-    const int tenuto = ::open(QFile::encodeName(base + "_2").constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(tenuto, 0);
-    ASSERT_EQ(::flock(tenuto, LOCK_EX), 0); // held by a program under way
-    scrivi(base + "_3", "BOLLA");
-    vecchio(base + "_3");
-    scrivi(base + "_4", ""); // just made
-    scrivi(dir.file("vuoto"), "");
-    vecchio(dir.file("vuoto"));
-    ASSERT_TRUE(QFile::link(QStringLiteral("vuoto"), base + "_5"));
-    QDir().mkpath(base + "_6");
-    // The user's empty file under a second name: it is the user's, not a leftover.
-    scrivi(dir.file("nota"), "");
-    vecchio(dir.file("nota"));
-    ASSERT_EQ(::link(QFile::encodeName(dir.file("nota")).constData(), QFile::encodeName(base + "_7").constData()), 0);
-
-    RimuoviFileAbbandonati(base);
-    EXPECT_FALSE(QFileInfo::exists(base));
-    EXPECT_FALSE(QFileInfo::exists(base + "_1"));
-    for (const char* resta : {"_2", "_3", "_4", "_5", "_6", "_7"})
-        EXPECT_TRUE(QFileInfo::exists(base + resta) || QFileInfo(base + resta).isSymLink()) << resta;
-    EXPECT_TRUE(QFileInfo::exists(dir.file("vuoto")));
-    EXPECT_TRUE(QFileInfo::exists(dir.file("nota")));
-    ::close(tenuto);
+    struct Guardia {
+        ~Guardia() { os::setComputerNameForTests({}); }
+    } guardia;
+    for (const auto& c : casi) {
+        for (const bool avvio : {false, true}) {
+            SCOPED_TRACE(std::string(c.caso) + (avvio ? ", at start" : ", by the print"));
+            testsupport::TempDir cartella;
+            const QString file = cartella.file(QString::fromLatin1(c.nome));
+            const QString segno = cartella.file(QStringLiteral(".%1.presa").arg(QString::fromLatin1(c.nome)));
+            ASSERT_TRUE(testsupport::ScriviTutto(file, {}));
+            if (c.segno == Segno::SenzaRecord) {
+                ASSERT_TRUE(testsupport::ScriviTutto(segno, {}));
+            } else if (c.segno != Segno::Nessuno) {
+                ASSERT_TRUE(testsupport::ScriviSegnoLasciato(segno, file));
+            }
+            if (c.segno == Segno::SecondoNome) {
+                ASSERT_EQ(::link(QFile::encodeName(file).constData(),
+                                 QFile::encodeName(cartella.file(QStringLiteral("nota"))).constData()),
+                          0);
+            }
+            ASSERT_TRUE(testsupport::InvecchiaCartella(cartella.path(), 60));
+            if (c.segno == Segno::AltroComputer)
+                os::setComputerNameForTests("altro-computer");
+            if (avvio)
+                RimuoviAvanziCartella(cartella.path());
+            else
+                RimuoviFileAbbandonati(cartella.file(QString::fromLatin1(c.base)));
+            os::setComputerNameForTests({});
+            EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+                      c.restano);
+        }
+    }
 }
 
 // The hidden part-files of a print cut off on a folder without unnamed files are cleared by the
@@ -680,10 +711,19 @@ SARVEL_FIGLIO(StampaConPresa)
 
 // On a folder without links nor a rename that refuses to replace (the seam, and a real FAT through
 // FUSE), a print file, its PDF and the viewer's "~" copy killed at every step of their naming leave
-// nothing after the next start but a file moved whole under its name; a user's empty "~" file and
-// the wait mark of a print left for a script stay.
+// after the next start only a file moved whole under its name, or an empty claim its mark did not
+// yet name (nothing proves it the program's: it stays, and the next print takes the next name); a
+// start on another computer keeps every claim a mark names; a user's empty "~" file and the wait
+// mark of a print left for a script stay.
 TEST_F(FileTest, APrintKilledAtEveryStepOfItsNamingLeavesNothingAfterTheNextStart)
 {
+    struct Guardia {
+        ~Guardia()
+        {
+            os::setComputerNameForTests({});
+            os::setFileSystemForTests(os::FileSystemForTests::Real);
+        }
+    } guardia;
     for (const bool fatVera : {false, true}) {
         SCOPED_TRACE(fatVera ? "a real FAT" : "no links, no exclusive rename");
         std::unique_ptr<testsupport::DiscoFat> fat;
@@ -693,11 +733,16 @@ TEST_F(FileTest, APrintKilledAtEveryStepOfItsNamingLeavesNothingAfterTheNextStar
         }
         const QString cartella = fat ? fat->path() : dir.file("senzarename");
         QDir().mkpath(cartella);
+        enum class Resta { Niente, Vuoto, Intero }; // under the name after the start
         const struct {
             os::ClaimStep passo;
-            bool resta; // the file moved whole under its name
-        } passi[] = {{os::ClaimStep::Marked, false}, {os::ClaimStep::Claimed, false}, {os::ClaimStep::Moved, true}};
+            Resta resta;
+        } passi[] = {{os::ClaimStep::Marked, Resta::Niente},
+                     {os::ClaimStep::ClaimMade, Resta::Vuoto},
+                     {os::ClaimStep::Claimed, Resta::Niente},
+                     {os::ClaimStep::Moved, Resta::Intero}};
         QStringList attesi, interi;
+        QList<QPair<QString, QString>> vuoti; // the name and the suffix of an empty claim left
         int n = 0;
         for (const auto& p : passi) {
             for (const QString& suffisso : {QString(), QStringLiteral(".pdf"), QStringLiteral("~")}) {
@@ -714,8 +759,10 @@ TEST_F(FileTest, APrintKilledAtEveryStepOfItsNamingLeavesNothingAfterTheNextStar
                 ASSERT_TRUE(ucciso->waitForFinished(20000));
                 EXPECT_EQ(ucciso->exitStatus(), QProcess::CrashExit)
                     << nome.toStdString() << " not named by a claim: " << ucciso->readAllStandardError().toStdString();
-                if (p.resta)
+                if (p.resta == Resta::Intero)
                     interi << nome + suffisso;
+                else if (p.resta == Resta::Vuoto)
+                    vuoti << qMakePair(nome, suffisso);
             }
         }
         // The user's own empty file beside the copies, and a print left for a script.
@@ -730,7 +777,27 @@ TEST_F(FileTest, APrintKilledAtEveryStepOfItsNamingLeavesNothingAfterTheNextStar
         attesi << interi << "EXB0001999~"
                << "EXB0001998"
                << ".EXB0001998.attesa";
+        for (const auto& [nome, suffisso] : vuoti)
+            attesi << nome + suffisso;
         Invecchia(cartella);
+
+        // A start on another computer sharing the folder: every mark that names a claim stays, and
+        // so does the claim (a mark cut off before its record names nothing, and goes alone).
+        const QStringList lasciati = QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        os::setComputerNameForTests("altro-computer");
+        RimuoviAvanziCartella(cartella);
+        os::setComputerNameForTests({});
+        const QStringList altrove = QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        int nominati = 0;
+        for (const QString& segno : lasciati) {
+            if (!segno.endsWith(".presa") || os::readMark(cartella + "/" + segno).file.size != 0)
+                continue;
+            ++nominati;
+            EXPECT_TRUE(altrove.contains(segno)) << segno.toStdString();
+            EXPECT_TRUE(altrove.contains(segno.mid(1, segno.size() - 7))) << segno.toStdString();
+        }
+        // A print, a PDF and a copy claimed, and three moved over their claims.
+        EXPECT_EQ(nominati, 6) << lasciati.join(' ').toStdString();
 
         RimuoviAvanziCartella(cartella);
         // A file removed while FUSE has yet to release the killed writer's handle stands as its
@@ -752,5 +819,18 @@ TEST_F(FileTest, APrintKilledAtEveryStepOfItsNamingLeavesNothingAfterTheNextStar
         EXPECT_EQ(dopo, attesi);
         for (const QString& f : interi)
             EXPECT_EQ(leggi(cartella + "/" + f), QByteArray(8192, 'P')) << f.toStdString();
+        // The name an empty claim keeps is passed over: the next print takes the next one.
+        if (!fat)
+            os::setFileSystemForTests(os::FileSystemForTests::NoUnnamedNoLinksNoExclusiveRename);
+        for (const auto& [nome, suffisso] : vuoti) {
+            EXPECT_EQ(QFileInfo(cartella + "/" + nome + suffisso).size(), 0) << nome.toStdString();
+            os::NewFile stampa;
+            QString libero;
+            ASSERT_EQ(stampa.createFree(cartella + "/" + nome, suffisso, libero), 0);
+            stampa.write("STAMPA");
+            ASSERT_TRUE(stampa.finish()) << stampa.systemError();
+            EXPECT_EQ(stampa.path(), cartella + "/" + nome + "_1" + suffisso);
+        }
+        os::setFileSystemForTests(os::FileSystemForTests::Real);
     }
 }
