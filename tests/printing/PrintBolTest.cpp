@@ -867,9 +867,10 @@ TEST_F(Refusi, NoPrintFileNoNumber)
     EXPECT_TRUE(shared::NumeriFileAperti().empty());
 }
 
-// The empty file of a print cut off (the program ended under its questions) frees its name for
-// the next print of the declaration; an empty file still held by a print under way stays.
-TEST_F(Refusi, AnEmptyFileLeftByACutPrintIsRemoved)
+// An empty file under the print's name that no mark of the program's proves its own (the user's,
+// one another program is about to fill, one an earlier version left) stays, however old: the print
+// takes the next free name.
+TEST_F(Refusi, AnEmptyFileWithoutTheProgramsMarkKeepsItsName)
 {
     Posiziona();
     ASSERT_TRUE(QDir().mkpath(aperto.modello.CartellaDocumenti));
@@ -882,8 +883,9 @@ TEST_F(Refusi, AnEmptyFileLeftByACutPrintIsRemoved)
     }
     Invia();
     EXPECT_TRUE(risposte.shown().empty());
-    EXPECT_EQ(lavoro.FileCreati, QStringList{Base()});
-    EXPECT_EQ(FileStampa(), QStringList{QFileInfo(Base()).fileName()});
+    EXPECT_EQ(lavoro.FileCreati, QStringList{Base() + "_1"});
+    EXPECT_EQ(FileStampa(), (QStringList{QFileInfo(Base()).fileName(), QFileInfo(Base()).fileName() + "_1"}));
+    EXPECT_EQ(QFileInfo(Base()).size(), 0);
 }
 
 namespace {
