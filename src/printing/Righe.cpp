@@ -616,8 +616,9 @@ bool ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso)
     MotoreStampa& m = lavoro.motore;
     QString& file = lavoro.FileStampa;
     file = NomeFileStampa(lavoro.aperto.modello, prefisso);
-    // The empty files of a print cut off (a program ended under its questions) free their names,
-    // as do the files whose deletion waited for a script that has ended since the program closed.
+    // The claims of a print cut off (a program ended under its questions) free their names when
+    // the program's mark proves them its own, as do the files whose deletion waited for a script
+    // that has ended since the program closed.
     shared::RimuoviFileAbbandonati(file);
     RimuoviFileInAttesa(file);
     // Never over a file already there (a document the user saved, a file kept for sending, a
