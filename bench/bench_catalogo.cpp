@@ -8,14 +8,17 @@
 // the time is from the start of the process to its end, and its peak memory is the process's.
 // The main window's is the whole load and show as the program runs it (settings file, the three
 // databases, the catalogue table, the search panel, the list filled); the bare window is a
-// QWidget with a QListView listing the rows the catalogue lists, in its font, of its size and with
-// its scroll bar where it shows one (Qt paints a scroll bar's groove on threads of its own, made at
-// the first such paint of a process): the main window's first start-up writes them down. A
-// keystroke is one change of the code (or description) box of a loaded window: its queries
-// through the data layer, the rows, the list, up to the list painted. The raw side prepares the
-// same SQL with the same values on a plain connection with the layer's page cache, collation and
-// LIKE, steps the same rows (every query of the window's first read, in its order: a "?" stepped
-// over is several) and paints them in a QListView of the list's size. The
+// QWidget with a QListView listing the rows the catalogue lists, in its font, of its size, one
+// size for every row as the catalogue's list takes them, and with its scroll bar where it shows
+// one (Qt paints a scroll bar's groove on threads of its own, made at the first such paint of a
+// process): the main window's first start-up writes them down. A keystroke is one change of the
+// code (or description) box of a loaded window: its queries through the data layer, the rows, the
+// list, up to the list painted. The raw side prepares the same SQL with the same values on a plain
+// connection with the layer's page cache, collation and LIKE, steps the same rows (every query of
+// the window's first read, in its order: a "?" stepped over is several) and paints them in a
+// QListView of the list's size and font. Both lists are painted with their rows laid out (the
+// layout a reset leaves pending run first, as the event loop runs it before a paint;
+// bench_vista.h). The
 // two sides take turns, each going first in every other run. Figures are the medians of the runs,
 // each ratio the median of the runs' ratios; a start-up's figures are of at least 31 runs.
 //
@@ -169,6 +172,7 @@ int NudaFiglio(const QString& lista)
     auto* lay = new QVBoxLayout(&w);
     auto* v = new QListView(&w);
     v->setFont(carattere);
+    v->setUniformItemSizes(true); // rows of one line in one font, as the catalogue's list takes them
     v->setFixedSize(misura[0].toInt(), misura[1].toInt());
     if (misura[2] == QLatin1String("1"))
         v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -455,8 +459,8 @@ int main(int argc, char** argv)
             const int quante = std::max(2, s.Lista.visibleRows());
             const QList<shared::QueryElenco> q =
                 catalogue::LetturaCatalogo(QStringLiteral("E"), testo, c.modo).Query(shared::avvio.DbDogana, quante);
-            // The bare side paints the rows it read in a list of the catalogue's size.
-            banco::VistaNuda vista(false, s.Lista.listView()->size());
+            // The bare side paints the rows it read in a list of the catalogue's size and font.
+            banco::VistaNuda vista(false, *s.Lista.listView());
             // The window and the raw read in turn, each going first in every other pass.
             for (int g = 0; g < giri + 1; ++g) {
                 double f = 0, n = 0;

@@ -6,7 +6,8 @@
 // round starts again from the first text, as after selecting the box and typing anew. The bare query prepares the
 // window's own SQL (through the code table's contains index or walk index where the window takes them) with the same
 // values on a plain connection, steps every row, reads its columns and paints the rows in a list of
-// the window's list's size. Figures are medians of the runs,
+// the window's list's size and font (one size for every row, as the window's list), both lists
+// with their rows laid out before the paint (bench_vista.h). Figures are medians of the runs,
 // each ratio the median of the runs' ratios (the two sides side by side in each run).
 //
 // Usage: bench_lookup [runs]         table of the keystrokes (exit status 1 when a refill takes 16
@@ -247,7 +248,7 @@ int main(int argc, char** argv)
         w.Load();
         w.Show();
         forms::DoEvents();
-        banco::VistaNuda vista(false, w.Lista.listView()->size());
+        banco::VistaNuda vista(false, *w.Lista.listView());
         // The bare side runs the window's own SQL: through the contains index or the walk index
         // where the window takes them, made once for each text (the first round only warms up).
         QHash<QString, shared::QueryElenco> sql;
@@ -281,7 +282,7 @@ int main(int argc, char** argv)
         w.Load();
         w.Show();
         forms::DoEvents();
-        banco::VistaNuda vista(false, w.Lista.listView()->size());
+        banco::VistaNuda vista(false, *w.Lista.listView());
         Misura(
             esiti, QStringLiteral("GesLocalita"), {"", "R", "RO", "ROM", "ROMA", "ROMAT", "ROMATO", "ROMATOX"}, giri,
             [&](const QString& testo) {

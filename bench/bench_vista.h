@@ -12,10 +12,57 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace banco {
+
+// The cells (a list's rows) a view's own delegate paints, counted as it paints them.
+class ContaCelle : public QAbstractItemDelegate {
+public:
+    ContaCelle(QAbstractItemDelegate* propria, QObject* genitore) : QAbstractItemDelegate(genitore), propria_(propria)
+    {}
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        ++dipinte;
+        propria_->paint(p, o, i);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        return propria_->sizeHint(o, i);
+    }
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o, const QModelIndex& i) override
+    {
+        return propria_->helpEvent(e, v, o, i);
+    }
+    mutable long dipinte = 0;
+
+private:
+    QAbstractItemDelegate* propria_;
+};
+
+// A view painted now with the rows it holds (filled by the keystroke or the refill timed). A
+// model reset leaves the view's layout of its rows pending, run by the event loop before the
+// next paint; a list view painted before that paints none of its rows: the layout is run here
+// first, as the event loop would. A view that holds rows and painted none of them stops the
+// benchmark (exit status 2): its clock would have stopped before the rows were on the screen.
+inline void DipingiOra(QAbstractItemView* v)
+{
+    auto* conta = dynamic_cast<ContaCelle*>(v->itemDelegate());
+    if (!conta) {
+        conta = new ContaCelle(v->itemDelegate(), v);
+        v->setItemDelegate(conta);
+    }
+    const long prima = conta->dipinte;
+    v->doItemsLayout();
+    v->viewport()->repaint();
+    if (v->model() && v->model()->rowCount() > 0 && v->viewport()->isVisible() && conta->dipinte == prima) {
+        std::fprintf(stderr, "a view holding %d rows painted none of them\n", v->model()->rowCount());
+        std::exit(2);
+    }
+}
 
 // The rows as they were read: a grid shows each cell, a list each row's cells joined by blanks.
 class ModelloNudo : public QAbstractTableModel {
@@ -53,18 +100,23 @@ private:
 
 class VistaNuda {
 public:
-    // `griglia`: a grid of cells, else a list of rows; the size of the window's own view.
-    VistaNuda(bool griglia, QSize dimensione) : modello_(griglia)
+    // `griglia`: a grid of cells, else a list of rows; of the size and font of the window's own
+    // view `come` (the same rows in another font are other work).
+    VistaNuda(bool griglia, const QAbstractItemView& come) : modello_(griglia)
     {
         if (griglia) {
             auto* t = new QTableView;
             t->verticalHeader()->hide();
             vista_.reset(t);
         } else {
-            vista_.reset(new QListView);
+            // Rows of one line in one font: one size for all, as the window's list takes it.
+            auto* l = new QListView;
+            l->setUniformItemSizes(true);
+            vista_.reset(l);
         }
         vista_->setModel(&modello_);
-        vista_->resize(dimensione);
+        vista_->setFont(come.font());
+        vista_->resize(come.size());
         vista_->show();
         QApplication::processEvents();
     }
@@ -72,15 +124,12 @@ public:
     void Dipingi(const std::vector<QStringList>& righe)
     {
         modello_.Metti(righe);
-        vista_->viewport()->repaint();
+        DipingiOra(vista_.get());
     }
 
 private:
     ModelloNudo modello_;
     std::unique_ptr<QAbstractItemView> vista_;
 };
-
-// A window's own view painted now (its rows filled by the keystroke or the refill timed).
-inline void DipingiOra(QAbstractItemView* v) { v->viewport()->repaint(); }
 
 } // namespace banco
