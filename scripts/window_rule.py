@@ -17,7 +17,9 @@ build's optimisation level, so that __has_include and __OPTIMIZE__ answer as for
 in it the rule refuses a file of src/ found past that tree (an absolute path, a path climbing back
 with "..", however the include is written) and the engine's header. In a window file it refuses:
   - a declaration in the data layer's namespaces (dao, shared::dati: a class of the layer declared
-    by hand, the handles' inside specialised), a C linkage block (extern "C") or an asm label
+    by hand, the handles' inside specialised), a function or class definition that the folders no
+    window reaches (the "-" folders of the "*" row of scripts/layers.txt) declare too, in any
+    namespace, a C linkage block (extern "C") or an asm label
     (a symbol named by hand: the engine's functions reached without their header), a use of the
     engine's functions or types by name (pasted in a macro or not);
   - a preprocessor branch on the compiler's identity (the rule reads with clang, the build is gcc's);
