@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The window rule (scripts/window_rule.py) refuses what the wall cannot see, SQL text in a window and
 # an error dropped in a catch block, and passes honest code: every case below is planted at once in
-# one copy of src/ (new files of the walled folder tables/, and of its table access tables/dati),
-# each compiled first under its library's own wall (its include tree laid anew over the copy); the
-# rule reads the units holding the planted files with the build's flags, and each refused case must
-# be reported at one of its own lines with its text, each passed case at none.
+# one copy of src/ (new files of the walled folder tables/ and of its table access tables/dati; the
+# wall's doors in every walled library; the dropped error in every table access), each compiled
+# first under its library's own wall (its include tree laid anew over the copy); the rule reads the
+# units holding the planted files with the build's flags, and each refused case must be reported at
+# one of its own lines with its text, each passed case at none.
 # Usage: bash tests/scripts/window_rule_test.sh <build folder> <root of the tree>
 set -uo pipefail
 # shellcheck source=tests/scripts/piante.sh
@@ -168,7 +169,9 @@ compila() {
     if ! uscita=$(cd "$build" && LC_ALL=C "${comando[@]}" -fsyntax-only "$work/tree/$unit" 2>&1); then
         echo "FAIL: $unit does not compile under the wall of $library:"
         grep -m 5 'error' <<<"$uscita"
+        return
     fi
+    echo ok
 }
 insieme=$(nproc 2>/dev/null || echo 2)
 n=0
@@ -181,9 +184,11 @@ for unit in "${units[@]}"; do
     n=$((n + 1))
 done
 wait
+# A compile that left no "ok" (a failure, or none said) is a failure.
 for ((k = 0; k < n; k++)); do
-    if [ -s "$work/compilato.$k" ]; then
-        cat "$work/compilato.$k"
+    if ! grep -qx ok "$work/compilato.$k" 2>/dev/null; then
+        echo "FAIL: compile $k:"
+        cat "$work/compilato.$k" 2>/dev/null
         failures=$((failures + 1))
     fi
 done
