@@ -20,8 +20,9 @@ with "..", however the include is written) and the engine's header. In a window 
     by hand, the handles' inside specialised), a function or class definition that the folders no
     window reaches (the "-" folders of the "*" row of scripts/layers.txt) declare too, in any
     namespace, a C linkage block (extern "C") or an asm label
-    (a symbol named by hand: the engine's functions reached without their header), a use of the
-    engine's functions or types by name (pasted in a macro or not);
+    (a symbol named by hand: the engine's functions reached without their header), assembly (a
+    statement or one at namespace scope), a use of the engine's functions or types by name (pasted
+    in a macro or not);
   - a preprocessor branch on the compiler's identity (the rule reads with clang, the build is gcc's);
   - SQL text in the literals of one statement or declaration, however joined (adjacent literals,
     concatenation, .arg) or built in a local over several statements;
@@ -89,6 +90,7 @@ DECLARES_DATA = "a window declares the data layer's own (its namespaces dao or s
 INCLUDES_PAST = "a window's unit includes a file its include tree does not hold (includes are rooted at src/)"
 REACHES_ENGINE = "a window reaches the database engine itself (its header, its functions or types)" + HINT
 ASKS_COMPILER = "a window's code asks which compiler reads it (this rule reads it as clang, the build as gcc)" + HINT
+WRITES_ASM = "a window writes assembly (a symbol of the engine's reached by hand)" + HINT
 DECLARES_C = "a window declares a function by a linkage or a symbol name of its own (the engine's)" + HINT
 
 # A preprocessor branch on the compiler's identity: the rule and the build would read it apart.
@@ -561,6 +563,17 @@ class Unit:
                 kind == K.FUNCTION_DECL and c.spelling != "main" and not (c.mangled_name or "_Z").startswith("_Z")
             ):
                 self.findings.append((path, c.location.line, DECLARES_C, False))
+                return
+            # Assembly: a statement, or one at namespace scope (a declaration clang names no further
+            # and that holds nothing; a structured binding holds its names, a variable template
+            # starts with its keyword).
+            if kind in (K.ASM_STMT, K.MS_ASM_STMT) or (
+                kind == K.UNEXPOSED_DECL
+                and parent_kind in (None, K.NAMESPACE, K.LINKAGE_SPEC)
+                and not any(True for _ in c.get_children())
+                and next((t.spelling for t in c.get_tokens()), "") != "template"
+            ):
+                self.findings.append((path, c.location.line, WRITES_ASM, False))
                 return
             # The engine reached by name (a name pasted in a macro is read as the compiler reads it).
             if kind in (K.DECL_REF_EXPR, K.TYPE_REF, K.MEMBER_REF_EXPR, K.CALL_EXPR):

@@ -117,6 +117,10 @@ for library in "${murate[@]}"; do
         "src/$folder/PiantaPorte.cpp|extern \"C\" int piantaEsegui(void*, const char*, void*, void*, char**);|a function by a linkage"
         "src/$folder/PiantaPorte.cpp|#define PIANTA_UNISCI(a, b) a##b\n#define PIANTA_MOTORE <PIANTA_UNISCI(sqli, te3).h>\n#include PIANTA_MOTORE|the database engine itself"
         "src/$folder/PiantaPorte.cpp|int piantaVersione() { return PIANTA_UNISCI(sqli, te3_libversion_number)(); }|the database engine itself"
+        # Assembly reaching the engine's symbols, in a function and at namespace scope, its keyword
+        # pasted.
+        "src/$folder/PiantaPorte.cpp|int piantaAsm()\n{\n    PIANTA_UNISCI(__as, m__) volatile(\"call \" \"sqli\" \"te3_libversion_number\");\n    return 0;\n}|writes assembly"
+        "src/$folder/PiantaPorte.cpp|PIANTA_UNISCI(__as, m__)(\".globl _Z9piantaJmpv\\\\n_Z9piantaJmpv: jmp sqli\" \"te3_libversion_number\");|writes assembly"
         "src/$folder/PiantaPorte.cpp|int piantaPreparata(void*, const char*, int, void**, const char**) __asm__(\"sqlite3_prepare_v2\");|a function by a linkage"
         # SQL the rule would read in a branch the compiler leaves out, or with its words parted by
         # SQL's comments.
