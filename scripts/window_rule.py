@@ -9,12 +9,21 @@ flags the build gives them (BUILD/compile_commands.json, written by CMake), and 
 "file:line: what" for each finding; nothing when there is none. Exit 0 either way, 2 when it cannot
 run.
 
-It reads the units of every library but the data layer's own. A window file is a
-file of a walled window folder (a library whose include tree reaches the shared windows, and so the
-form kit, and not the data layer): its .cpp and .h files. In a window file it refuses:
+It reads the units of every library but the data layer's own. A window file is a file of a walled
+window folder (a library whose include tree reaches the shared windows, and so the form kit, and
+not the data layer): its .cpp and .h files. A unit of a window library is read through the
+library's own include tree (for a copy of the tree, that tree laid anew over the copy), with the
+build's optimisation level, so that __has_include and __OPTIMIZE__ answer as for the compiler;
+in it the rule refuses a file of src/ found past that tree (an absolute path, a path climbing back
+with "..", however the include is written) and the engine's header. In a window file it refuses:
   - a declaration in the data layer's namespaces (dao, shared::dati: a class of the layer declared
-    by hand, the handles' inside specialised), a C linkage block (extern "C") or an asm label
-    (a symbol named by hand: the engine's functions reached without their header);
+    by hand, the handles' inside specialised), a function or class definition that the folders no
+    window reaches (the "-" folders of the "*" row of scripts/layers.txt) declare too, in any
+    namespace, a C linkage block (extern "C") or an asm label
+    (a symbol named by hand: the engine's functions reached without their header), assembly (a
+    statement or one at namespace scope), a use of the engine's functions or types by name (pasted
+    in a macro or not);
+  - a preprocessor branch on the compiler's identity (the rule reads with clang, the build is gcc's);
   - SQL text in the literals of one statement or declaration, however joined (adjacent literals,
     concatenation, .arg) or built in a local over several statements;
   - a write to the SQL text of a table-access reader (a member whose name holds "sql", declared
@@ -22,7 +31,7 @@ form kit, and not the data layer): its .cpp and .h files. In a window file it re
 In every file it reads (the data layer's excepted) it refuses a catch block that neither traces,
 shows, throws nor hands its error on. A unit clang cannot read whole is a finding, never a pass.
 What it cannot see: SQL text built at run time from data (a statement read from a file), code in a
-branch the preprocessor leaves out, a library the build does not list.
+branch the preprocessor leaves out for both compilers, a library the build does not list.
 
 Usage: window_rule.py BUILD [--root ROOT] [--only FILE ...] [--jobs N]
   ROOT: a copy of the tree the build was configured from (its files are read in place of the
@@ -37,6 +46,9 @@ import re
 import shlex
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import include_tree  # noqa: E402
 
 try:
     import clang.cindex as ci
@@ -74,8 +86,21 @@ SQL.append(re.compile(r"^\s*(?:BEGIN|COMMIT|ROLLBACK|VACUUM|REINDEX|ANALYZE)\s*;
 HINT = " (move the read or write to its table-access code)"
 RUNS_SQL = "a window runs SQL itself" + HINT
 WRITES_SQL = "a window writes the SQL text of a table-access reader" + HINT
-DECLARES_DATA = "a window declares the data layer's own (its namespaces dao or shared::dati)" + HINT
+DECLARES_DATA = "a window declares the data layer's own (its namespaces dao or shared::dati, or what only its folders declare)" + HINT
+INCLUDES_PAST = "a window's unit includes a file its include tree does not hold (includes are rooted at src/)"
+REACHES_ENGINE = "a window reaches the database engine itself (its header, its functions or types)" + HINT
+ASKS_COMPILER = "a window's code asks which compiler reads it (this rule reads it as clang, the build as gcc)" + HINT
+WRITES_ASM = "a window writes assembly (a symbol of the engine's reached by hand)" + HINT
 DECLARES_C = "a window declares a function by a linkage or a symbol name of its own (the engine's)" + HINT
+
+# A preprocessor branch on the compiler's identity: the rule and the build would read it apart.
+COMPILER_BRANCH = re.compile(
+    r"^\s*#\s*(?:if|ifdef|ifndef|elif|elifdef|elifndef)\b.*\b(?:__clang\w*|__GNU\w*|__llvm__|__INTEL\w*|__VERSION__"
+    r"|__has_(?:builtin|attribute|cpp_attribute|feature|extension|warning|declspec_attribute))"
+)
+
+# The database engine's names: its headers and the functions and types they declare.
+ENGINE = re.compile(r"sqlite3")
 
 # The namespaces of the data layer and of what the handles hold: a window declares nothing in them
 # (a class of the layer named by hand, the handles' inside specialised).
@@ -134,8 +159,12 @@ def resource_include():
 class Build:
     """The units to read: (file, flags, source files it covers, its text or None, walled)."""
 
-    def __init__(self, build, root):
+    def __init__(self, build, root, scratch):
         self.build = os.path.abspath(build)
+        # A copy of the tree is read through each library's include tree laid anew over it, in
+        # SCRATCH; the real folders each tree holds: {tree: (the tree read, its folders)}.
+        self.scratch = scratch
+        self.trees = {}
         with open(os.path.join(self.build, "compile_commands.json")) as f:
             entries = json.load(f)
         self.orig = None
@@ -154,12 +183,14 @@ class Build:
         for e in entries:
             tree = self.include_tree(e)
             # A window library: its include path reaches the shared windows (and so the form kit)
-            # and not the data layer.
-            walled = (
+            # and not the data layer. For it, the real folders its include tree holds.
+            walled = None
+            if (
                 tree is not None
                 and os.path.isdir(os.path.join(tree, "shared", "finestre"))
                 and not os.path.isdir(os.path.join(tree, "platform", "dao"))
-            )
+            ):
+                walled = self.tree_read(tree)[1]
             path = e["file"]
             content = None
             if "/Unity/unity_" in path:
@@ -183,6 +214,17 @@ class Build:
                 if any(os.path.dirname(c) == folder for c in unit[2]):
                     self.units.append((path, unit[1], [path], None, unit[4]))
                     break
+
+    def tree_read(self, tree):
+        """The include tree read for TREE (itself, or laid anew over the copy) and its folders."""
+        if tree not in self.trees:
+            read = tree
+            if self.root != self.orig:
+                read = os.path.join(self.scratch, "include", os.path.basename(tree))
+                if not os.path.isdir(read):
+                    include_tree.mirror(tree, read, self.src)
+            self.trees[tree] = (read, include_tree.reached_folders(read))
+        return self.trees[tree]
 
     def remap(self, text):
         if self.orig and self.root != self.orig:
@@ -209,13 +251,14 @@ class Build:
             if a in ("-o", "-c"):
                 skip = True
                 continue
-            if a.startswith(("-W", "-O", "-f")) or a == entry["file"]:
+            # The optimisation level stays: it sets __OPTIMIZE__ as the compiler does.
+            if a.startswith(("-W", "-f")) or a == entry["file"]:
                 continue
             # A library's include tree, as the compiler reads it (an include under __has_include
-            # answered alike); it links the folders of the configured tree: a copy checked in its
-            # place is read from its own src/ (the compiler holds the include tree).
+            # answered alike); a copy checked in place of the configured tree is read through the
+            # tree laid anew over it.
             if a.startswith("-I" + self.build) and "/include/" in a:
-                out.append(a if self.root == self.orig else "-I" + self.src)
+                out.append("-I" + self.tree_read(a[2:])[0])
                 continue
             out.append(self.remap(a))
         return out
@@ -435,12 +478,37 @@ def drops_error(c):
     return True
 
 
+def hidden_folders(root):
+    """The folders no window reaches, whatever it includes: the "-" folders of the "*" row of
+    scripts/layers.txt (the data layer, the handles' inside, the model store's helpers on it)."""
+    table = os.path.join(root, "scripts", "layers.txt")
+    if not os.path.isfile(table):
+        table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "layers.txt")
+    with open(table, encoding="utf-8") as f:
+        for row in f:
+            row = row.split("#", 1)[0]
+            folder, _, uses = row.partition(":")
+            if folder.strip() == "*":
+                return tuple(os.path.join(root, "src", u[1:]) + os.sep for u in uses.split() if u.startswith("-"))
+    return ()
+
+
+# What a window declares that the folders no window reaches declare too: their functions and the
+# classes they define (a function of the handles' inside declared by hand, a look-alike of their
+# class, in any namespace).
+HAND_DECLARED = {K.FUNCTION_DECL, K.FUNCTION_TEMPLATE, K.STRUCT_DECL, K.CLASS_DECL, K.CLASS_TEMPLATE}
+SCOPES = {K.NAMESPACE, K.LINKAGE_SPEC, K.UNEXPOSED_DECL}
+
+
 class Unit:
     """One translation unit's facts: findings, the readers' SQL members and their writes."""
 
     def __init__(self, root):
         self.src = os.path.join(root, "src")
         self.platform = tuple(os.path.join(self.src, "platform", f) + os.sep for f in ("dao", "dao_values"))
+        self.hidden = hidden_folders(root)
+        self.hidden_decls = set()  # usr of a function or class the hidden folders declare
+        self.window_decls = []  # (file, line, usr): a function or class a window declares
         self.findings = []  # (file, line, what, in every file: the catch rule)
         self.sql_fields = {}  # usr of a member holding SQL text (sql, SqlRicerca) -> its file
         self.sql_records = {}  # usr of a class with such a member -> its file
@@ -488,12 +556,31 @@ class Unit:
                 if any(where == n or where.startswith(n + "::") for n in DATA_NAMESPACES):
                     self.findings.append((path, c.location.line, DECLARES_DATA, False))
                     return
+                if kind in HAND_DECLARED and (kind == K.FUNCTION_DECL or c.is_definition()):
+                    self.window_decls.append((path, c.location.line, c.get_usr()))
             # A function of C's linkage, or named by an asm label: its symbol is not C++'s own.
             if kind in (K.LINKAGE_SPEC, K.ASM_LABEL_ATTR) or (
                 kind == K.FUNCTION_DECL and c.spelling != "main" and not (c.mangled_name or "_Z").startswith("_Z")
             ):
                 self.findings.append((path, c.location.line, DECLARES_C, False))
                 return
+            # Assembly: a statement, or one at namespace scope (a declaration clang names no further
+            # and that holds nothing; a structured binding holds its names, a variable template
+            # starts with its keyword).
+            if kind in (K.ASM_STMT, K.MS_ASM_STMT) or (
+                kind == K.UNEXPOSED_DECL
+                and parent_kind in (None, K.NAMESPACE, K.LINKAGE_SPEC)
+                and not any(True for _ in c.get_children())
+                and next((t.spelling for t in c.get_tokens()), "") != "template"
+            ):
+                self.findings.append((path, c.location.line, WRITES_ASM, False))
+                return
+            # The engine reached by name (a name pasted in a macro is read as the compiler reads it).
+            if kind in (K.DECL_REF_EXPR, K.TYPE_REF, K.MEMBER_REF_EXPR, K.CALL_EXPR):
+                ref = c.referenced
+                if ref is not None and ENGINE.match(ref.spelling or ""):
+                    self.findings.append((path, c.location.line, REACHES_ENGINE, False))
+                    return
             if kind == K.STRING_LITERAL:
                 literals.append((c.location.line, literal_text(c.spelling)))
             elif kind == K.INIT_LIST_EXPR and any(True for _ in c.get_children()):
@@ -531,6 +618,14 @@ class Unit:
         visit(top, None)
         flush(None)
 
+    def hidden_declarations(self, c):
+        """The functions and class definitions at namespace scope under C."""
+        if c.kind in SCOPES:
+            for ch in c.get_children():
+                self.hidden_declarations(ch)
+        elif c.kind in HAND_DECLARED and (c.kind != K.STRUCT_DECL and c.kind != K.CLASS_DECL or c.is_definition()):
+            self.hidden_decls.add(c.get_usr())
+
     def run(self, index, unit, pch, walled):
         path, args, covered, content, _ = unit
         extra = list(COMMON)
@@ -542,9 +637,27 @@ class Unit:
         unsaved = [(path, content)] if content is not None else None
         tu = index.parse(path, args=args + extra, unsaved_files=unsaved, options=0)
         errors = [d for d in tu.diagnostics if d.severity >= ci.Diagnostic.Error]
+        # A unit of a window library reads only the folders of its include tree: a file of src/
+        # found otherwise (an absolute path, a path climbing back with "..", a macro naming one)
+        # is past the wall, whichever file of the unit includes it.
+        reached = unit[4]
+        root = os.path.dirname(self.src)
+        if reached:
+            for inc in tu.get_includes():
+                real = os.path.realpath(inc.include.name) if inc.include else None
+                where = inc.location.file
+                shown = os.path.realpath(where.name) if where else path
+                if real and real.startswith(self.src + os.sep) and os.path.dirname(real) not in reached:
+                    self.findings.append((shown, inc.location.line, INCLUDES_PAST + ": " + os.path.relpath(real, root), True))
+                elif real and ENGINE.match(os.path.basename(real)):
+                    # The engine's own header, however its name was written (pasted in a macro).
+                    self.findings.append((shown, inc.location.line, REACHES_ENGINE, True))
         for top in tu.cursor.get_children():
             f = top.location.file
             f = os.path.realpath(f.name) if f else None
+            if f is not None and f.startswith(self.hidden) and ("hidden", f, top.extent.start.offset) not in READ:
+                READ.add(("hidden", f, top.extent.start.offset))
+                self.hidden_declarations(top)
             if f is None or not f.startswith(self.src + os.sep) or f.startswith(self.platform):
                 continue
             key = (f, top.extent.start.offset, top.extent.end.offset)
@@ -578,7 +691,7 @@ def pch_for(units, folder):
                 qt.add(u[1][i + 1])
             elif a.startswith("-D") and "QT_" in a:
                 qt.add(a)
-    flags = [a for a in args if a.startswith("-std")]
+    flags = [a for a in args if a.startswith(("-std", "-O"))]
     for q in sorted(qt):
         flags += [q] if q.startswith("-D") else ["-isystem", q]
     inc = resource_include()
@@ -593,7 +706,7 @@ def pch_for(units, folder):
     return out, flags
 
 
-FACTS = "findings sql_fields sql_records sql_writes sql_inits".split()
+FACTS = "findings sql_fields sql_records sql_writes sql_inits hidden_decls window_decls".split()
 
 
 def work(job):
@@ -630,14 +743,14 @@ def main(argv):
     if not build or not os.path.isfile(os.path.join(build, "compile_commands.json")):
         print("window_rule.py: no compile_commands.json in the build folder given", file=sys.stderr)
         return 2
-    b = Build(build, root)
-    units = b.units
-    if only:
-        wanted = {os.path.realpath(os.path.join(b.root, o)) for o in only}
-        units = [u for u in units if wanted & {os.path.realpath(c) for c in u[2]}]
-    # The walled window folders: their files are the windows'.
-    walled = {os.path.realpath(os.path.dirname(c)) for u in units if u[4] for c in u[2]}
     with tempfile.TemporaryDirectory() as folder:
+        b = Build(build, root, folder)
+        units = b.units
+        if only:
+            wanted = {os.path.realpath(os.path.join(b.root, o)) for o in only}
+            units = [u for u in units if wanted & {os.path.realpath(c) for c in u[2]}]
+        # The walled window folders: their files are the windows'.
+        walled = {os.path.realpath(os.path.dirname(c)) for u in units if u[4] for c in u[2]}
         made = pch_for(units, folder)
         pch = None
         if made:
@@ -646,7 +759,8 @@ def main(argv):
             units = [(p, a + [f for f in flags if f not in a or f == "-isystem"], c, t, w) for p, a, c, t, w in units]
         with multiprocessing.Pool(max(1, min(jobs, len(units)))) as pool:
             results = pool.map(work, [(b.root, u, pch, walled) for u in units], chunksize=1)
-    facts = {k: [] for k in FACTS if k not in ("sql_fields", "sql_records")}
+    facts = {k: [] for k in FACTS if k not in ("sql_fields", "sql_records", "hidden_decls")}
+    hidden_decls = set()
     sql_fields = {}
     sql_records = {}
     failed = []
@@ -655,11 +769,16 @@ def main(argv):
             facts[k] += r[k]
         sql_fields.update(r["sql_fields"])
         sql_records.update(r["sql_records"])
+        hidden_decls |= r["hidden_decls"]
         failed += r["errors"]
     out = set()
     for path, line, what, everywhere in facts["findings"]:
         if everywhere or os.path.dirname(path) in walled:
             out.add((os.path.relpath(path, b.root), line, what))
+    # A function or class of the folders no window reaches, declared again by a window.
+    for path, line, usr in facts["window_decls"]:
+        if usr in hidden_decls and os.path.dirname(path) in walled:
+            out.add((os.path.relpath(path, b.root), line, DECLARES_DATA))
     # The SQL text of a table-access reader (a member named for it, outside the windows) written or
     # given in braces by a window.
     for path, line, usr in facts["sql_writes"]:
@@ -668,6 +787,14 @@ def main(argv):
     for path, line, usr in facts["sql_inits"]:
         if os.path.dirname(path) in walled and os.path.dirname(sql_records.get(usr, path)) not in walled:
             out.add((os.path.relpath(path, b.root), line, WRITES_SQL))
+    # A window file's branches on the compiler: read line by line (a branch the rule leaves out is
+    # one it does not see).
+    for folder in walled:
+        for path in sorted(glob.glob(os.path.join(folder, "*.cpp")) + glob.glob(os.path.join(folder, "*.h"))):
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for n, line in enumerate(f, 1):
+                    if COMPILER_BRANCH.match(line):
+                        out.add((os.path.relpath(path, b.root), n, ASKS_COMPILER))
     # A unit clang cannot read whole is not checked: a failure of the check, the unit named.
     for path, line, unit, what in failed:
         shown = os.path.relpath(path, b.root) if path.startswith(b.root + os.sep) else path

@@ -12,32 +12,15 @@ import os
 import shlex
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import include_tree  # noqa: E402
+
 
 def mirror(build, library, out, copy):
     """The include tree of LIBRARY laid anew under OUT with its links into COPY/src."""
     tree = os.path.join(build, "include", library)
     new = os.path.join(out, "include", library)
-    for folder, dirs, files in os.walk(tree):
-        for name in dirs + files:
-            link = os.path.join(folder, name)
-            if not os.path.islink(link):
-                continue
-            target = os.readlink(link)
-            at = target.rfind("/src/")
-            made = os.path.join(new, os.path.relpath(link, tree))
-            os.makedirs(os.path.dirname(made), exist_ok=True)
-            os.symlink(os.path.join(copy, "src", target[at + 5 :]), made)
-    # The tree links file by file: a file the copy adds to a folder of the tree (a plant) is
-    # linked too, as the next configure would; a folder it adds is not (a folder the library does
-    # not reach stays out).
-    for folder, dirs, files in os.walk(new):
-        source = os.path.join(copy, "src", os.path.relpath(folder, new))
-        if folder == new or not os.path.isdir(source):
-            continue
-        for name in os.listdir(source):
-            made = os.path.join(folder, name)
-            if os.path.isfile(os.path.join(source, name)) and not os.path.lexists(made):
-                os.symlink(os.path.join(source, name), made)
+    include_tree.mirror(tree, new, os.path.join(copy, "src"))
     return tree, new
 
 

@@ -2,8 +2,23 @@
 # report says", "" for a file that only sets a case up) and `passed` ("file|text") at the end of
 # their files in "$work/tree" (the text through printf %b), then judges the check's output.
 # pianta_tutti: plants every case, keeping each one's lines, and lists the files planted in `piantati`.
+# murate BUILD: the walled window libraries of the build, in `murate`: those whose include tree
+# (BUILD/include/LIBRARY, laid out by CMake from scripts/layers.txt) holds the shared windows and
+# not the data layer; a failure (added to `failures`) when the two every build has are not among them.
 # giudica OUT PREFIX: each refused case reported at one of its own lines with its text, no passed
 # one at any; a report is a line "PREFIXfile:line: ...". Adds the failures to `failures`.
+
+murate() {
+    local tree
+    murate=()
+    for tree in "$1"/include/*; do
+        [ -d "$tree/shared/finestre" ] && [ ! -e "$tree/platform/dao" ] && murate+=("$(basename "$tree")")
+    done
+    if [[ " ${murate[*]} " != *" shared_finestre "* || " ${murate[*]} " != *" tables "* ]]; then
+        echo "FAIL: the walled libraries not found in $1/include (found: ${murate[*]:-none})"
+        failures=$((failures + 1))
+    fi
+}
 
 plant() {
     local file=$1 text=$2 path="$work/tree/$1" n=0 k

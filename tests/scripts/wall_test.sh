@@ -6,16 +6,24 @@
 # saying "// Compiles:" must compile, so that a broken setup is told from the wall. The compiles
 # run side by side, as many at once as the processors the run may use (nproc); one line a plant and
 # library, in order, then the failures counted.
-# Usage: bash tests/scripts/wall_test.sh <build folder> <root of the tree> <library>...
+# Usage: bash tests/scripts/wall_test.sh <build folder> <root of the tree> [<library>...]
+#   no library named: every walled window library of the build (its include tree holds the shared
+#   windows and not the data layer).
 set -uo pipefail
+# shellcheck source=tests/scripts/piante.sh
+source "$(dirname "${BASH_SOURCE[0]}")/piante.sh"
 build=$(cd "${1:?build folder}" && pwd)
 root=$(cd "${2:?root of the tree}" && pwd)
 shift 2
-[ $# -gt 0 ] || { echo "FAIL: no window library named"; exit 1; }
 [ -f "$build/compile_commands.json" ] || { echo "FAIL: $build/compile_commands.json missing"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
+if [ $# -eq 0 ]; then
+    murate "$build"
+    set -- "${murate[@]}"
+fi
+[ $# -gt 0 ] || { echo "FAIL: no window library"; exit 1; }
 
 # The libraries' compile commands, their output and input left out: $work/LIBRARY.cmd.
 python3 "$(dirname "${BASH_SOURCE[0]}")/comandi.py" "$build" "$work" "$@" || { echo "FAIL: the commands not read"; exit 1; }

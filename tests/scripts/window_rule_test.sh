@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The window rule (scripts/window_rule.py) refuses what the wall cannot see, SQL text in a window and
 # an error dropped in a catch block, and passes honest code: every case below is planted at once in
-# one copy of src/ (new files of the walled folder tables/, and of its table access tables/dati),
-# each compiled first under its library's own wall (its include tree laid anew over the copy); the
-# rule reads the units holding the planted files with the build's flags, and each refused case must
-# be reported at one of its own lines with its text, each passed case at none.
+# one copy of src/ (new files of the walled folder tables/ and of its table access tables/dati; the
+# wall's doors in every walled library; the dropped error in every table access), each compiled
+# first under its library's own wall (its include tree laid anew over the copy); the rule reads the
+# units holding the planted files with the build's flags, and each refused case must be reported at
+# one of its own lines with its text, each passed case at none.
 # Usage: bash tests/scripts/window_rule_test.sh <build folder> <root of the tree>
 set -uo pipefail
 # shellcheck source=tests/scripts/piante.sh
@@ -88,30 +89,110 @@ passed=(
     'src/tables/dati/PiantaDati.cpp|#include "shared/accesso/ElenchiRicerca.h"\nvoid onestoD1(shared::QueryElenco& q, const QString& codice)\n{\n    q.sql = QStringLiteral("DELETE FROM LOCALITA WHERE CODICE = ?");\n    q.parametri = {codice};\n}'
 )
 
+# The wall's doors, in a window of every walled library: each library whose include tree reaches
+# the shared windows and not the data layer (as the build laid it out from scripts/layers.txt).
+murate "$build"
+dao="$work/tree/src/platform/dao/dao.h"
+includes_past="a window's unit includes a file its include tree does not hold"
+for library in "${murate[@]}"; do
+    folder=${library//_//}
+    su=${folder//[!\/]/}
+    su=${su//\//../}
+    refused+=(
+        # The data layer's headers climbing from the window's own folder, or by an absolute path
+        # named in a macro: both found by the compiler, past the include tree.
+        "src/$folder/PiantaPorte.cpp|#include \"../${su}platform/dao/prefix.h\"|$includes_past"
+        "src/$folder/PiantaPorte.cpp|#define PIANTA_DAO \"$dao\"\n#include PIANTA_DAO|$includes_past"
+        # The data layer's classes declared by hand: the handles' inside specialised with them, a
+        # function of the table access' inside declared with them (linked: every window library
+        # links the data layer through the shared services).
+        "src/$folder/PiantaPorte.cpp|#include \"shared/servizi/Maniglie.h\"\n#include <QString>|"
+        "src/$folder/PiantaPorte.cpp|namespace dao {\nclass Recordset;\nclass Database;\n}|the data layer's own"
+        "src/$folder/PiantaPorte.cpp|template <>\nstruct shared::dati::Dentro<shared::TabellaDati> {\n    using tipo = dao::Recordset;\n};|the data layer's own"
+        "src/$folder/PiantaPorte.cpp|namespace shared::dati {\nint piantaLunghezza(dao::Database& db, const QString& tabella);\n}|the data layer's own"
+        # A function only the handles' inside declares, declared again by hand in its namespace.
+        "src/$folder/PiantaPorte.cpp|namespace shared {\nstruct TabellaNazioni;\nconst TabellaNazioni& TabellaNazioniAperta();\n}|the data layer's own"
+        # The engine's functions under names pasted by hand, its header under a name pasted in a
+        # macro.
+        "src/$folder/PiantaPorte.cpp|extern \"C\" int piantaEsegui(void*, const char*, void*, void*, char**);|a function by a linkage"
+        "src/$folder/PiantaPorte.cpp|#define PIANTA_UNISCI(a, b) a##b\n#define PIANTA_MOTORE <PIANTA_UNISCI(sqli, te3).h>\n#include PIANTA_MOTORE|the database engine itself"
+        "src/$folder/PiantaPorte.cpp|int piantaVersione() { return PIANTA_UNISCI(sqli, te3_libversion_number)(); }|the database engine itself"
+        # Assembly reaching the engine's symbols, in a function and at namespace scope, its keyword
+        # pasted.
+        "src/$folder/PiantaPorte.cpp|int piantaAsm()\n{\n    PIANTA_UNISCI(__as, m__) volatile(\"call \" \"sqli\" \"te3_libversion_number\");\n    return 0;\n}|writes assembly"
+        "src/$folder/PiantaPorte.cpp|PIANTA_UNISCI(__as, m__)(\".globl _Z9piantaJmpv\\\\n_Z9piantaJmpv: jmp sqli\" \"te3_libversion_number\");|writes assembly"
+        "src/$folder/PiantaPorte.cpp|int piantaPreparata(void*, const char*, int, void**, const char**) __asm__(\"sqlite3_prepare_v2\");|a function by a linkage"
+        # SQL the rule would read in a branch the compiler leaves out, or with its words parted by
+        # SQL's comments.
+        "src/$folder/PiantaPorte.cpp|#if __has_include(\"platform/dao/dao.h\")\n#else\nstatic const char* piantaNascosta = \"DELETE FROM LOCALITA\";\n#endif|a window runs SQL itself"
+        "src/$folder/PiantaPorte.cpp|#ifndef __clang__\nstatic const char* piantaGcc = \"DELETE FROM LOCALITA\";\n#endif|asks which compiler"
+        "src/$folder/PiantaPorte.cpp|static const char* piantaCommenti = \"DELETE/**/FROM LOCALITA\";|a window runs SQL itself"
+    )
+done
+# A catch that drops its error, in every library the rule reads outside the windows: the model
+# store, the table access of the shared services and of every subsystem. A folder of headers only
+# (the model store's and the handles' inside) is read through a unit including the planted header.
+dropped='void NOME()\n{\n    try {\n    } catch (const dao::Error& e) {\n        [[maybe_unused]] auto n = e.number();\n        n = 0;\n    }\n}'
+refused+=(
+    "src/model/dati/Righe.h|inline ${dropped//NOME/piantaRighe}|the error is passed over"
+    "src/shared/dati/Registri.h|inline ${dropped//NOME/piantaRegistri}|the error is passed over"
+    "src/model/PiantaCatch.cpp|#include \"model/dati/Righe.h\"\n${dropped//NOME/piantaModello}|the error is passed over"
+    "src/shared/accesso/PiantaCatch.cpp|#include \"shared/dati/Nazioni.h\"\n#include \"shared/dati/Registri.h\"\n${dropped//NOME/piantaAccesso}|the error is passed over"
+)
+for folder in "$root"/src/*/dati; do
+    folder=${folder#"$root"/src/}
+    [ -d "$root/src/$folder" ] && ls "$root/src/$folder"/*.cpp >/dev/null 2>&1 || continue
+    refused+=("src/$folder/PiantaCatch.cpp|#include \"platform/dao_values/dao_values.h\"\n${dropped//NOME/piantaDati}|the error is passed over")
+done
+
 pianta_tutti
 mapfile -t units < <(printf '%s\n' "${piantati[@]}" | grep '\.cpp$' | sort -u)
 
 # Each plant compiles under its library's wall (the unreadable unit apart): the library of its
 # folder, its include tree laid anew over the copy.
 mkdir -p "$work/comandi"
-if ! python3 "$root/tests/scripts/comandi.py" "$build" "$work/comandi" --tree "$work/tree" tables tables_dati model \
-    shared_servizi platform_os; then
+mapfile -t planted_libraries < <(for unit in "${units[@]}"; do
+    library=$(dirname "${unit#src/}")
+    echo "${library//\//_}"
+done | sort -u)
+if ! python3 "$root/tests/scripts/comandi.py" "$build" "$work/comandi" --tree "$work/tree" "${planted_libraries[@]}"; then
     echo "FAIL: the libraries' commands not read"
     failures=$((failures + 1))
 fi
-for unit in "${units[@]}"; do
-    grep -q '\.moc"' "$work/tree/$unit" && continue
+# The compiles run side by side, as many at once as the processors the run may use; each leaves
+# its failure, if any, in a file of its own.
+compila() {
+    local unit=$1 library comando uscita
     library=$(dirname "${unit#src/}")
     library=${library//\//_}
     if [ ! -s "$work/comandi/$library.cmd" ]; then
         echo "FAIL: no command of library $library for $unit"
-        failures=$((failures + 1))
-        continue
+        return
     fi
     mapfile -d '' comando <"$work/comandi/$library.cmd"
     if ! uscita=$(cd "$build" && LC_ALL=C "${comando[@]}" -fsyntax-only "$work/tree/$unit" 2>&1); then
         echo "FAIL: $unit does not compile under the wall of $library:"
         grep -m 5 'error' <<<"$uscita"
+        return
+    fi
+    echo ok
+}
+insieme=$(nproc 2>/dev/null || echo 2)
+n=0
+for unit in "${units[@]}"; do
+    grep -q '\.moc"' "$work/tree/$unit" && continue
+    while [ "$(jobs -rp | wc -l)" -ge "$insieme" ]; do
+        wait -n
+    done
+    compila "$unit" >"$work/compilato.$n" 2>&1 &
+    n=$((n + 1))
+done
+wait
+# A compile that left no "ok" (a failure, or none said) is a failure.
+for ((k = 0; k < n; k++)); do
+    if ! grep -qx ok "$work/compilato.$k" 2>/dev/null; then
+        echo "FAIL: compile $k:"
+        cat "$work/compilato.$k" 2>/dev/null
         failures=$((failures + 1))
     fi
 done
