@@ -5,21 +5,40 @@
 
 using namespace daotest;
 
-TEST_F(DaoTest, DeleteOfARowAnotherStatementDeletedIsRefused)
+namespace {
+
+class RigaTolta : public DaoTest {
+protected:
+    // Two articles, the table opened on the last one by its primary index (or in the table's order).
+    std::unique_ptr<dao::Recordset> SullUltimo(bool indice = true)
+    {
+        db->execute("DELETE FROM Articoli");
+        addArticolo(1, 1, "uno");
+        addArticolo(3, 1, "tre");
+        auto rs = db->openTable("Articoli");
+        if (indice) {
+            rs->setIndex("primaria");
+            rs->seek("=", {3, 1});
+        } else {
+            rs->moveLast();
+        }
+        EXPECT_EQ(rs->field("Descr").text(), "tre");
+        return rs;
+    }
+};
+
+} // namespace
+
+TEST_F(RigaTolta, DeleteOfARowAnotherStatementDeletedIsRefused)
 {
-    addArticolo(1, 1, "uno");
-    addArticolo(3, 1, "tre");
-    auto rs = db->openTable("Articoli");
-    rs->setIndex("primaria");
-    rs->seek("=", {3, 1});
-    ASSERT_EQ(rs->field("Descr").text(), "tre");
+    auto rs = SullUltimo();
     db->execute("DELETE FROM Articoli WHERE BolBaseRif = 3");
     expectError(dao::errNoCurrentRecord, [&] { rs->deleteRow(); });
     EXPECT_EQ(count("Articoli"), 1);
 }
 
 // The last row deleted and a new one inserted: SQLite gives the new row the same row id.
-TEST_F(DaoTest, ADeleteOrEditNeverReachesANewRowThatTookTheRowId)
+TEST_F(RigaTolta, ADeleteOrEditNeverReachesANewRowThatTookTheRowId)
 {
     const struct {
         const char* caso;
@@ -37,17 +56,7 @@ TEST_F(DaoTest, ADeleteOrEditNeverReachesANewRowThatTookTheRowId)
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.caso);
-        db->execute("DELETE FROM Articoli");
-        addArticolo(1, 1, "uno");
-        addArticolo(3, 1, "tre");
-        auto rs = db->openTable("Articoli");
-        if (caso.indice) {
-            rs->setIndex("primaria");
-            rs->seek("=", {3, 1});
-        } else {
-            rs->moveLast();
-        }
-        ASSERT_EQ(rs->field("Descr").text(), "tre");
+        auto rs = SullUltimo(caso.indice);
         const qint64 rowid =
             db->openSnapshot("SELECT rowid AS r FROM Articoli WHERE BolBaseRif = 3")->field("r").toLong();
         db->execute("DELETE FROM Articoli WHERE BolBaseRif = 3");
@@ -62,13 +71,9 @@ TEST_F(DaoTest, ADeleteOrEditNeverReachesANewRowThatTookTheRowId)
 }
 
 // A recordset that changed its row's key itself goes on writing that row.
-TEST_F(DaoTest, ARowWhoseKeyTheRecordsetChangedStaysItsRow)
+TEST_F(RigaTolta, ARowWhoseKeyTheRecordsetChangedStaysItsRow)
 {
-    addArticolo(1, 1, "uno");
-    addArticolo(3, 1, "tre");
-    auto rs = db->openTable("Articoli");
-    rs->setIndex("primaria");
-    rs->seek("=", {3, 1});
+    auto rs = SullUltimo();
     rs->edit();
     rs->field("Bol32Articolo") = 7;
     rs->update();
