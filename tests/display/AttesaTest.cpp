@@ -160,9 +160,9 @@ TEST(Attesa, UnaScritturaCheAttendeIlDatabaseLoMostraSulloSchermo)
     testsupport::DatabaseTenuto altro(shared::avvio.PercorsoDogana);
     ASSERT_TRUE(altro.pronto()) << altro.errori().toStdString();
 
-    // The screen as it stands during the wait: the box's place once the window manager has had
-    // time to take the box away (before the notice, which may lie over it), then the window until
-    // the notice shows or the wait ends.
+    // The screen as it stands during the wait: the box's place until the window manager has taken
+    // the box away (looked at up to 800 ms: the notice may lie over it later), then the window
+    // until the notice shows or the wait ends.
     std::mutex m;
     QRect dove;
     std::atomic<bool> via{false}, finita{false};
@@ -178,7 +178,6 @@ TEST(Attesa, UnaScritturaCheAttendeIlDatabaseLoMostraSulloSchermo)
             std::lock_guard<std::mutex> l(m);
             r = dove;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         do {
             scatolaTolta = Parte(schermata.leggi(r), qRgb(200, 0, 0));
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

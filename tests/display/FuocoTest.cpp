@@ -138,7 +138,11 @@ TEST_P(DopoGliArticoli, IlFuocoTornaAllaCasellaDiPrimaEIlQuadro14NonCambia)
     attesa.start();
     ft::click(f.CmdT[0]);
     ASSERT_TRUE(testsupport::AttendiCiclo([&] { return f.widget()->isActiveWindow(); }, 5000));
-    testsupport::AttendiCiclo([] { return false; }, 150);
+    // In front and settled (the window manager done with the activation), the focus back on the box.
+    EXPECT_TRUE(schermo::Assestata(f));
+    testsupport::AttendiCiclo(
+        [&] { return f.ActiveControl() == casella && QApplication::focusWidget() == casella->widget(); },
+        schermo::kAttesaSchermo);
     FuocoSu(f, *casella);
     for (int i = 0; i < 3; ++i) {
         ft::pressKey(forms::vbKeyDown);

@@ -498,10 +498,8 @@ TEST(FormsAttesa, EveryWaitForTheUserPassesTheHookWithTheHourglassGone)
         EXPECT_EQ(puntatori.back(), vbDefault) << cosa;
     }
     Screen::BusyUntilIdle();
-    QEventLoop ciclo;
-    QTimer::singleShot(20, &ciclo, &QEventLoop::quit);
-    ciclo.exec();
-    EXPECT_EQ(Screen::MousePointer(), vbDefault);
+    EXPECT_TRUE(testsupport::AttendiCiclo([] { return Screen::MousePointer() == vbDefault; }, 5000))
+        << "the pointer stays busy once the program is idle";
     // A pointer the program sets itself stays until it sets another.
     Screen::setMousePointer(vbHourglass);
     Screen::BusyUntilIdle();

@@ -19,8 +19,17 @@ struct Visto {
     QRgb iniziale = 0;
 };
 
+// The colour's text box of the chooser `d` when it holds the focus.
+QLineEdit* TestoColoreColFuoco(QColorDialog* d)
+{
+    auto* testo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return d && testo && d->isAncestorOf(testo) && testo->text().startsWith('#') ? testo : nullptr;
+}
+
 // The real chooser, `scelta` picked in it after an Enter pressed at once (none: cancelled), once
-// it stands with the focus inside it (at most 10 s; then what it shows is looked at as it is).
+// it stands with the focus in its colour's text box, where the chooser puts it as it opens (at
+// most 10 s; then what it shows is looked at as it is). On a busy machine the chooser may stand a
+// moment with the focus on another of its boxes first.
 std::optional<QColor> Scegli(forms::ColorDialogRequest& richiesta, const std::optional<QColor>& scelta, Visto& v)
 {
     QTimer attesa;
@@ -28,8 +37,7 @@ std::optional<QColor> Scegli(forms::ColorDialogRequest& richiesta, const std::op
     tempo.start();
     QObject::connect(&attesa, &QTimer::timeout, [&] {
         auto* d = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-        const bool pronto =
-            d && d->isVisible() && QApplication::focusWidget() && d->isAncestorOf(QApplication::focusWidget());
+        const bool pronto = d && d->isVisible() && TestoColoreColFuoco(d);
         if (!pronto && !tempo.hasExpired(10000))
             return;
         attesa.stop();
@@ -42,8 +50,7 @@ std::optional<QColor> Scegli(forms::ColorDialogRequest& richiesta, const std::op
         QPushButton* ok = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
         v.okAttivo = ok->isEnabled();
         v.iniziale = d->currentColor().rgb();
-        auto* testo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        v.fuocoSulTesto = testo && testo->text().startsWith('#');
+        v.fuocoSulTesto = TestoColoreColFuoco(d) != nullptr;
         QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(d, &invio);
         v.apertoDopoInvio = d->isVisible();

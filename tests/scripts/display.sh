@@ -29,6 +29,9 @@ limite=${SARVEL_DISPLAY_LIMIT:-100}
 copia=""
 fine() {
   local esito=$?
+  # A subshell of the script (the clock below) stopped before it has set its own traps runs this
+  # trap too: only the script itself stops the servers, keeps the logs and empties its folder.
+  [ "$BASHPID" = "$$" ] || exit "$esito"
   # Every step runs, whatever one before it met: the logs are kept even when a stop fails.
   set +e
   for processo in $openbox $xvfb; do
@@ -62,8 +65,10 @@ fine() {
   exit "$esito"
 }
 trap fine EXIT
-# Xvfb picks the first free display number itself and writes it on descriptor 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$lavoro/numero" 2>"$lavoro/xvfb.log" &
+# Xvfb picks the first free display number itself and writes it on descriptor 3. It never resets
+# when its last client leaves (the checks below connect and leave before openbox holds it): a
+# reset drops the connections being made meanwhile.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$lavoro/numero" 2>"$lavoro/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do
   [ -s "$lavoro/numero" ] && break
@@ -77,12 +82,33 @@ if [ ! -s "$lavoro/numero" ]; then
 fi
 export DISPLAY=":$(head -n 1 "$lavoro/numero")"
 export QT_QPA_PLATFORM=xcb
+# The number is written before the server answers on a busy machine: openbox starts once it does
+# (at most 30 s).
+for _ in $(seq 300); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.1
+done
+if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
+  echo "display.sh: Xvfb does not answer on $DISPLAY" >&2
+  cat "$lavoro/xvfb.log" >&2
+  exit 1
+fi
 # openbox with no session manager and a configuration folder of its own.
 XDG_CONFIG_HOME="$lavoro/config" openbox --sm-disable >"$lavoro/openbox.log" 2>&1 &
 openbox=$!
-# openbox frames the windows mapped before it is up as well; the tests wait for each frame.
-sleep 0.5
-if ! kill -0 "$openbox" 2>/dev/null; then
+# The program starts once openbox manages the screen: its desktop is on the root window (xdotool
+# reads it from there and fails while no window manager has put it). At most 30 s.
+pronto=false
+for _ in $(seq 300); do
+  kill -0 "$openbox" 2>/dev/null || break
+  if xdotool get_desktop >/dev/null 2>&1; then
+    pronto=true
+    break
+  fi
+  sleep 0.1
+done
+if ! $pronto; then
   echo "display.sh: openbox did not start" >&2
   cat "$lavoro/openbox.log" >&2
   exit 1

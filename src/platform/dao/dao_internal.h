@@ -647,6 +647,10 @@ public:
     void fetchAfter(bool forward);
     void seek(const QString& op, const QVariantList& keys);
     bool refreshCurrent(bool partial = false); // rereads the current row by rowid; false when gone
+    // The columns of the table's first unique index, always read: a row's own identity, where its
+    // rowid may have gone to a new row since the row was deleted.
+    std::vector<int> identity;
+    bool sameRow(const detail::RowSet& one) const; // `one` is the current row, not a new one
     bool readRow(qint64 id, detail::RowSet& one, bool partial);
     // The batch just read: its generation, and the transaction whose reservation of the file it
     // was read under (0: none).

@@ -4,6 +4,7 @@
 #include <QAbstractEventDispatcher>
 #include <QPointer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -507,7 +508,7 @@ bool RecordsetState::refreshCurrent(bool partial)
     if (type != RecordsetType::Table || cur < 0)
         return true;
     RowSet one;
-    if (!readRow(rows.rowids[size_t(cur)], one, partial)) {
+    if (!readRow(rows.rowids[size_t(cur)], one, partial) || !sameRow(one)) {
         if (pos == Pos::Row)
             pos = Pos::Deleted;
         return false;
@@ -516,6 +517,17 @@ bool RecordsetState::refreshCurrent(bool partial)
     cur = 0;
     markRead();
     streak = 0;
+    return true;
+}
+
+bool RecordsetState::sameRow(const RowSet& one) const
+{
+    for (int c : identity) {
+        const Cell& before = rows.cell(cur, c);
+        const Cell& now = one.cell(0, c);
+        if (before.kind != kNotRead && now.kind != kNotRead && rows.value(before) != one.value(now))
+            return false;
+    }
     return true;
 }
 
@@ -1146,6 +1158,11 @@ void Recordset::update()
                 raiseSqlite(ws.db, rc);
             ++ws.gen;
         }
+        // A field of the row's identity this write changed is not compared at its next read.
+        if (r.cur >= 0 && r.cur < r.rows.size() && r.rows.rowids[size_t(r.cur)] == r.editRowid)
+            for (int c : which)
+                if (std::find(r.identity.begin(), r.identity.end(), c) != r.identity.end())
+                    r.rows.cells[size_t(r.cur) * size_t(r.rows.ncol) + size_t(c)].kind = kNotRead;
         r.releaseLock();
         r.mode = EditMode::None;
         r.lastModified = r.editRowid;
@@ -1258,6 +1275,12 @@ std::unique_ptr<Recordset> Database::openTable(const QString& table)
     st->byName = info->byName;
     st->byLower = info->byLower;
     st->rows.ncol = int(info->cols.size());
+    const auto unique =
+        std::find_if(info->indexes.begin(), info->indexes.end(), [](const IndexInfo& ix) { return ix.unique; });
+    if (unique != info->indexes.end()) {
+        st->identity = unique->cols;
+        st->readAlso(st->identity);
+    }
     st->fetchFirst(false);
     return std::unique_ptr<Recordset>(new Recordset(std::move(st)));
 }
