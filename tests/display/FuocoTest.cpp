@@ -71,9 +71,14 @@ TEST(FuocoReale, LaCasellaInErroreRiprendeIlFuocoDopoIlMessaggio)
         << (f.ActiveControl()
                 ? f.ActiveControl()->Name().toStdString() + " " + std::to_string(f.ActiveControl()->Index())
                 : std::string("none"));
-    // A second question would come at once: none does, and the focus stays.
+    // A second question would come at once: none does, and the focus stays on the box in error
+    // (the window manager may hand the activation round once more as it unmaps the box: the
+    // window ends in front with that box's focus, never another's).
     testsupport::AttendiCiclo([] { return false; }, 100);
     ASSERT_EQ(risposte.titoli().size(), 1) << risposte.titoli().join('|').toStdString();
+    const auto altrove = [&] { return f.ActiveControl() != nullptr && f.ActiveControl() != &f.Txt[inErrore]; };
+    EXPECT_FALSE(altrove());
+    EXPECT_TRUE(testsupport::AttendiCiclo([&] { return tornato() || altrove(); }, 12000));
     FuocoSu(f, f.Txt[inErrore]);
     EXPECT_EQ(aperto.ArticoloCorrente, 2);
     f.Unload();
