@@ -1038,6 +1038,77 @@ TEST_F(NumeriLarghi, SenzaGliIndiciDellaRicercaUnaPaginaNonCostaPiuDelPianoDelMo
     db().workspace().setProgressNotice({});
 }
 
+// A file that holds only some of the search's indexes (the blocks' ones missing, or one of them):
+// where every register filter lets through more than the choice counts, a page, first or last,
+// takes no more of the engine's steps than the engine's own plan of the whole query, never a read
+// along the wide filter's range (or its blocks) page after page up to where the narrow one meets it.
+TEST_F(NumeriLarghi, ConUnaParteDegliIndiciUnaPaginaNonCostaPiuDelPianoDelMotore)
+{
+    const char* const senza[][2] = {
+        {"SeriePSBloccoChiave", "DataPSBloccoChiave"},
+        {"SeriePSBloccoChiave", nullptr},
+        {"DataPSBloccoChiave", nullptr},
+    };
+    const Filtro filtri[] = {
+        // Every declaration's series; the dates of the last full year, near the end of the keys.
+        {"serie e date del 2022",
+         [](FiltriBolle& f) {
+             f.registro = "PS", f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2022";
+             f.giornoA = "31", f.meseA = "12", f.annoA = "2022";
+         }},
+        // The dates of the first year, at the start of the keys: End goes back to them.
+        {"serie e date del 2020",
+         [](FiltriBolle& f) {
+             f.registro = "PS", f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2020";
+             f.giornoA = "31", f.meseA = "12", f.annoA = "2020";
+         }},
+    };
+    qint64 passi = 0;
+    db().workspace().setProgressNotice([&passi] { ++passi; }, 10);
+    for (const auto& indici : senza) {
+        for (const char* indice : indici)
+            if (indice)
+                db().execute(QStringLiteral("DROP INDEX \"Modellobase.%1\"").arg(QLatin1String(indice)));
+        for (const Filtro& filtro : filtri)
+            for (bool indietro : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "senza " << indici[0] << (indici[1] ? " e " : "") << (indici[1] ? indici[1] : "")
+                             << ", " << filtro.nome << (indietro ? ", End" : ", prima pagina"));
+                FiltriBolle f;
+                filtro.imposta(f);
+                shared::QueryElenco q = QueryBolle(f, true, QDate(2028, 12, 31));
+                const qsizetype ordine = q.sql.lastIndexOf(QLatin1String(" ORDER BY "));
+                QString ordinamento = q.sql.mid(ordine);
+                if (indietro)
+                    ordinamento.replace(QLatin1String(" ASC"), QLatin1String(" DESC"));
+                q.sql = q.sql.left(ordine) + QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)") + ordinamento +
+                        QStringLiteral(" LIMIT 64");
+                passi = 0;
+                QList<qint32> motore;
+                db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+                    RigaBolla riga;
+                    LeggiRigaBolla(r, true, false, riga);
+                    motore << riga.chiave;
+                    return true;
+                });
+                const qint64 passiMotore = passi;
+                // Both filters over the choice's count (the series' 1,200 declarations, a year's 365).
+                passi = 0;
+                QList<qint32> pagina;
+                const LetturaBolle l(f, true, QDate(2028, 12, 31), 1, 1, 200);
+                for (const auto& r : l.Leggi(archivio(), {}, indietro, 64))
+                    pagina << r.riga.chiave;
+                EXPECT_EQ(pagina, motore);
+                EXPECT_EQ(motore.size(), 64);
+                EXPECT_LE(passi, passiMotore * 3 / 2 + 100) << "motore " << passiMotore;
+            }
+        for (const char* indice : indici)
+            if (indice)
+                IndiciRicerca(db());
+    }
+    db().workspace().setProgressNotice({});
+}
+
 // With a register filter or the exporter's, the first page's keys come from the blocks of keys
 // in turn: a block's entries sorted, never the whole range of the filter.
 TEST_F(NumeriLarghi, LaPrimaPaginaPrendeLeChiaviABlocchi)
