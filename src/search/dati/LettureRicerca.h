@@ -107,10 +107,11 @@ private:
 // The declarations the search finds (each once, also when a sort scatters its articles) and the
 // longest exporter and declarant VAT texts of their headers, counted a range of keys at a time,
 // or with a register filter (series, numbers, dates) or a narrow exporter's prefix a range of
-// that filter's index at a time: each step reads only its own range. With several, the first
-// steps walk their indexes side by side, counting nothing, until one ends: the narrowest, which
-// the count then walks. A file without a filter's index on the field and the key walks the
-// schema's own index on the field (with the row number), or tests the filter on the rows.
+// that filter's index at a time: each step reads only its own range. With several, a sample of
+// the headers names the narrowest when one is clearly so; else the first steps walk their indexes
+// side by side, counting nothing, until one ends: the narrowest, which the count then walks. A file without a filter's
+// index on the field and the key walks the schema's own index on the field (with the row number), or tests the filter
+// on the rows.
 class ConteggioBolle {
 public:
     // An exporter's prefix that lets through fewer than `ristretto` headers (0: a third of the
