@@ -942,8 +942,10 @@ const QString& LetturaBolle::Sorgente(const shared::ArchivioDati& archivio) cons
                 }
             // Every one lets through more than the bound: the narrowest is not known, and a page
             // along a wide one reads its range (or its blocks) up to where the others meet it,
-            // page after page. The engine's own plan of the query is the bound of such a read.
-            if (meno > fino)
+            // page after page. So does one without blocks that lets through more than `larga`
+            // (its whole range read for each page). The engine's own plan of the query is the
+            // bound of such a read.
+            if (meno > fino || (!haBlocchi(*guida) && meno > d_->sogliaLarga))
                 guida = nullptr;
         }
         d_->guida = guida;
