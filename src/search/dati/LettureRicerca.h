@@ -75,10 +75,11 @@ class LetturaBolle {
 public:
     // In the keys' order with a register filter or the exporter's, the page's keys are taken from
     // the index of the filter that lets through the fewest declarations, among those the file has
-    // a search index for, each of several counted up to `scelta` (none, or all of them over it
-    // while they are not read together by their blocks: each read is the whole query as the
-    // engine plans it); one that lets through more than `larga` is first read along the keys, for
-    // at most `passi` thousand steps of the engine a read.
+    // a search index for, each of several counted up to `scelta` (none, or while they are not read
+    // together by their blocks all of them over it or the narrowest without its block index over
+    // `larga`: each read is the whole query as the engine plans it); one alone that lets through
+    // more than `larga` is first read along the keys, for at most `passi` thousand steps of the
+    // engine a read.
     LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga = 2000, int passi = 25,
                  qint64 scelta = 50000);
     struct Riga {
