@@ -11,8 +11,11 @@
 // events: the longest step is the longest a key waits), against the same count in one read on the plain
 // connection; End (the last rows of the list made current, painted). Each search is measured
 // in several passes, the window and the raw side in turn (each goes first in every other pass);
-// every figure is the median of the passes, a ratio the median of the passes' ratios. The peak
-// memory of the process.
+// every figure is the median of the passes, a ratio the median of the passes' ratios. The
+// combinations again on the same file with some of the search's indexes dropped (the state a
+// company's opening leaves when it gives up making them part way: the blocks' four, then each of
+// the combinations' indexes alone, the others made again), then with none, their raw side the
+// engine's own plan of the whole query. The peak memory of the process.
 //
 // Usage: bench_search [runs] [declarations]     table of the searches; exit status 1 when a first
 //                                               screen takes 100 ms or more (a register numbers'
@@ -26,9 +29,12 @@
 //                                               count (up to 1,000,000 declarations) 2 s or more
 //                                               while one raw read of it takes less, or the peak
 //                                               memory is 150 MB or more; on the file without the
-//                                               search's indexes a first screen, ESTRAI or End
-//                                               over those limits passes within 1.5 times the
-//                                               engine's own read of the same rows and a frame
+//                                               search's indexes (or without some: the blocks'
+//                                               four, or one of the combinations' alone) a first
+//                                               screen, ESTRAI or End over those limits passes
+//                                               within 1.5 times the engine's own read of the same
+//                                               rows and a frame (the median of the passes side
+//                                               by side)
 //        bench_search [runs] [declarations] piano  the query plans of the first pages
 //        bench_search 1 [declarations] crea FILE   fills FILE (a company's dogana.mdb, its rows
 //                                               deleted) with the declarations and exits
@@ -193,7 +199,41 @@ struct Caso {
     // row, the blocks in turn (null: the window's own first read, `LetturaBolle::Query`).
     const char* pilota = nullptr;
     bool senzaIndici = false; // on the file without the search's indexes
+    // On the file without these of the search's indexes (the others made again): the state a
+    // company's opening leaves when it gives up making them part way.
+    std::vector<const char*> senza = {};
+    // The engine's own plan of the whole query is the floor (a file without some of its indexes).
+    bool motore() const { return senzaIndici || !senza.empty(); }
 };
+
+// The file the window reads with the search's indexes `senza` dropped (every one, `tutti`) and
+// the others made again, checked; false when it cannot be made so.
+bool IndiciDelCaso(dao::Database& db, const std::vector<const char*>& senza, bool tutti)
+{
+    const std::span<const shared::Indice> ricerca = search::IndiciDellaRicerca();
+    const auto tolto = [&](const shared::Indice& i) {
+        return tutti || std::any_of(senza.begin(), senza.end(), [&](const char* n) { return qstrcmp(n, i.nome) == 0; });
+    };
+    std::vector<shared::Indice> fare;
+    for (const shared::Indice& i : ricerca)
+        if (!tolto(i))
+            fare.push_back(i);
+    shared::CreaIndici(db, fare);
+    // Dropped in the file the window reads: its schema under the workspace's alias (the
+    // connection's main file is another).
+    const QString schema = QLatin1Char('"') + db.alias() + QStringLiteral("\".");
+    const std::vector<shared::Indice> mancanti = shared::IndiciMancanti(db, ricerca);
+    const auto manca = [&](const shared::Indice& i) {
+        return std::any_of(mancanti.begin(), mancanti.end(),
+                           [&](const shared::Indice& m) { return qstrcmp(m.nome, i.nome) == 0; });
+    };
+    for (const shared::Indice& i : ricerca)
+        if (tolto(i) && !manca(i))
+            db.execute(QStringLiteral("DROP INDEX %1\"%2\"").arg(schema, QLatin1String(i.nome)));
+    const std::vector<shared::Indice> ora = shared::IndiciMancanti(db, ricerca);
+    return size_t(std::count_if(ricerca.begin(), ricerca.end(), tolto)) == ora.size() &&
+           std::all_of(ora.begin(), ora.end(), tolto);
+}
 
 // The raw first page of a search as the whole query reads it, the engine choosing its way (a file
 // without the search's indexes).
@@ -474,6 +514,41 @@ int main(int argc, char** argv)
                                 w.PulsanteOrdine = pulsante;
                             },
                             false});
+    // On the file with some of the search's indexes (a company's opening that gave up making them
+    // part way): the blocks' four dropped, then each of the combinations' indexes alone.
+    struct Combinazione {
+        const char* nome;
+        std::function<void(CercaboM&)> filtri;
+    };
+    const Combinazione psAnno{"series \"PS\" + register dates 2024",
+                              [&](CercaboM& w) { w.Btxt[30].setText("PS"), anno(w, "2024"); }};
+    const Combinazione ps2015{"series \"PS\" + register dates 2015",
+                              [&](CercaboM& w) { w.Btxt[30].setText("PS"), anno(w, "2015"); }};
+    const Combinazione itAnno{"exporter prefix \"IT\" + register dates 2024",
+                              [&](CercaboM& w) { w.Btxt[1].setText("IT"), anno(w, "2024"); }};
+    const Combinazione numeriAnno{"register numbers 100000 to 110000 + register dates 2024", [&](CercaboM& w) {
+                                      w.Btxt[31].setText("100000"), w.Btxt[32].setText("110000");
+                                      anno(w, "2024");
+                                  }};
+    const std::vector<const char*> blocchi = {"Modellobase.PivaBloccoChiave", "Modellobase.SeriePSBloccoChiave",
+                                              "Modellobase.NumeroPSBloccoChiave", "Modellobase.DataPSBloccoChiave"};
+    for (const Combinazione* c : {&psAnno, &ps2015, &itAnno, &numeriAnno})
+        casi.push_back(
+            {QStringLiteral("no block indexes: ") + QLatin1String(c->nome), c->filtri, true, nullptr, false, blocchi});
+    // Each alone: a combination that reads it.
+    const std::pair<const char*, const Combinazione*> soli[] = {
+        {"Modellobase.SeriePSBloccoChiave", &psAnno}, {"Modellobase.DataPSBloccoChiave", &ps2015},
+        {"Modellobase.PivaBloccoChiave", &itAnno},    {"Modellobase.NumeroPSBloccoChiave", &numeriAnno},
+        {"Modellobase.SeriePSChiave", &psAnno},       {"Modellobase.DataPSChiave", &ps2015},
+        {"Modellobase.PivaChiave", &itAnno},          {"Modellobase.NumeroPSChiave", &numeriAnno},
+    };
+    for (const auto& [indice, c] : soli)
+        casi.push_back({QStringLiteral("no %1: %2").arg(QLatin1String(indice), QLatin1String(c->nome)),
+                        c->filtri,
+                        true,
+                        nullptr,
+                        false,
+                        {indice}});
     // On the file without the search's indexes (a file they could not be made in).
     casi.push_back({"no search indexes: series \"PS05\" + register numbers 100000 to 200000",
                     [](CercaboM& w) {
@@ -489,7 +564,9 @@ int main(int argc, char** argv)
         const QString parte = QString::fromLocal8Bit(argv[5]);
         std::erase_if(casi, [&](const Caso& c) { return !c.nome.contains(parte); });
     }
-    bool senzaIndici = false;
+    // The search's indexes the file holds: those of the case before.
+    std::vector<const char*> senzaOra;
+    bool nessunoOra = false;
 
     struct Esito {
         int righe = 0, bolle = 0;
@@ -502,20 +579,11 @@ int main(int argc, char** argv)
     };
     std::vector<Esito> esiti(casi.size());
     for (size_t i = 0; i < casi.size(); ++i) {
-        if (casi[i].senzaIndici && !senzaIndici) {
-            // The file as one whose search indexes could not be made: only its schema's own. The
-            // indexes are read and dropped in the file the window reads (its schema under the
-            // workspace's alias: the connection's main file is another), and checked gone.
-            senzaIndici = true;
-            const QString schema = QLatin1Char('"') + a.DbDogana->alias() + QStringLiteral("\".");
-            const std::span<const shared::Indice> ricerca = search::IndiciDellaRicerca();
-            const std::vector<shared::Indice> mancanti = shared::IndiciMancanti(*a.DbDogana, ricerca);
-            for (const shared::Indice& indice : ricerca)
-                if (std::none_of(mancanti.begin(), mancanti.end(),
-                                 [&](const shared::Indice& m) { return qstrcmp(m.nome, indice.nome) == 0; }))
-                    a.DbDogana->execute(QStringLiteral("DROP INDEX %1\"%2\"").arg(schema, QLatin1String(indice.nome)));
-            if (mancanti.size() == ricerca.size() ||
-                shared::IndiciMancanti(*a.DbDogana, ricerca).size() != ricerca.size()) {
+        if (casi[i].senzaIndici != nessunoOra || casi[i].senza != senzaOra) {
+            // The file as one whose search indexes (some or all) could not be made, checked.
+            nessunoOra = casi[i].senzaIndici;
+            senzaOra = casi[i].senza;
+            if (!IndiciDelCaso(*a.DbDogana, senzaOra, nessunoOra)) {
                 std::fprintf(stderr, "the search indexes could not be dropped from the file\n");
                 return 2;
             }
@@ -581,9 +649,9 @@ int main(int argc, char** argv)
             // The same first page and count on the raw API.
             double nuda1 = 0, contoNudo = 0, fondoNudo = 0;
             const auto cruda = [&] {
-                const shared::QueryElenco q = casi[i].pilota ? PerPilota(f, casi[i].pilota, w.RighePrimaLettura())
-                                              : casi[i].senzaIndici ? Intera(f, w.RighePrimaLettura())
-                                                                    : lettura.Query(a.DbDogana, w.RighePrimaLettura());
+                const shared::QueryElenco q = casi[i].pilota     ? PerPilota(f, casi[i].pilota, w.RighePrimaLettura())
+                                              : casi[i].motore() ? Intera(f, w.RighePrimaLettura())
+                                                                 : lettura.Query(a.DbDogana, w.RighePrimaLettura());
                 banco::Cedi();
                 t.restart();
                 e.righe = QueryNuda(nuda, q);
@@ -602,7 +670,7 @@ int main(int argc, char** argv)
                     QueryNuda(nuda, search::ConteggioBolle(f, true, shared::Oggi()).Query(), INT_MAX, &e.bolleNude);
                     contoNudo = Ms(t);
                 }
-                if (casi[i].senzaIndici) {
+                if (casi[i].motore()) {
                     // The last rows as the engine reads them: the whole query in the reverse order.
                     shared::QueryElenco fine = q;
                     const qsizetype ordine = fine.sql.lastIndexOf(QLatin1String(" ORDER BY "));
@@ -657,13 +725,22 @@ int main(int argc, char** argv)
         // holds the window under 100 ms.
         const double limite = casi[i].nome.startsWith(QLatin1String("register numbers")) ? 30 : 100;
         const double es = Mediana(e.estrai);
-        // Without the search's indexes the engine's own plan of the same page may take longer: the
-        // window then within 1.5 times it and a frame (ESTRAI: and the count's first pass).
-        const bool senza = casi[i].senzaIndici;
-        const auto entro = [&](double ms, double tetto, double nudo, double oltre) {
-            return ms < tetto || (senza && ms <= 1.5 * nudo + oltre);
+        // Without the search's indexes (some or all) the engine's own plan of the same page may
+        // take longer: the window then within 1.5 times it and a frame (ESTRAI: and the count's
+        // first pass), the passes side by side (the median of each pass's window over its raw
+        // side): a slow moment of one side alone does not decide.
+        const bool senza = casi[i].motore();
+        const auto entro = [&](const std::vector<double>& ms, double tetto, const std::vector<double>& nudo,
+                               double oltre) {
+            if (Mediana(ms) < tetto)
+                return true;
+            std::vector<double> oltreNudo;
+            for (size_t g = 0; g < ms.size() && g < nudo.size(); ++g)
+                oltreNudo.push_back(ms[g] - (1.5 * nudo[g] + oltre));
+            return senza && !oltreNudo.empty() && Mediana(oltreNudo) <= 0;
         };
-        const bool schermo = entro(p, limite, n, 16) && (e.righe == 0 || p >= 0) && entro(es, 100, n, 50);
+        const bool schermo =
+            entro(e.prima, limite, e.nuda, 16) && (e.righe == 0 || p >= 0) && entro(e.estrai, 100, e.nuda, 50);
         const bool passo = !conta || s < 50;
         // The window's count is the raw one: a count that stops early fails.
         const bool uguale = !conta || e.bolle == e.bolleNude;
@@ -681,7 +758,7 @@ int main(int argc, char** argv)
             !conta || ((r <= volte || c <= cn + 5) && (!bianca || Dichiarazioni > 1000000 || c < 2000 || cn >= 2000));
         // End under 150 ms at any size, whatever the filter (without the search's indexes, or
         // within 1.5 times the engine's own read of the last rows and a frame).
-        const bool fine = !conta || entro(fo, 150, Mediana(e.fondoNudo), 16);
+        const bool fine = !conta || entro(e.fondo, 150, e.fondoNudo, 16);
         std::printf(
             "| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f | %s | %s | %s | %s | %s |\n", qPrintable(casi[i].nome), e.righe,
             righe    ? ""

@@ -477,7 +477,8 @@ struct LetturaBolle::Dati {
     // the blocks where each filter has entries (no filter's range is read whole, nor counted).
     mutable bool incrocio = false;
     qint64 sogliaLarga = 0;
-    int passi = 0; // thousands of the engine's steps a read along the keys may take
+    qint64 sogliaScelta = 0; // each of several filters counted up to it to choose the guide
+    int passi = 0;           // thousands of the engine's steps a read along the keys may take
 
     // The keys of the guide's index after `da` (null: from the first) in the keys' order or,
     // `giu`, its reverse: at most `quante` (the last parameter); without `ordinate` any of them.
@@ -497,9 +498,6 @@ namespace {
 // The rows a prefix lets through above which its matches are found along the order of a sorted
 // list rather than read all and sorted.
 constexpr qint64 SogliaPrefisso = 1000;
-// The rows each of several register filters is counted up to, to choose the one whose index
-// gives a page's keys.
-constexpr qint64 SogliaScelta = 50000;
 } // namespace
 
 namespace {
@@ -590,10 +588,12 @@ QString BlocchiPieni(const std::vector<Registro>& registri, bool giu, QVariantLi
 }
 } // namespace
 
-LetturaBolle::LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga, int passi)
+LetturaBolle::LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga, int passi,
+                           qint64 scelta)
 {
     auto d = std::make_shared<Dati>();
     d->sogliaLarga = std::max<qint64>(larga, 1);
+    d->sogliaScelta = std::max<qint64>(scelta, 1);
     d->passi = std::max(passi, 1);
     d->filtri = f;
     d->oggi = oggi;
@@ -922,27 +922,37 @@ const QString& LetturaBolle::Sorgente(const shared::ArchivioDati& archivio) cons
         for (const Registro& r : d_->registri)
             if (haBlocchi(r) || ha(r.chiave))
                 guide.push_back(&r);
-        const qint64 fino = guide.size() > 1 ? std::max(d_->sogliaLarga, SogliaScelta) : d_->sogliaLarga;
+        d_->incrocio = d_->registri.size() > 1 && std::all_of(d_->registri.begin(), d_->registri.end(), haBlocchi);
+        // Several filters not read together: each one an index gives is counted, the narrowest guides.
+        const bool confronto = d_->registri.size() > 1 && !d_->incrocio;
+        const qint64 fino = confronto ? std::max(d_->sogliaLarga, d_->sogliaScelta) : d_->sogliaLarga;
         const auto conta = [&](const Registro& r) {
             d_->guida = &r;
             const shared::QueryElenco c = d_->Candidate({}, false, fino + 1, false);
             return quante(QStringLiteral("SELECT COUNT(*) FROM (") + c.sql + QLatin1Char(')'), c.parametri);
         };
-        d_->incrocio = d_->registri.size() > 1 && std::all_of(d_->registri.begin(), d_->registri.end(), haBlocchi);
-        // None (a file whose search indexes could not be made): the whole query as the engine
-        // plans it on the schema's own indexes, every filter open to them.
-        if (!guide.empty()) {
-            const Registro* guida = guide.front();
-            qint64 meno = -1; // not counted
-            if (guide.size() > 1 && !d_->incrocio) {
-                meno = std::numeric_limits<qint64>::max();
-                for (const Registro* r : guide)
-                    if (const qint64 n = conta(*r); n < meno) {
-                        meno = n;
-                        guida = r;
-                    }
-            }
-            d_->guida = guida;
+        const Registro* guida = guide.empty() ? nullptr : guide.front();
+        qint64 meno = -1; // not counted
+        if (guida && confronto) {
+            meno = std::numeric_limits<qint64>::max();
+            for (const Registro* r : guide)
+                if (const qint64 n = conta(*r); n < meno || (n == meno && haBlocchi(*r) && !haBlocchi(*guida))) {
+                    meno = n;
+                    guida = r;
+                }
+            // Every one lets through more than the bound: the narrowest is not known, and a page
+            // along a wide one reads its range (or its blocks) up to where the others meet it,
+            // page after page. So does one without blocks that lets through more than `larga`
+            // (its whole range read for each page). The engine's own plan of the query is the
+            // bound of such a read.
+            if (meno > fino || (!haBlocchi(*guida) && meno > d_->sogliaLarga))
+                guida = nullptr;
+        }
+        d_->guida = guida;
+        // None (a file whose search indexes could not be made, or filters all too wide to tell):
+        // the whole query as the engine plans it on the indexes the file has, every filter open
+        // to them.
+        if (guida) {
             d_->blocchi = haBlocchi(*guida);
             if (!d_->blocchi && meno < 0)
                 meno = conta(*guida);
@@ -1025,6 +1035,10 @@ struct ConteggioBolle::Dati {
     std::optional<Cammino> guida;
 
     void Prepara(dao::Database& db);
+    // Of several walks, the one whose filter a sample of the headers spread over the file finds
+    // clearly the fewest times (half as often as any other), the exporter's prefix left to the
+    // walk side by side; none when no one is.
+    const Cammino* Campione(dao::Database& db) const;
     // The count of the declarations in the blocks `elenco` lists (a select, its values `valori`).
     // Read along the index on the key's block of filter `indice`, the other filters tested on the
     // rows.
@@ -1045,6 +1059,8 @@ struct ConteggioBolle::Dati {
 namespace {
 // The engine's steps between two looks at the clock of a step.
 constexpr int PassiControllo = 500;
+// The headers a sample of the file reads to tell the narrowest of several filters.
+constexpr int kCampione = 512;
 
 // The count of a declaration: header, outcome and article passing; the trimmed bytes of the VAT
 // texts. `intervallo`, the range counted, comes first; `prima`, a table joined before the
@@ -1153,7 +1169,42 @@ void ConteggioBolle::Dati::Prepara(dao::Database& db)
         scelta = true;
     } else if (candidati.empty()) {
         scelta = true;
+    } else if (const Cammino* c = Campione(db)) {
+        // The narrowest known without walking the others' entries as far as its own.
+        guida = *c;
+        candidati.clear();
+        scelta = true;
     }
+}
+
+const Cammino* ConteggioBolle::Dati::Campione(dao::Database& db) const
+{
+    // The headers at evenly spaced row numbers, each found by one seek; each filter's range
+    // tested on them.
+    QString sql = QStringLiteral("WITH RECURSIVE Punto(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM Punto WHERE n < ?)"
+                                 " SELECT COUNT(*)");
+    QVariantList valori{kCampione - 1};
+    for (const Cammino& c : candidati)
+        sql += QStringLiteral(", TOTAL(CASE WHEN 1") + Entro(*c.r, QStringLiteral("Modellobase"), valori) +
+               QStringLiteral(" THEN 1 END)");
+    sql += QStringLiteral(" FROM Punto CROSS JOIN Modellobase WHERE Modellobase.rowid = (SELECT Riga.rowid FROM"
+                          " Modellobase AS Riga WHERE Riga.rowid >= (SELECT MIN(rowid) FROM Modellobase) + n *"
+                          " ((SELECT MAX(rowid) FROM Modellobase) - (SELECT MIN(rowid) FROM Modellobase)) / ?"
+                          " ORDER BY Riga.rowid LIMIT 1)");
+    valori << kCampione;
+    std::vector<double> trovati;
+    db.readRows(sql, valori, [&](const dao::TextRow& r) {
+        for (size_t i = 0; i < candidati.size(); ++i)
+            trovati.push_back(r.value(int(i) + 1).toDouble());
+        return false;
+    });
+    if (trovati.size() != candidati.size())
+        return nullptr;
+    const size_t meno = size_t(std::min_element(trovati.begin(), trovati.end()) - trovati.begin());
+    for (size_t i = 0; i < trovati.size(); ++i)
+        if (i != meno && trovati[meno] * 2 >= trovati[i])
+            return nullptr;
+    return candidati[meno].r->ristretto ? nullptr : &candidati[meno];
 }
 
 bool ConteggioBolle::Dati::Scegli(qint64 chiavi,

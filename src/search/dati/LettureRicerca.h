@@ -75,10 +75,13 @@ class LetturaBolle {
 public:
     // In the keys' order with a register filter or the exporter's, the page's keys are taken from
     // the index of the filter that lets through the fewest declarations, among those the file has
-    // a search index for (none: each read is the whole query as the engine plans it); one that
-    // lets through more than `larga` is first read along the keys, for at most `passi` thousand
-    // steps of the engine a read.
-    LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga = 2000, int passi = 25);
+    // a search index for, each of several counted up to `scelta` (none, or while they are not read
+    // together by their blocks all of them over it or the narrowest without its block index over
+    // `larga`: each read is the whole query as the engine plans it); one alone that lets through
+    // more than `larga` is first read along the keys, for at most `passi` thousand steps of the
+    // engine a read.
+    LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga = 2000, int passi = 25,
+                 qint64 scelta = 50000);
     struct Riga {
         RigaBolla riga;
         QVariantList ordine; // the values of the order's fields, where the next read goes on from
@@ -105,10 +108,11 @@ private:
 // The declarations the search finds (each once, also when a sort scatters its articles) and the
 // longest exporter and declarant VAT texts of their headers, counted a range of keys at a time,
 // or with a register filter (series, numbers, dates) or a narrow exporter's prefix a range of
-// that filter's index at a time: each step reads only its own range. With several, the first
-// steps walk their indexes side by side, counting nothing, until one ends: the narrowest, which
-// the count then walks. A file without a filter's index on the field and the key walks the
-// schema's own index on the field (with the row number), or tests the filter on the rows.
+// that filter's index at a time: each step reads only its own range. With several, a sample of
+// the headers names the narrowest when one is clearly so; else the first steps walk their indexes
+// side by side, counting nothing, until one ends: the narrowest, which the count then walks. A file without a filter's
+// index on the field and the key walks the schema's own index on the field (with the row number), or tests the filter
+// on the rows.
 class ConteggioBolle {
 public:
     // An exporter's prefix that lets through fewer than `ristretto` headers (0: a third of the

@@ -787,6 +787,37 @@ protected:
         });
         return righe.join('\n');
     }
+    // The first (last, `indietro`) page of 64 rows as `l` reads it against the engine's own plan
+    // of the whole query: the same keys, at least `almeno`, in no more than 1.5 times the
+    // engine's steps (and a hundred).
+    void ComeIlMotore(const FiltriBolle& f, const LetturaBolle& l, bool indietro, const QDate& oggi, int almeno)
+    {
+        qint64 passi = 0;
+        db().workspace().setProgressNotice([&passi] { ++passi; }, 10);
+        shared::QueryElenco q = QueryBolle(f, true, oggi);
+        const qsizetype ordine = q.sql.lastIndexOf(QLatin1String(" ORDER BY "));
+        QString ordinamento = q.sql.mid(ordine);
+        if (indietro)
+            ordinamento.replace(QLatin1String(" ASC"), QLatin1String(" DESC"));
+        q.sql = q.sql.left(ordine) + QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)") + ordinamento +
+                QStringLiteral(" LIMIT 64");
+        QList<qint32> motore;
+        db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+            RigaBolla riga;
+            LeggiRigaBolla(r, true, false, riga);
+            motore << riga.chiave;
+            return true;
+        });
+        const qint64 passiMotore = passi;
+        passi = 0;
+        QList<qint32> pagina;
+        for (const auto& r : l.Leggi(archivio(), {}, indietro, 64))
+            pagina << r.riga.chiave;
+        db().workspace().setProgressNotice({});
+        EXPECT_EQ(pagina, motore);
+        EXPECT_GE(motore.size(), almeno);
+        EXPECT_LE(passi, passiMotore * 3 / 2 + 100) << "motore " << passiMotore;
+    }
     // Every match read and sorted: a sort of the whole order (a sort of the rows that tie on the
     // lead is none) of rows not found by their key one at a time.
     static bool OrdinaTutte(const QString& piano)
@@ -1003,39 +1034,59 @@ TEST_F(NumeriLarghi, SenzaGliIndiciDellaRicercaUnaPaginaNonCostaPiuDelPianoDelMo
         {"esportatore e date",
          [](FiltriBolle& f) { f.esportatore = "IT0", f.giornoDa = "1", f.meseDa = "6", f.annoDa = "2022"; }},
     };
-    qint64 passi = 0;
-    db().workspace().setProgressNotice([&passi] { ++passi; }, 10);
     for (const Filtro& filtro : filtri)
         for (bool indietro : {false, true}) {
             SCOPED_TRACE(testing::Message() << filtro.nome << (indietro ? ", End" : ", prima pagina"));
             FiltriBolle f;
             filtro.imposta(f);
-            // The engine's own plan: the whole query, the same rows.
-            shared::QueryElenco q = QueryBolle(f, true, QDate(2024, 12, 31));
-            const qsizetype ordine = q.sql.lastIndexOf(QLatin1String(" ORDER BY "));
-            QString ordinamento = q.sql.mid(ordine);
-            if (indietro)
-                ordinamento.replace(QLatin1String(" ASC"), QLatin1String(" DESC"));
-            q.sql = q.sql.left(ordine) + QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)") + ordinamento +
-                    QStringLiteral(" LIMIT 64");
-            passi = 0;
-            QList<qint32> motore;
-            db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
-                RigaBolla riga;
-                LeggiRigaBolla(r, true, false, riga);
-                motore << riga.chiave;
-                return true;
-            });
-            const qint64 passiMotore = passi;
-            passi = 0;
-            QList<qint32> pagina;
-            for (const auto& r : LetturaBolle(f, true, QDate(2024, 12, 31)).Leggi(archivio(), {}, indietro, 64))
-                pagina << r.riga.chiave;
-            EXPECT_EQ(pagina, motore);
-            EXPECT_GT(motore.size(), 3);
-            EXPECT_LE(passi, passiMotore * 3 / 2 + 100) << "motore " << passiMotore;
+            ComeIlMotore(f, LetturaBolle(f, true, QDate(2024, 12, 31)), indietro, QDate(2024, 12, 31), 4);
         }
-    db().workspace().setProgressNotice({});
+}
+
+// A file that holds only some of the search's indexes (the blocks' ones missing, or one of them):
+// where every register filter lets through more than the choice counts, a page, first or last,
+// takes no more of the engine's steps than the engine's own plan of the whole query, never a read
+// along the wide filter's range (or its blocks) page after page up to where the narrow one meets it.
+TEST_F(NumeriLarghi, ConUnaParteDegliIndiciUnaPaginaNonCostaPiuDelPianoDelMotore)
+{
+    const char* const senza[][2] = {
+        {"SeriePSBloccoChiave", "DataPSBloccoChiave"},
+        {"SeriePSBloccoChiave", nullptr},
+        {"DataPSBloccoChiave", nullptr},
+    };
+    const Filtro filtri[] = {
+        // Every declaration's series; the dates of the last full year, near the end of the keys.
+        {"serie e date del 2022",
+         [](FiltriBolle& f) {
+             f.registro = "PS", f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2022";
+             f.giornoA = "31", f.meseA = "12", f.annoA = "2022";
+         }},
+        // The dates of the first year, at the start of the keys: End goes back to them.
+        {"serie e date del 2020",
+         [](FiltriBolle& f) {
+             f.registro = "PS", f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2020";
+             f.giornoA = "31", f.meseA = "12", f.annoA = "2020";
+         }},
+    };
+    for (const auto& indici : senza) {
+        for (const char* indice : indici)
+            if (indice)
+                db().execute(QStringLiteral("DROP INDEX \"Modellobase.%1\"").arg(QLatin1String(indice)));
+        for (const Filtro& filtro : filtri)
+            for (bool indietro : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "senza " << indici[0] << (indici[1] ? " e " : "") << (indici[1] ? indici[1] : "")
+                             << ", " << filtro.nome << (indietro ? ", End" : ", prima pagina"));
+                FiltriBolle f;
+                filtro.imposta(f);
+                // Both filters over the choice's count (the series' 1,200 declarations, a year's 365).
+                ComeIlMotore(f, LetturaBolle(f, true, QDate(2028, 12, 31), 1, 1, 200), indietro, QDate(2028, 12, 31),
+                             64);
+            }
+        for (const char* indice : indici)
+            if (indice)
+                IndiciRicerca(db());
+    }
 }
 
 // With a register filter or the exporter's, the first page's keys come from the blocks of keys
