@@ -104,17 +104,10 @@ private:
     qint64 attesa_, prossima_ = 0;
     bool guarda_ = false, fermata_ = false;
 };
-// The count of the declarations, between the user's keys, in passes of the event loop: each pass
-// reads ranges of keys while its time lasts (the first one in ESTRAI, so a count that fits in
-// that time is shown at once). The keys of the first range, and the time a range aims at (the
-// keys of the next follow from the last one's).
-constexpr qint64 ChiaviPrimoPasso = 1000;
-// Fewer when each costs a read of its header (a filter's own index walked).
-constexpr qint64 ChiaviMinime = 50;
-constexpr double PassoMs = 8;
-// A step is ended by the clock at this time (a slow moment of the machine).
-constexpr double PassoMassimoMs = 25;
-constexpr double PassaggioMs = 20;
+// The count of the declarations, between the user's keys, in passes of the event loop, each
+// ended by the clock at this time (the first one in ESTRAI, so a count that fits in it is shown
+// at once): a slow moment of the machine never makes a key wait longer.
+constexpr double PassaggioMs = 18;
 // Between passes: a timer due at once can be run twice in one turn of the loop (its normal and its
 // idle source), and a key would wait for both passes.
 constexpr int PausaMs = 1;
@@ -842,7 +835,6 @@ void CercaboM::EstraiBolle()
     PulsanteOrdinePrecedente = PulsanteOrdine;
     const bool esportazione = Esportazione();
     lettura_ = std::make_unique<LetturaBolle>(f, esportazione, shared::Oggi());
-    chiaviPasso_ = ChiaviPrimoPasso;
     pivaLetta_ = dichiaranteLetta_ = 0;
     conteggio_ = std::make_unique<ConteggioBolle>(f, esportazione, shared::Oggi());
 
@@ -1017,31 +1009,9 @@ bool CercaboM::ContaPasso()
     try {
         QElapsedTimer passaggio;
         passaggio.start();
-        for (;;) {
-            QElapsedTimer t;
-            t.start();
-            // A step that outlasts its time is ended by the clock, counting nothing; the next
-            // one takes a quarter of its keys. The smallest step always runs whole, so that the
-            // count ends on a machine however slow.
-            std::function<bool()> avanti;
-            if (chiaviPasso_ > ChiaviMinime)
-                avanti = [&t] { return double(t.nsecsElapsed()) / 1e6 < PassoMassimoMs; };
-            const bool finito = conteggio_->Passo(shared::avvio.DbDogana, chiaviPasso_, avanti);
-            if (conteggio_->Interrotto()) {
-                chiaviPasso_ = std::max(ChiaviMinime, chiaviPasso_ / 4);
-                return false;
-            }
-            const double ms = double(t.nsecsElapsed()) / 1e6;
-            // The next range sized on this one, at most twice as many keys: a fast range of keys
-            // (pages in cache, few matches) says little of the next one.
-            chiaviPasso_ = std::clamp<qint64>(qint64(double(chiaviPasso_) * std::min(2.0, PassoMs / std::max(ms, 0.5))),
-                                              ChiaviMinime, 200000);
-            if (finito)
-                break;
-            // Another range only when its aim fits in what is left of the pass.
-            if (double(passaggio.nsecsElapsed()) / 1e6 + PassoMs > PassaggioMs)
-                return false;
-        }
+        if (!conteggio_->Passaggio(shared::avvio.DbDogana, PassaggioMs,
+                                   [&passaggio] { return double(passaggio.nsecsElapsed()) / 1e6; }))
+            return false;
     } catch (const dao::Error& e) {
         ErroreLettura(e);
         return true;

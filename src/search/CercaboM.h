@@ -195,7 +195,6 @@ private:
     std::unique_ptr<LetturaBolle> lettura_;     // the last search, read a page at a time
     std::unique_ptr<ConteggioBolle> conteggio_; // its count
     std::unique_ptr<QTimer> contatore_;         // the count's steps between the user's keys
-    qint64 chiaviPasso_ = 0;                    // keys of the count's next step
     QElapsedTimer inizioConteggio_;             // the count's first step began
     double durataConteggio_ = -1;
     int pivaLetta_ = 0, dichiaranteLetta_ = 0;   // the longest VAT texts of the rows read so far

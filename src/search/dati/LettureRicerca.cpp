@@ -9,6 +9,7 @@
 #include "platform/dao/dao.h"
 #include "platform/os/traccia.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -1519,6 +1520,29 @@ bool ConteggioBolle::Passo(const shared::ArchivioDati& archivio, qint64 chiavi, 
     d_->ultima = fino;
     finito_ = fino >= fine;
     return finito_;
+}
+
+bool ConteggioBolle::Passaggio(const shared::ArchivioDati& db, double durata, const std::function<double()>& ms)
+{
+    const std::function<bool()> avanti = [&] { return ms() < durata; };
+    for (;;) {
+        const double inizio = ms();
+        const bool finito = Passo(db, chiaviPasso_, chiaviPasso_ > kChiaviMinime ? avanti : nullptr);
+        if (interrotto_) {
+            chiaviPasso_ = std::max(kChiaviMinime, chiaviPasso_ / 4);
+            return false;
+        }
+        // The next step sized on this one, at most twice as many keys: a fast range of keys
+        // (pages in cache, few matches) says little of the next one.
+        const double tempo = ms() - inizio;
+        chiaviPasso_ = std::clamp<qint64>(qint64(double(chiaviPasso_) * std::min(2.0, kPassoMs / std::max(tempo, 0.5))),
+                                          kChiaviMinime, 200000);
+        if (finito)
+            return true;
+        // Another step only when its aim fits in what is left of the pass.
+        if (ms() + kPassoMs > durata)
+            return false;
+    }
 }
 
 namespace {

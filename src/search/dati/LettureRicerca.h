@@ -123,6 +123,16 @@ public:
     // filter the next `chiavi` entries of its index); true once every key is counted. With `avanti`, asked as the
     // step's reads run, the step ends when it returns false, counting nothing (Interrotto).
     bool Passo(const shared::ArchivioDati& db, qint64 chiavi = 20000, const std::function<bool()>& avanti = {});
+    // One pass of the count between the user's keys: steps while `ms` (the pass's clock, in
+    // milliseconds from its start) leaves a step's aim (`kPassoMs`) before `durata`. Every read of
+    // the pass ends at `durata`, whatever step it belongs to: a step so ended counts nothing and the
+    // next takes a quarter of its keys; the smallest step (`kChiaviMinime`) always runs whole, so
+    // that the count ends on a machine however slow. Each step's keys are sized on the last one's
+    // time, at most twice as many. True once every key is counted.
+    bool Passaggio(const shared::ArchivioDati& db, double durata, const std::function<double()>& ms);
+    static constexpr qint64 kChiaviPrimoPasso = 1000;
+    static constexpr qint64 kChiaviMinime = 50;
+    static constexpr double kPassoMs = 8;
     bool Finito() const { return finito_; }
     // The last step ended by `avanti` before it counted its range.
     bool Interrotto() const { return interrotto_; }
@@ -139,6 +149,7 @@ private:
     struct Dati;
     std::shared_ptr<Dati> d_;
     bool finito_ = false, interrotto_ = false;
+    qint64 chiaviPasso_ = kChiaviPrimoPasso; // keys of the next step of a pass
     int bolle_ = 0, piva_ = 0, dichiarante_ = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include "shared/servizi/NuovaDitta.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <set>
@@ -746,6 +747,52 @@ TEST_F(PassiDelConteggio, UnPassoInterrottoNonContaNulla)
         EXPECT_EQ(c.LunghezzaPiva(), intero.LunghezzaPiva());
         if (QLatin1String(filtro.nome) == QLatin1String("nessun filtro")) {
             EXPECT_GT(interrotti, 0);
+        }
+    }
+}
+
+// A pass of the count ends by the pass's own clock, wherever in its steps the time runs out: on a
+// clock that moves on at each look, no read of a pass looks past its end (bar the smallest steps,
+// which run whole), and the passes end with every declaration counted once, also when every step
+// is cut down to the smallest.
+TEST_F(PassiDelConteggio, UnPassaggioFinisceAlSuoTempo)
+{
+    const Filtro filtri[] = {
+        {"nessun filtro", [](FiltriBolle&) {}},
+        {"numeri", [](FiltriBolle& f) { f.numeroDa = "305", f.numeroA = "335"; }},
+        {"serie e date",
+         [](FiltriBolle& f) {
+             f.registro = "PS";
+             f.giornoDa = "5", f.meseDa = "3", f.annoDa = "2023";
+         }},
+    };
+    constexpr double durata = 18;
+    for (const Filtro& filtro : filtri) {
+        FiltriBolle f;
+        filtro.imposta(f);
+        ConteggioBolle intero(f, true, QDate(2024, 12, 31));
+        while (!intero.Passo(archivio(), 1000)) {
+        }
+        for (const double scatto : {0.25, 7.0}) {
+            SCOPED_TRACE(testing::Message() << filtro.nome << ", " << scatto << " ms a sguardo");
+            ConteggioBolle c(f, true, QDate(2024, 12, 31));
+            int passaggi = 0;
+            bool finito = false;
+            while (!finito && passaggi < 5000) {
+                double ora = 0, oltre = 0;
+                finito = c.Passaggio(archivio(), durata, [&] {
+                    const double letto = ora;
+                    ora += scatto;
+                    oltre = std::max(oltre, letto);
+                    return letto;
+                });
+                ++passaggi;
+                EXPECT_LT(oltre, durata + 2 * scatto) << "pass " << passaggi;
+            }
+            EXPECT_TRUE(finito);
+            EXPECT_EQ(c.Bolle(), intero.Bolle());
+            EXPECT_EQ(c.LunghezzaPiva(), intero.LunghezzaPiva());
+            EXPECT_EQ(c.LunghezzaDichiarante(), intero.LunghezzaDichiarante());
         }
     }
 }
