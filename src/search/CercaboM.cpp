@@ -107,7 +107,7 @@ private:
 // The count of the declarations, between the user's keys, in passes of the event loop, each
 // ended by the clock at this time (the first one in ESTRAI, so a count that fits in it is shown
 // at once): a slow moment of the machine never makes a key wait longer.
-constexpr double PassaggioMs = 18;
+constexpr double PassaggioMs = 20;
 // Between passes: a timer due at once can be run twice in one turn of the loop (its normal and its
 // idle source), and a key would wait for both passes.
 constexpr int PausaMs = 1;

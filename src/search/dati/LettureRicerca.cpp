@@ -1529,7 +1529,10 @@ bool ConteggioBolle::Passaggio(const shared::ArchivioDati& db, double durata, co
         const double inizio = ms();
         const bool finito = Passo(db, chiaviPasso_, chiaviPasso_ > kChiaviMinime ? avanti : nullptr);
         if (interrotto_) {
-            chiaviPasso_ = std::max(kChiaviMinime, chiaviPasso_ / 4);
+            // Too many keys only when the step had the time of two aims; else it began too late in
+            // the pass, and the next pass takes it again as it was.
+            if (ms() - inizio >= 2 * kPassoMs)
+                chiaviPasso_ = std::max(kChiaviMinime, chiaviPasso_ / 4);
             return false;
         }
         // The next step sized on this one, at most twice as many keys: a fast range of keys
@@ -1539,8 +1542,9 @@ bool ConteggioBolle::Passaggio(const shared::ArchivioDati& db, double durata, co
                                           kChiaviMinime, 200000);
         if (finito)
             return true;
-        // Another step only when its aim fits in what is left of the pass.
-        if (ms() + kPassoMs > durata)
+        // Another step only when its aim fits in what is left of the pass, with a quarter to spare
+        // (a step ended by the clock counts nothing).
+        if (ms() + 1.25 * kPassoMs > durata)
             return false;
     }
 }

@@ -124,10 +124,10 @@ public:
     // step's reads run, the step ends when it returns false, counting nothing (Interrotto).
     bool Passo(const shared::ArchivioDati& db, qint64 chiavi = 20000, const std::function<bool()>& avanti = {});
     // One pass of the count between the user's keys: steps while `ms` (the pass's clock, in
-    // milliseconds from its start) leaves a step's aim (`kPassoMs`) before `durata`. Every read of
-    // the pass ends at `durata`, whatever step it belongs to: a step so ended counts nothing and the
-    // next takes a quarter of its keys; the smallest step (`kChiaviMinime`) always runs whole, so
-    // that the count ends on a machine however slow. Each step's keys are sized on the last one's
+    // milliseconds from its start) leaves a step's aim (`kPassoMs`) and a quarter before `durata`.
+    // Every read of the pass ends at `durata`, whatever step it belongs to: a step so ended counts
+    // nothing, and the next takes a quarter of its keys when it had two aims' time; the smallest step (`kChiaviMinime`)
+    // always runs whole, so that the count ends on a machine however slow. Each step's keys are sized on the last one's
     // time, at most twice as many. True once every key is counted.
     bool Passaggio(const shared::ArchivioDati& db, double durata, const std::function<double()>& ms);
     static constexpr qint64 kChiaviPrimoPasso = 1000;
