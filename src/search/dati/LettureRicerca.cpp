@@ -1060,8 +1060,9 @@ struct ConteggioBolle::Dati {
 namespace {
 // The engine's steps between two looks at the clock of a step.
 constexpr int PassiControllo = 500;
-// The headers a sample of the file reads to tell the narrowest of several filters.
-constexpr int kCampione = 512;
+// The headers a sample of the file reads to tell the narrowest of several filters (a seek
+// each, in the count's first step: a filter found half as often as another is clearly narrower).
+constexpr int kCampione = 128;
 
 // The count of a declaration: header, outcome and article passing; the trimmed bytes of the VAT
 // texts. `intervallo`, the range counted, comes first; `prima`, a table joined before the
