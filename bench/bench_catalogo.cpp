@@ -306,6 +306,7 @@ int FineFiglio(const QString& ini, int giri)
         if (!s.Load() || s.esito() != catalogue::EsitoAvvio::Pronto)
             return 2;
         s.Show();
+        banco::Esposta(s.Lista.listView());
         Ridisegna();
         for (const Tasto& c : kTasti) {
             forms::TextBox& box = c.modo == catalogue::RicercaCodice ? s.CodTab : s.DescTab;
@@ -448,6 +449,7 @@ int main(int argc, char** argv)
         catalogue::Startup s;
         s.Load();
         s.Show();
+        banco::Esposta(s.Lista.listView());
         Ridisegna();
         sqlite3* nuda = banco::Apri(shared::avvio.PercorsoDogana, SQLITE_OPEN_READONLY);
         for (const Tasto& c : kTasti) {

@@ -130,6 +130,7 @@ int main(int argc, char** argv)
     w.Load();
     w.Show();
     forms::DoEvents();
+    banco::Esposta(w.GridRic.table());
     std::printf("%-34s %6s %10s %10s\n", "search", "rows", "median ms", "max ms");
     for (const Prova& p : prove) {
         std::vector<double> tempi;

@@ -248,6 +248,7 @@ int main(int argc, char** argv)
         w.Load();
         w.Show();
         forms::DoEvents();
+        banco::Esposta(w.Lista.listView());
         banco::VistaNuda vista(false, *w.Lista.listView());
         // The bare side runs the window's own SQL: through the contains index or the walk index
         // where the window takes them, made once for each text (the first round only warms up).
@@ -282,6 +283,7 @@ int main(int argc, char** argv)
         w.Load();
         w.Show();
         forms::DoEvents();
+        banco::Esposta(w.Lista.listView());
         banco::VistaNuda vista(false, *w.Lista.listView());
         Misura(
             esiti, QStringLiteral("GesLocalita"), {"", "R", "RO", "ROM", "ROMA", "ROMAT", "ROMATO", "ROMATOX"}, giri,

@@ -222,6 +222,7 @@ int main(int argc, char** argv)
         w.Load();
         w.Show();
         forms::DoEvents();
+        banco::Esposta(w.GridRic.table());
         vista = std::make_unique<banco::VistaNuda>(true, *w.GridRic.table());
         for (const parties::FiltriAnagrafiche& f : ricerche) {
             Esito e{QStringLiteral("ESTRAI"), descrizione(f), 0, {}, {}, {}, {}};

@@ -44,6 +44,7 @@
 //        bench_search 1 [declarations] riusa FILE prepara  only that file, its indexes made
 
 #include "bench_comune.h"
+#include "bench_vista.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "search/CercaboM.h"
@@ -592,6 +593,7 @@ int main(int argc, char** argv)
         w.Show();
         w.Move(0, 0, 15360, 11520); // the screen of 1024x768
         forms::DoEvents();
+        banco::Esposta(w.GridRic.table());
         casi[i].filtri(w);
         PrimoDisegno disegno(w, t);
         const search::FiltriBolle f = Filtri(w);

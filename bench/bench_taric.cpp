@@ -225,12 +225,13 @@ int main(int argc, char** argv)
     w.Load();
     w.Show();
     forms::DoEvents();
+    banco::Esposta(w.GridRic.table());
     ModelloNudo modello;
     QTableView tabella; // the bare side's list, as the window's: made once, shown beside it
     tabella.setModel(&modello);
     tabella.resize(w.GridRic.table()->size());
     tabella.show();
-    QApplication::processEvents();
+    banco::Esposta(&tabella);
     std::vector<double> tf, tn, tr;
     int righe = 0;
     // The window and the bare side in turn, each going first in every other pass.

@@ -7,10 +7,12 @@
 #include <QAbstractItemView>
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QListView>
 #include <QStringList>
 #include <QTableView>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +44,24 @@ public:
 private:
     QAbstractItemDelegate* propria_;
 };
+
+// On a real display a window paints nothing until the server shows it (the window manager maps
+// it some time after show()); offscreen at once. Called before any clock: waits for the window of
+// `w` to be shown, and stops the benchmark (exit status 2) when it is not within 5 s.
+inline void Esposta(QWidget* w)
+{
+    QWidget* finestra = w->window();
+    QElapsedTimer t;
+    t.start();
+    while (!finestra->windowHandle() || !finestra->windowHandle()->isExposed()) {
+        if (t.elapsed() > 5000) {
+            std::fprintf(stderr, "a window was not shown on the screen within 5 s\n");
+            std::exit(2);
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QApplication::processEvents();
+}
 
 // A view painted now with the rows it holds (filled by the keystroke or the refill timed). A
 // model reset leaves the view's layout of its rows pending, run by the event loop before the
@@ -118,7 +138,7 @@ public:
         vista_->setFont(come.font());
         vista_->resize(come.size());
         vista_->show();
-        QApplication::processEvents();
+        Esposta(vista_.get());
     }
     // The rows put in the view in one reset and painted.
     void Dipingi(const std::vector<QStringList>& righe)
