@@ -6,6 +6,9 @@
 // Start-up is a process of its own, as the program's is: this program started again in one of
 // two modes, each making its QApplication and showing its window, painted, then leaving at once;
 // the time is from the start of the process to its end, and its peak memory is the process's.
+// Both windows are waited for until shown on the screen before their paint (on a real display the
+// window manager maps a window some time after it is shown; the main window's Show itself waits
+// for it to be in front, a bare window's show() does not).
 // The main window's is the whole load and show as the program runs it (settings file, the three
 // databases, the catalogue table, the search panel, the list filled); the bare window is a
 // QWidget with a QListView listing the rows the catalogue lists, in its font, of its size, one
@@ -135,6 +138,7 @@ int AvvioFiglio(const QString& ini, const QString& lista = QString())
     if (!s.Load() || s.esito() != catalogue::EsitoAvvio::Pronto)
         return 2;
     s.Show();
+    banco::Esposta(s.Lista.listView());
     Ridisegna();
     if (!lista.isEmpty()) {
         const QListView* v = s.Lista.listView();
@@ -180,6 +184,7 @@ int NudaFiglio(const QString& lista)
     lay->addWidget(v);
     w.resize(870, 500);
     w.show();
+    banco::Esposta(&w);
     Ridisegna();
     std::fflush(nullptr);
     _exit(0);
