@@ -110,9 +110,9 @@ private:
 // or with a register filter (series, numbers, dates) or a narrow exporter's prefix a range of
 // that filter's index at a time: each step reads only its own range. With several, a sample of
 // the headers names the narrowest when one is clearly so; else the first steps walk their indexes
-// side by side, counting nothing, until one ends: the narrowest, which the count then walks. A file without a filter's
-// index on the field and the key walks the schema's own index on the field (with the row number), or tests the filter
-// on the rows.
+// side by side, counting nothing, until one ends: the narrowest, which the count then walks. A
+// file without a filter's index on the field and the key walks the schema's own index on the
+// field (with the row number), or tests the filter on the rows.
 class ConteggioBolle {
 public:
     // An exporter's prefix that lets through fewer than `ristretto` headers (0: a third of the
@@ -120,15 +120,17 @@ public:
     // wider one along the keys.
     ConteggioBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 ristretto = 0);
     // Counts the next `chiavi` key values from the first key not yet counted (with a register
-    // filter the next `chiavi` entries of its index); true once every key is counted. With `avanti`, asked as the
-    // step's reads run, the step ends when it returns false, counting nothing (Interrotto).
+    // filter the next `chiavi` entries of its index); true once every key is counted. With
+    // `avanti`, asked as the step's reads run, the step ends when it returns false, counting
+    // nothing (Interrotto).
     bool Passo(const shared::ArchivioDati& db, qint64 chiavi = 20000, const std::function<bool()>& avanti = {});
     // One pass of the count between the user's keys: steps while `ms` (the pass's clock, in
     // milliseconds from its start) leaves a step's aim (`kPassoMs`) and a quarter before `durata`.
     // Every read of the pass ends at `durata`, whatever step it belongs to: a step so ended counts
-    // nothing, and the next takes a quarter of its keys when it had two aims' time; the smallest step (`kChiaviMinime`)
-    // always runs whole, so that the count ends on a machine however slow. Each step's keys are sized on the last one's
-    // time, at most twice as many. True once every key is counted.
+    // nothing, and the next takes a quarter of its keys when it had two aims' time; the smallest
+    // step (`kChiaviMinime`) always runs whole, so that the count ends on a machine however slow.
+    // Each step's keys are sized on the last one's time, at most twice as many. True once every
+    // key is counted.
     bool Passaggio(const shared::ArchivioDati& db, double durata, const std::function<double()>& ms);
     static constexpr qint64 kChiaviPrimoPasso = 1000;
     static constexpr qint64 kChiaviMinime = 50;
