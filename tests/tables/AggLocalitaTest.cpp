@@ -183,13 +183,13 @@ TEST_F(Localita, ARowNeverReadUnderThePostcodeTypedIsNotWrittenOver)
         Codice(f, QString::fromLatin1(c.localita), c.risposta);
         const size_t domande = risposte.shown().size();
         if (c.altraCopia) {
-            const QString errore = testsupport::ScriveAltroProgramma(
-                shared::avvio.PercorsoTabdog, QStringLiteral("LOCALITA"),
-                {QString::fromLatin1(c.localita), QString::fromLatin1(c.cap)},
-                {{QStringLiteral("LocLocalita"), QString::fromLatin1(c.localita)},
-                 {QStringLiteral("LocCAP"), QString::fromLatin1(c.cap)},
-                 {QStringLiteral("LocProvincia"), QStringLiteral("GE")},
-                 {QStringLiteral("LocPrefisso"), QStringLiteral("010")}});
+            const QString errore =
+                testsupport::ScriveAltroProgramma(shared::avvio.PercorsoTabdog, QStringLiteral("LOCALITA"),
+                                                  {QString::fromLatin1(c.localita), QString::fromLatin1(c.cap)},
+                                                  {{QStringLiteral("LocLocalita"), QString::fromLatin1(c.localita)},
+                                                   {QStringLiteral("LocCAP"), QString::fromLatin1(c.cap)},
+                                                   {QStringLiteral("LocProvincia"), QStringLiteral("GE")},
+                                                   {QStringLiteral("LocPrefisso"), QStringLiteral("010")}});
             ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
         }
         const QVariantMap prima = Localita_(QString::fromLatin1(c.localita), QString::fromLatin1(c.cap));
