@@ -1417,12 +1417,8 @@ TEST_F(FinestraPrincipale, ANewEntrysFieldSelectionNeverWritesOverAnotherCopysEn
     g->clic(s->cmdRiquadri[0]);
     ASSERT_TRUE(SelezioneCampiAperta());
     RexTesta& w = FinestraTesta();
-    const QString errore = testsupport::ScriveAltroProgramma(
-        shared::avvio.PercorsoDogana, QStringLiteral("TabellaModelli"), {QStringLiteral("E"), QStringLiteral("PROVA2")},
-        {{QStringLiteral("DicImEx"), QStringLiteral("E")},
-         {QStringLiteral("DicCodice"), QStringLiteral("PROVA2")},
-         {QStringLiteral("DicNome"), QStringLiteral("DA COPIA B")},
-         {QStringLiteral("CmpTesta"), suoi}});
+    const QString errore = testsupport::AltraCopiaSalvaVoce(shared::avvio.PercorsoDogana, QStringLiteral("PROVA2"),
+                                                            QStringLiteral("DA COPIA B"), suoi);
     ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
 
     ft::click(w.cmdOK);

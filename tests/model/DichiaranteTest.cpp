@@ -165,12 +165,8 @@ TEST_F(Dichiarante, UnaVoceNuovaNonScriveSullaVoceDiUnAltro)
     EXPECT_FALSE(model::LeggiCampiModello(QStringLiteral("PROVA2")));
 
     const QString suoi = QStringLiteral("SSS") + QString(97, QLatin1Char('T'));
-    const QString errore = testsupport::ScriveAltroProgramma(
-        shared::avvio.PercorsoDogana, QStringLiteral("TabellaModelli"), {QStringLiteral("E"), QStringLiteral("PROVA2")},
-        {{QStringLiteral("DicImEx"), QStringLiteral("E")},
-         {QStringLiteral("DicCodice"), QStringLiteral("PROVA2")},
-         {QStringLiteral("DicNome"), QStringLiteral("DA COPIA B")},
-         {QStringLiteral("CmpTesta"), suoi}});
+    const QString errore = testsupport::AltraCopiaSalvaVoce(shared::avvio.PercorsoDogana, QStringLiteral("PROVA2"),
+                                                            QStringLiteral("DA COPIA B"), suoi);
     ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
     EXPECT_EQ(model::SalvaCampiModello(aperto.modello, QStringLiteral("PROVA2"), letti), shared::Variazione::Inserita);
     EXPECT_FALSE(letti.letti);
