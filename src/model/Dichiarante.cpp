@@ -145,9 +145,12 @@ shared::Variazione SalvaCampiModello(const Modello& m, const QString& codice, Ca
     rs->seek(QStringLiteral("="), QVariantList{shared::avvio.TipoImEx, RTrim(codice)});
     if (rs->noMatch())
         return letti.letti ? shared::Variazione::Cancellata : shared::Variazione::Nessuna;
+    // Nothing read: a new entry not stored yet, and the row under its code another copy's.
+    if (!letti.letti)
+        return shared::Variazione::Inserita;
     // In edit the row is read again under its lock: what another copy stored since it was read.
     rs->edit();
-    if (letti.letti && !(CampiDellaRiga(*rs) == letti)) {
+    if (!(CampiDellaRiga(*rs) == letti)) {
         rs->cancelUpdate();
         return shared::Variazione::Modificata;
     }

@@ -52,7 +52,7 @@ struct CampiModello {
     Testo<100> CmpTesta;
     Testo<100> CmpCorpo;
     Testo<100> CmpPiede;
-    bool letti = false; // false: nothing read (a new entry): a store checks nothing
+    bool letti = false; // false: nothing read (a new entry not stored yet): a store writes no row
 
     bool operator==(const CampiModello&) const = default;
 };
@@ -62,9 +62,10 @@ std::optional<CampiModello> LeggiCampiModello(const QString& codice);
 // Stores CmpTesta, CmpCorpo and CmpPiede in the entry (TipoImEx, `codice`), the entry the
 // field-selection windows show, in one transaction under the row's lock, only while the entry
 // still holds `letti`: otherwise nothing is written and what became of the entry comes back
-// (Modificata, Cancellata). Written, `letti` takes the strings stored. No entry with the code and
-// nothing read: nothing written, Nessuna. A refusal of the database (the row held by another
-// copy) goes to the caller as dao::Error.
+// (Modificata, Cancellata; Inserita when nothing was read and another copy stored an entry under
+// the code). Written, `letti` takes the strings stored. No entry with the code and nothing read:
+// nothing written, Nessuna (the entry panel stores them with the new entry). A refusal of the
+// database (the row held by another copy) goes to the caller as dao::Error.
 shared::Variazione SalvaCampiModello(const Modello& m, const QString& codice, CampiModello& letti);
 // Sets CartellaDocumenti (ending with "/") and creates its last level when missing; false when
 // the folder does not exist and cannot be created.

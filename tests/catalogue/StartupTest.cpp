@@ -1405,6 +1405,44 @@ TEST_F(FinestraPrincipale, TheLettersAnotherCopyStoredAreNeverWrittenBack)
     EXPECT_EQ(Valore(QStringLiteral("STANDARD"), QStringLiteral("CmpCorpo")).toString(), tutte);
 }
 
+// Two copies make the same new entry: this copy's field selection, opened on the entry not stored
+// yet, finds the other copy's row under the code and writes nothing over its letters; the
+// panel's CONFERMA is refused as a duplicate; the other's row keeps all it stored.
+TEST_F(FinestraPrincipale, ANewEntrysFieldSelectionNeverWritesOverAnotherCopysEntry)
+{
+    const QString suoi = QStringLiteral("SSS") + QString(97, QLatin1Char(' '));
+    ApriVoce(QStringLiteral("PROVA2"));
+    ASSERT_FALSE(s->cmdD[0].Visible()) << "a new entry";
+    Scrivi(1, QStringLiteral("DA COPIA A"));
+    g->clic(s->cmdRiquadri[0]);
+    ASSERT_TRUE(SelezioneCampiAperta());
+    RexTesta& w = FinestraTesta();
+    const QString errore = testsupport::AltraCopiaSalvaVoce(shared::avvio.PercorsoDogana, QStringLiteral("PROVA2"),
+                                                            QStringLiteral("DA COPIA B"), suoi);
+    ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
+
+    ft::click(w.cmdOK);
+    forms::DoEvents();
+    ASSERT_EQ(r.shown().size(), 1u);
+    const QStringList righe = r.last().text.split('\n');
+    EXPECT_EQ(righe.value(0), QStringLiteral("RECORD INSERITO DA UN ALTRO UTENTE"));
+    EXPECT_EQ(righe.value(1), QStringLiteral("CAMPI DEL MODELLO 'PROVA2'"));
+    EXPECT_EQ(Valore(QStringLiteral("PROVA2"), QStringLiteral("CmpTesta")).toString(), suoi);
+    // The window stays, on the letters the other copy stored.
+    EXPECT_TRUE(w.Loaded());
+    EXPECT_EQ(sceltaCampi.Bolla.modello.Dichiarante.CmpTesta.str(), suoi);
+    w.Unload();
+
+    r.clear();
+    g->clic(s->cmdD[1]);
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.last().title, QStringLiteral("SARVEL: ERRORE UPDATE"));
+    EXPECT_TRUE(r.last().text.contains(QStringLiteral("3022")));
+    EXPECT_EQ(s->PannelloAttivo, 2);
+    EXPECT_EQ(Valore(QStringLiteral("PROVA2"), QStringLiteral("DicNome")).toString(), QStringLiteral("DA COPIA B"));
+    EXPECT_EQ(Valore(QStringLiteral("PROVA2"), QStringLiteral("CmpTesta")).toString(), suoi);
+}
+
 TEST_F(FinestraPrincipale, AltRMovesAlongTheButtonsThatHaveItAndOpensNothing)
 {
     ApriVoce(QStringLiteral("AEREO"));

@@ -149,6 +149,38 @@ TEST_F(Codici, AChangeByAnotherCopyIsNeverWrittenOver)
     f.Unload();
 }
 
+// Two copies insert the same new code: the one confirming second writes nothing over the other's
+// row, says so and shows it.
+TEST_F(Codici, ANewCodeAnotherCopyStoredMeanwhileIsNeverWrittenOver)
+{
+    const auto prova = [this](auto& f, const char* tabella, const char* codice) {
+        SCOPED_TRACE(tabella);
+        risposte.clear();
+        Codice(f, QString::fromLatin1(codice), forms::vbYes);
+        ASSERT_TRUE(Visibili(f, true, false, true));
+        const QString errore = testsupport::ScriveAltroProgramma(
+            shared::avvio.PercorsoTabdog, QString::fromLatin1(tabella), {QString::fromLatin1(codice)},
+            {{QStringLiteral("CODICE"), QString::fromLatin1(codice)},
+             {QStringLiteral("Descrizione"), QStringLiteral("DA COPIA B")}});
+        ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
+        f.Btxt[1].setText(QStringLiteral("DA COPIA A"));
+        ft::click(f.Cmdv[1]);
+        forms::DoEvents();
+        ASSERT_EQ(risposte.shown().size(), 2u);
+        EXPECT_TESTO(risposte.last().text.split('\n').value(0), "RECORD INSERITO DA UN ALTRO UTENTE");
+        EXPECT_TESTO(DescrizioneDi(tabella, codice), "DA COPIA B");
+        EXPECT_TESTO(f.Btxt[1].Text(), "DA COPIA B");
+        EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+        f.Unload();
+    };
+    AggSicur sicurezza;
+    Apri(sicurezza, "SicCodUN");
+    prova(sicurezza, "SicCodUN", "9999");
+    AggUnLoCod luoghi;
+    Apri(luoghi);
+    prova(luoghi, "UNLOCODE", "ITZZZ");
+}
+
 // What is pasted becomes capitals as typing gives them, in both boxes and in the table.
 TEST_F(Codici, APastedCodeAndDescriptionBecomeCapitals)
 {

@@ -72,15 +72,17 @@ TEST_F(Dichiarante, SalvaCampiModelloCambiaSoloLaVoce)
     aperto.modello.Dichiarante.CmpTesta = QStringLiteral("S.C'T");
     aperto.modello.Dichiarante.CmpCorpo = QStringLiteral("C");
     aperto.modello.Dichiarante.CmpPiede = QStringLiteral("T");
-    model::CampiModello letti; // nothing read: nothing to check
-    EXPECT_EQ(model::SalvaCampiModello(aperto.modello, QStringLiteral("STANDARD"), letti), shared::Variazione::Nessuna);
-    EXPECT_TRUE(letti.letti);
-    EXPECT_EQ(letti.CmpTesta.str(), model::Adatta(QStringLiteral("S.C'T"), 100));
     auto cmp = [&](const char* imex, const char* codice) {
         return Colonna(QStringLiteral("TabellaModelli"), QStringLiteral("CmpTesta"),
                        QStringLiteral("DicImEx = ? AND DicCodice = ?"), {QLatin1String(imex), QLatin1String(codice)})
             .toString();
     };
+    std::optional<model::CampiModello> letti = model::LeggiCampiModello(QStringLiteral("STANDARD"));
+    ASSERT_TRUE(letti);
+    EXPECT_EQ(model::SalvaCampiModello(aperto.modello, QStringLiteral("STANDARD"), *letti),
+              shared::Variazione::Nessuna);
+    EXPECT_TRUE(letti->letti);
+    EXPECT_EQ(letti->CmpTesta.str(), model::Adatta(QStringLiteral("S.C'T"), 100));
     EXPECT_EQ(cmp("E", "STANDARD"), model::Adatta(QStringLiteral("S.C'T"), 100));
     EXPECT_EQ(cmp("I", "STANDARD"), QString(100, QLatin1Char('T')));
     EXPECT_EQ(cmp("E", "AEREO"), QString(100, QLatin1Char('T')));
@@ -149,6 +151,29 @@ TEST_F(Dichiarante, SalvaCampiModelloNonScriveSuQuelliDiUnAltro)
     EXPECT_EQ(model::SalvaCampiModello(aperto.modello, QStringLiteral("STANDARD"), *letti),
               shared::Variazione::Cancellata);
     EXPECT_FALSE(model::LeggiCampiModello(QStringLiteral("STANDARD")));
+}
+
+// A new entry not stored yet (nothing read): its letters are kept for the panel's CONFERMA and no
+// row is added; once another copy stores an entry under the code, that row is the other's.
+TEST_F(Dichiarante, UnaVoceNuovaNonScriveSullaVoceDiUnAltro)
+{
+    auto& d = aperto.modello.Dichiarante;
+    d.CmpTesta = QString(100, QLatin1Char(' '));
+    model::CampiModello letti;
+    EXPECT_EQ(model::SalvaCampiModello(aperto.modello, QStringLiteral("PROVA2"), letti), shared::Variazione::Nessuna);
+    EXPECT_FALSE(letti.letti);
+    EXPECT_FALSE(model::LeggiCampiModello(QStringLiteral("PROVA2")));
+
+    const QString suoi = QStringLiteral("SSS") + QString(97, QLatin1Char('T'));
+    const QString errore = testsupport::AltraCopiaSalvaVoce(shared::avvio.PercorsoDogana, QStringLiteral("PROVA2"),
+                                                            QStringLiteral("DA COPIA B"), suoi);
+    ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
+    EXPECT_EQ(model::SalvaCampiModello(aperto.modello, QStringLiteral("PROVA2"), letti), shared::Variazione::Inserita);
+    EXPECT_FALSE(letti.letti);
+    const auto ora = model::LeggiCampiModello(QStringLiteral("PROVA2"));
+    ASSERT_TRUE(ora);
+    EXPECT_EQ(ora->CmpTesta.str(), suoi);
+    EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
 }
 
 TEST_F(Dichiarante, CancellaFileGenerato)

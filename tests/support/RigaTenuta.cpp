@@ -144,6 +144,15 @@ QString ScriveAltroProgramma(const QString& percorso, const QString& tabella, co
     return QString();
 }
 
+QString AltraCopiaSalvaVoce(const QString& dogana, const QString& codice, const QString& nome, const QString& cmpTesta)
+{
+    return ScriveAltroProgramma(dogana, QStringLiteral("TabellaModelli"), {QStringLiteral("E"), codice},
+                                {{QStringLiteral("DicImEx"), QStringLiteral("E")},
+                                 {QStringLiteral("DicCodice"), codice},
+                                 {QStringLiteral("DicNome"), nome},
+                                 {QStringLiteral("CmpTesta"), cmpTesta}});
+}
+
 // The helper: the whole file held until the test lets it go, as the engine holds it for a writer
 // that has it whole: its pending, reserved and shared bytes locked for writing.
 SARVEL_FIGLIO(TieneDatabase)

@@ -40,6 +40,11 @@ private:
 QString ScriveAltroProgramma(const QString& percorso, const QString& tabella, const QVariantList& chiave,
                              const QVariantMap& campi, const QString& indice = QStringLiteral("primaria"));
 
+// Another copy of the program stores the export catalogue entry `codice` of the models database
+// `dogana`, with the description `nome` and the header's letters `cmpTesta`, as its entry panel
+// and field selection do. Empty when done, otherwise why not.
+QString AltraCopiaSalvaVoce(const QString& dogana, const QString& codice, const QString& nome, const QString& cmpTesta);
+
 // Another program of the suite that checks no column's width (tests/scripts/altro-programma.sh)
 // runs the SQL `istruzioni` on the database file `percorso`. Empty when done, otherwise why not.
 QString ScriveSenzaLarghezze(const QString& percorso, const QString& istruzioni);

@@ -5,6 +5,8 @@
 #include "tables/AggLocalita.h"
 #include "tables/Localita.h"
 
+#include "support/RigaTenuta.h"
+
 using namespace aiutoTabelle;
 using tables::AggLocalita;
 
@@ -155,6 +157,54 @@ TEST_F(Localita, PostcodeAndProvinceChecksAndTheRegionWritten)
     g.clic(f.Cmdv[0]);
     EXPECT_FALSE(f.Loaded());
     EXPECT_TESTO(tables::localita.ProvinciaLocalita, "");
+}
+
+// A locality and postcode whose row this window never read (a new locality another copy stored
+// meanwhile, or a postcode typed over the one shown) is not written over: told, and shown as
+// stored.
+TEST_F(Localita, ARowNeverReadUnderThePostcodeTypedIsNotWrittenOver)
+{
+    const struct {
+        const char* nome;
+        const char* localita;
+        int risposta; // to the insert question
+        const char* cap;
+        bool altraCopia; // the row stored by another copy after the window showed its own
+    } casi[] = {
+        {"a new locality", "NUOVA", forms::vbYes, "16100", true},
+        {"another postcode of the locality shown", "ROMA", 0, "00150", true},
+        {"a postcode stored before, never shown", "ROMA", 0, "00199", false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        AggLocalita f;
+        Apri(f);
+        risposte.clear();
+        Codice(f, QString::fromLatin1(c.localita), c.risposta);
+        const size_t domande = risposte.shown().size();
+        if (c.altraCopia) {
+            const QString errore =
+                testsupport::ScriveAltroProgramma(shared::avvio.PercorsoTabdog, QStringLiteral("LOCALITA"),
+                                                  {QString::fromLatin1(c.localita), QString::fromLatin1(c.cap)},
+                                                  {{QStringLiteral("LocLocalita"), QString::fromLatin1(c.localita)},
+                                                   {QStringLiteral("LocCAP"), QString::fromLatin1(c.cap)},
+                                                   {QStringLiteral("LocProvincia"), QStringLiteral("GE")},
+                                                   {QStringLiteral("LocPrefisso"), QStringLiteral("010")}});
+            ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
+        }
+        const QVariantMap prima = Localita_(QString::fromLatin1(c.localita), QString::fromLatin1(c.cap));
+        ASSERT_FALSE(prima.isEmpty());
+        f.Btxt[tables::cCap].setText(QString::fromLatin1(c.cap));
+        f.Btxt[tables::cProvincia].setText(QStringLiteral("MI"));
+        f.Btxt[tables::cPrefisso].setText(QStringLiteral("02"));
+        testsupport::Guida(f).clic(f.Cmdv[1]);
+        ASSERT_EQ(risposte.shown().size(), domande + 1);
+        EXPECT_TESTO(risposte.last().text.split('\n').value(0), "RECORD INSERITO DA UN ALTRO UTENTE");
+        EXPECT_EQ(Localita_(QString::fromLatin1(c.localita), QString::fromLatin1(c.cap)), prima);
+        EXPECT_TESTO(f.Btxt[tables::cPrefisso].Text(), prima.value("LocPrefisso").toString());
+        EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+        f.Unload();
+    }
 }
 
 TEST_F(Localita, RegionOutsideTheTwentyIsKeptUnlessPicked)

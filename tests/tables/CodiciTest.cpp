@@ -273,6 +273,8 @@ TEST_F(Codici, ChangeByAnotherProgramIsNeverWrittenOver)
     const Caso casi[] = {
         {"AggDogane", Crea<tables::AggDogane>(), false, "DOGANE", "primaria", "CODICE", "Descrizione", "076100", "IT9",
          "NON MEMORIZZO L'UFFICIO DOGANALE "},
+        {"AggUfCee", Crea<tables::AggUfCee>(), false, "UFFICICEE", "primaria", "CODICE", "Descrizione", "IT076100",
+         "IT999999", "NON MEMORIZZO L'UFFICIO CEE "},
         {"AggProv", Crea<tables::AggProv>(), false, "PROVINCIE", "primaria", "CODICE", "Descrizione", "GE", "ZQ",
          "NON MEMORIZZO "},
         {"AggColli", Crea<tables::AggColli>(), true, "TabellaTipoColli", "PrimaryKey", "TclCodice",

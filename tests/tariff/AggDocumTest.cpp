@@ -1,13 +1,14 @@
 // The certificates window: the rules of the five columns and the four flags stored, the short
 // description checked and its small letters kept, the F4 list by the whole code, the place asked
 // for kept for the run, the online consultation back to browse mode, a certificate another
-// program holds.
+// program holds, a new certificate or coded mention another copy stored meanwhile.
 #include "tables/Aiuto.h"
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"
 
 #include "tariff/ConsultazioneFinta.h"
 #include "tariff/AggDocum.h"
+#include "tariff/Menzioni.h"
 #include "tariff/CollegamentiTariffa.h"
 
 using namespace aiutoTabelle;
@@ -72,6 +73,39 @@ TEST_F(Certificati, ANewCertificateStoresItsRulesAndFlags)
     EXPECT_EQ(f.LeggiObbligo(2), 0);
     EXPECT_EQ(f.chkObbl[AggDocum::chkDeroga].Value(), forms::vbChecked);
     f.Unload();
+}
+
+// Two copies insert the same new certificate, or the same new coded mention: the one confirming
+// second writes nothing over the other's row, says so and shows it.
+TEST_F(Certificati, ANewCodeAnotherCopyStoredMeanwhileIsNeverWrittenOver)
+{
+    const auto prova = [this](shared::EditorRecord& f, const std::shared_ptr<dao::Database>& db,
+                              const QString& percorso, const QString& tabella, const QString& chiave,
+                              const QString& campo) {
+        SCOPED_TRACE(tabella.toStdString());
+        const QString codice = QStringLiteral("C65");
+        Apri(f);
+        risposte.clear();
+        Codice(f, codice, forms::vbYes);
+        const QString errore = testsupport::ScriveAltroProgramma(percorso, tabella, {codice},
+                                                                 {{chiave, codice}, {campo, QStringLiteral("DI B")}});
+        ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
+        f.Btxt[1].setText(QStringLiteral("DI A"));
+        testsupport::Guida(f).clic(f.Cmdv[1]);
+        ASSERT_EQ(risposte.shown().size(), 2u);
+        EXPECT_TESTO(risposte.last().text.split('\n').value(0), "RECORD INSERITO DA UN ALTRO UTENTE");
+        const QVariantMap riga =
+            Riga(db, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(tabella, chiave), {codice});
+        EXPECT_TESTO(riga.value(campo).toString().trimmed(), "DI B");
+        EXPECT_TESTO(f.Btxt[1].Text().trimmed(), "DI B");
+        f.Unload();
+    };
+    AggDocum certificati;
+    prova(certificati, shared::avvio.DbTabdog, shared::avvio.PercorsoTabdog, QStringLiteral("CERTIFICATI"),
+          QStringLiteral("CODICE"), QStringLiteral("DescRidotta"));
+    tariff::Menzioni menzioni;
+    prova(menzioni, shared::avvio.DbDogana, shared::avvio.PercorsoDogana, QStringLiteral("TabellaMenzioni"),
+          QStringLiteral("MenzCodice"), QStringLiteral("Menz31Descrizione1"));
 }
 
 TEST_F(Certificati, TheShortDescriptionIsCheckedAndKeepsSmallLetters)

@@ -308,6 +308,33 @@ TEST_F(RecordTaric, AChangeByAnotherCopyIsNeverWrittenOver)
     EXPECT_EQ(r["IVA"].toDouble(), 4.0);
 }
 
+// Two copies make the same new tariff code: the one confirming second writes nothing over the
+// other's row, says so and shows it.
+TEST_F(RecordTaric, ANewCodeAnotherCopyStoredMeanwhileIsNeverWrittenOver)
+{
+    Apri(QStringLiteral("1234567800"), [&](AggTaric& w, testsupport::Guida& g) {
+        EXPECT_EQ(w.Caption(), "INSERIMENTO TARIFFA DOGANALE");
+        g.lascia(w.Btxt[tariff::tDescrizione1], QStringLiteral("DA COPIA A"), forms::vbKeyDown);
+        const QString errore = testsupport::ScriveAltroProgramma(
+            shared::avvio.PercorsoTabdog, QStringLiteral("TARIC"), {QStringLiteral("1234567800")},
+            {{QStringLiteral("CODICE"), QStringLiteral("1234567800")},
+             {QStringLiteral("Descrizione"), QStringLiteral("DA COPIA B")},
+             {QStringLiteral("IVA"), 4.0}});
+        ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
+        g.clic(w.Cmdv[tariff::atAccetta]);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text.split('\n').value(0), "RECORD INSERITO DA UN ALTRO UTENTE");
+        ASSERT_TRUE(w.Loaded());
+        EXPECT_EQ(w.Btxt[tariff::tDescrizione1].Text().trimmed(), "DA COPIA B");
+        EXPECT_EQ(w.Btxt[tariff::tIva].Text().trimmed(), "4");
+        w.Unload();
+    });
+    const QVariantMap r = Riga(QStringLiteral("1234567800"));
+    EXPECT_EQ(r["Descrizione"].toString(), "DA COPIA B");
+    EXPECT_EQ(r["IVA"].toDouble(), 4.0);
+    EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+}
+
 // A tariff table that cannot be read is its message, never a tariff taken for new: ACCETTA writes
 // nothing and the window stays.
 TEST_F(RecordTaric, ATableThatCannotBeReadIsAMessageAndNothingIsWritten)

@@ -99,12 +99,12 @@ bool CopiaScaglioniGenerici(int tipo)
     if (tipo < 1 || tipo > 4)
         return false;
     auto db = Dogana();
-    auto esistenti = db->openSnapshot(QStringLiteral("SELECT NlTipo FROM ScaglioniNolo WHERE NlTipo = ?"), {tipo});
-    if (esistenti->recordCount() > 0)
-        return false;
+    // One statement, under the file's write lock from its start: two copies opening the same empty
+    // kind at once copy it once.
     db->execute(QStringLiteral("INSERT INTO ScaglioniNolo ( NlTipo, NlPeso, NlImporto ) SELECT ?, NlPeso, NlImporto "
-                               "FROM ScaglioniNolo WHERE NlTipo = 0 ORDER BY rowid"),
-                {tipo});
+                               "FROM ScaglioniNolo WHERE NlTipo = 0 AND NOT EXISTS ( SELECT 1 FROM ScaglioniNolo "
+                               "WHERE NlTipo = ? ) ORDER BY rowid"),
+                {tipo, tipo});
     return db->recordsAffected() > 0;
 }
 

@@ -60,12 +60,12 @@ void RigaMostrata::Dimentica()
 Variazione RigaMostrata::Confronto(const QVariantList& chiave, bool trovata,
                                    const std::function<QVariant(const QString& campo)>& valore) const
 {
-    if (stato_ == Stato::Nulla || chiave.size() != chiave_.size())
-        return Variazione::Nessuna;
-    for (int i = 0; i < chiave.size(); ++i)
-        if (!StessaChiave(chiave[i], chiave_[i]))
-            return Variazione::Nessuna;
-    if (stato_ == Stato::Assente)
+    bool stessa = stato_ == Stato::Letta && chiave.size() == chiave_.size();
+    for (int i = 0; stessa && i < chiave.size(); ++i)
+        stessa = StessaChiave(chiave[i], chiave_[i]);
+    // Under a key whose row was never read here (a new key, nothing shown, a key box changed) a
+    // row found is another user's: only a row of its own is added.
+    if (!stessa)
         return trovata ? Variazione::Inserita : Variazione::Nessuna;
     if (!trovata)
         return Variazione::Cancellata;

@@ -31,7 +31,7 @@ private:
 enum class Variazione {
     Nessuna,    // still as shown
     Modificata, // changed by another user
-    Inserita,   // shown as a new key, and added meanwhile by another user
+    Inserita,   // found under a key whose row was never read here: added by another user
     Cancellata, // deleted meanwhile by another user
 };
 
@@ -43,12 +43,12 @@ public:
     void Letta(const QVariantList& chiave, const RigaTabella& riga);
     // `chiave` offered as a new key: no row had it.
     void Assente(const QVariantList& chiave);
-    // Nothing shown: a write checks nothing.
+    // Nothing shown: a write adds a row of its own only.
     void Dimentica();
     // What became of the row a write of `chiave` meets: `rs`, a recordset of the table access,
     // stands on it when `trovata` (put in edit first, so that its values are read again under the
-    // record lock). A key other than the one shown (a key box changed in change mode) is not a
-    // row the window showed: Nessuna.
+    // record lock). Under a key other than the one read (a new key, nothing shown, a key box
+    // changed in change mode) a row found is not one the window showed: Inserita; none, Nessuna.
     template <class Recordset>
     Variazione Confronta(const QVariantList& chiave, Recordset& rs, bool trovata) const
     {

@@ -138,6 +138,42 @@ TEST_F(Scaglioni, ARowAnotherUserChangedIsNotWrittenOver)
     EXPECT_EQ(RigheNolo(3), (std::vector<RigaNolo>{{3, 100, 50}}));
 }
 
+// Two copies open the same empty kind at once: the other copy has copied the generic brackets
+// into it, its write not ended yet, and this copy's copy waits for it: the kind is copied once.
+TEST_F(Scaglioni, AnEmptyKindOpenedByTwoCopiesAtOnceIsCopiedOnce)
+{
+    Scaglione(0, 100, 50);
+    Scaglione(0, 500, 120);
+    dao::Workspace altro;
+    auto db = altro.openDatabase(shared::avvio.DbDogana->path());
+    auto scrittura = std::make_unique<dao::Transaction>(altro);
+    db->execute("INSERT INTO ScaglioniNolo (NlTipo, NlPeso, NlImporto) SELECT 3, NlPeso, NlImporto FROM "
+                "ScaglioniNolo WHERE NlTipo = 0");
+    QString rifiuto;
+    bool chiusa = false;
+    const dao::WaitNotice prima = dao::setPauseNotice([&] {
+        if (chiusa)
+            return;
+        chiusa = true;
+        try {
+            scrittura->commit();
+        } catch (const dao::Error& e) {
+            rifiuto = e.description();
+        }
+    });
+    bool copiata = true;
+    try {
+        copiata = CopiaScaglioniGenerici(3);
+    } catch (const dao::Error& e) {
+        ADD_FAILURE() << e.description().toStdString();
+    }
+    dao::setPauseNotice(prima);
+    EXPECT_TRUE(chiusa) << "the copy did not wait for the other copy's write";
+    EXPECT_TRUE(rifiuto.isEmpty()) << rifiuto.toStdString();
+    EXPECT_FALSE(copiata);
+    EXPECT_EQ(RigheNolo(3), (std::vector<RigaNolo>{{3, 100, 50}, {3, 500, 120}}));
+}
+
 TEST_F(Scaglioni, BracketsOfAModelsDatabaseNeverOpenedAreAnError)
 {
     const auto dogana = shared::avvio.DbDogana;

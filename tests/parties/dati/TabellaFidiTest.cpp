@@ -161,12 +161,15 @@ TEST_F(TabellaConti, ARefusedWriteLeavesNoRowInEditAndNothingStored)
                                     ".rifiuta_ins BEFORE INSERT ON TabellaFidi WHEN NEW.Descrizione = 'RIFIUTA' "
                                     "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
     shared::TabellaDati rs = ApriTabellaFidi();
-    const shared::RigaMostrata nessuna; // nothing shown: the write checks nothing
+    shared::RigaTabella riga;
+    ASSERT_TRUE(CercaRecordFido(*rs, "F1", &riga));
+    shared::RigaMostrata letta; // F1 as read, F2 a new account
+    letta.Letta({"F1"}, riga);
     for (const char* codice : {"F1", "F2"}) {
         RecordFido f;
         f.Codice = codice;
         f.Descrizione = "RIFIUTA";
-        EXPECT_THROW(ScriviFido(*rs, f, nessuna), dao::Error) << codice;
+        EXPECT_THROW(ScriviFido(*rs, f, letta), dao::Error) << codice;
         EXPECT_EQ(rs->editMode(), dao::EditMode::None) << codice;
     }
     EXPECT_EQ(campo("F1", "Descrizione"), "PRIMA");
@@ -175,7 +178,7 @@ TEST_F(TabellaConti, ARefusedWriteLeavesNoRowInEditAndNothingStored)
     RecordFido f;
     f.Codice = "F1";
     f.Descrizione = "DOPO";
-    EXPECT_EQ(ScriviFido(*rs, f, nessuna), shared::Variazione::Nessuna);
+    EXPECT_EQ(ScriviFido(*rs, f, letta), shared::Variazione::Nessuna);
     EXPECT_EQ(campo("F1", "Descrizione"), "DOPO");
     ChiudiTabellaFidi(rs);
     EXPECT_FALSE(rs);
@@ -203,6 +206,47 @@ TEST_F(TabellaConti, AnAccountChangedOrAddedSinceShownIsNotWritten)
     EXPECT_EQ(rs->editMode(), dao::EditMode::None);
     EXPECT_EQ(campo("F1", "Descrizione"), "ALTRO");
     EXPECT_EQ(campo("F2", "Descrizione"), "ALTRO");
+}
+
+// A write goes over a stored account only under the key whose row was read: nothing shown, a new
+// key offered, or a key other than the one read finds another's row (refused, untouched) or none
+// (the account added).
+TEST_F(TabellaConti, ARowNeverReadUnderItsKeyIsNotWritten)
+{
+    conto({"F1", "LETTO"});
+    conto({"F2", "ALTRUI"});
+    shared::TabellaDati rs = ApriTabellaFidi();
+    shared::RigaTabella riga;
+    ASSERT_TRUE(CercaRecordFido(*rs, "F1", &riga));
+    shared::RigaMostrata nulla, letta, nuova;
+    letta.Letta({"F1"}, riga);
+    nuova.Assente({"F2"});
+    const struct {
+        const char* nome;
+        const shared::RigaMostrata& mostrata;
+        const char* codice;
+        shared::Variazione attesa;
+    } casi[] = {
+        {"nothing shown, a stored account", nulla, "F2", shared::Variazione::Inserita},
+        {"a new key, stored meanwhile", nuova, "F2", shared::Variazione::Inserita},
+        {"a key other than the one read", letta, "F2", shared::Variazione::Inserita},
+        {"the key read", letta, "F1", shared::Variazione::Nessuna},
+        {"a key other than the one read, free", letta, "F3", shared::Variazione::Nessuna},
+        {"nothing shown, a free key", nulla, "F4", shared::Variazione::Nessuna},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RecordFido f;
+        f.Codice = c.codice;
+        f.Descrizione = "MIO";
+        EXPECT_EQ(ScriviFido(*rs, f, c.mostrata), c.attesa);
+        EXPECT_EQ(rs->editMode(), dao::EditMode::None);
+    }
+    EXPECT_EQ(campo("F2", "Descrizione"), "ALTRUI");
+    EXPECT_EQ(campo("F1", "Descrizione"), "MIO");
+    EXPECT_EQ(campo("F3", "Descrizione"), "MIO");
+    EXPECT_EQ(campo("F4", "Descrizione"), "MIO");
+    EXPECT_EQ(contiSalvati(), 4);
 }
 
 TEST_F(TabellaConti, TableOfADatabaseNeverOpened)
