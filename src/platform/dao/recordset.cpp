@@ -1297,7 +1297,7 @@ std::unique_ptr<Recordset> Database::openSnapshot(const QString& sql, const QVar
     d.touch();
 
     sqlite3_stmt* st = ws.prepare(sql);
-    refuseWrite(st);
+    refuseWrite(ws, st);
     // Describing the columns prepares statements of its own: this one stays in the cache.
     WorkspaceState::Pin pin(ws, st);
     const int expected = sqlite3_bind_parameter_count(st);
