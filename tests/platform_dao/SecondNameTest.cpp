@@ -299,16 +299,6 @@ void afterTheBirthOf(const QString& file)
     }
 }
 
-QString describedError(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const dao::Error& e) {
-        return QString::number(e.number()) + ' ' + e.description();
-    }
-    return QString();
-}
-
 } // namespace
 
 // The files SQLite writes beside a data file (its log and index in WAL mode, its journal) with

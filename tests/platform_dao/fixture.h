@@ -37,6 +37,17 @@ inline void expectError(int number, const std::function<void()>& f, const char* 
     }
 }
 
+// The number and description of the dao::Error `f` raises ("3051 Impossibile ..."), empty when none.
+inline QString describedError(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const dao::Error& e) {
+        return QString::number(e.number()) + ' ' + e.description();
+    }
+    return QString();
+}
+
 class DaoTest : public ::testing::Test {
 protected:
     void SetUp() override

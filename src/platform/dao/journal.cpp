@@ -122,8 +122,8 @@ int openJudged(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int fla
 {
     sqlite3_vfs* real = realVfs(vfs);
     const int rc = real->xOpen(real, name, f, flags, outFlags);
-    const bool hot = (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_READWRITE) &&
-                     !(flags & SQLITE_OPEN_CREATE);
+    const bool hot =
+        (flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_READWRITE) && !(flags & SQLITE_OPEN_CREATE);
     if (rc != SQLITE_OK || !name || !hot)
         return rc;
     const auto through = [](sqlite3_file* file) {
@@ -149,7 +149,10 @@ int openJudged(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int fla
 
 // The rest as SQLite's own.
 int vfsDelete(sqlite3_vfs* v, const char* n, int sync) { return realVfs(v)->xDelete(realVfs(v), n, sync); }
-int vfsAccess(sqlite3_vfs* v, const char* n, int flags, int* out) { return realVfs(v)->xAccess(realVfs(v), n, flags, out); }
+int vfsAccess(sqlite3_vfs* v, const char* n, int flags, int* out)
+{
+    return realVfs(v)->xAccess(realVfs(v), n, flags, out);
+}
 int vfsFullPathname(sqlite3_vfs* v, const char* n, int size, char* out)
 {
     return realVfs(v)->xFullPathname(realVfs(v), n, size, out);
@@ -172,7 +175,7 @@ const char* journalCheckingVfs()
     static std::once_flag once;
     std::call_once(once, [] {
         sqlite3_vfs* real = sqlite3_vfs_find(nullptr);
-        static sqlite3_vfs vfs {};
+        static sqlite3_vfs vfs{};
         vfs.iVersion = 2;
         vfs.szOsFile = real->szOsFile;
         vfs.mxPathname = real->mxPathname;

@@ -1221,21 +1221,14 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
             rc = sqlite3_step(st);
         }
         sqlite3_finalize(st);
-        if (rc != SQLITE_DONE && rc != SQLITE_OK)
-            raiseSqlite(ws.db, rc);
-        // Every commit reaches the disk before it is reported done. A page cache of up to 32 MB
-        // keeps a code table of 100,000 rows in memory across full scans of it.
-        const QByteArray sync =
-            QStringLiteral("PRAGMA %1.synchronous=FULL; PRAGMA %1.cache_size=-32768").arg(quoteId(alias)).toUtf8();
-        sqlite3_exec(ws.db, sync.constData(), nullptr, nullptr, nullptr);
-        // Read the schema now, so a damaged file fails here and not at the first table.
-        const QByteArray probe = QStringLiteral("SELECT count(*) FROM %1.sqlite_schema").arg(quoteId(alias)).toUtf8();
-        rc = sqlite3_exec(ws.db, probe.constData(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            const int number = jetNumberOf(ws.db, rc);
+        // Attaching reads the schema, playing back a hot journal or refusing to; reading it
+        // again finds a damaged file here and not at the first table.
+        const auto refused = [&](int code, bool attached) {
+            const int number = jetNumberOf(ws.db, code);
             const bool toUndo = sqlite3_extended_errcode(ws.db) == SQLITE_READONLY_ROLLBACK;
             const QString foreign = takeRefusedJournal();
-            ws.detach(alias);
+            if (attached)
+                ws.detach(alias);
             const QString journal = canonical + QStringLiteral("-journal");
             if (!foreign.isEmpty())
                 refuseForeignJournal(QStringLiteral("Impossibile scrivere nel file di database '%1'").arg(path),
@@ -1251,8 +1244,19 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
                 raise(errDamaged, damagedFileText(path));
             if (number == errNotRecognised)
                 raise(errNotRecognised, QStringLiteral("Formato di database '%1' non riconosciuto.").arg(path));
-            raiseSqlite(ws.db, rc);
-        }
+            raiseSqlite(ws.db, code);
+        };
+        if (rc != SQLITE_DONE && rc != SQLITE_OK)
+            refused(rc, false);
+        // Every commit reaches the disk before it is reported done. A page cache of up to 32 MB
+        // keeps a code table of 100,000 rows in memory across full scans of it.
+        const QByteArray sync =
+            QStringLiteral("PRAGMA %1.synchronous=FULL; PRAGMA %1.cache_size=-32768").arg(quoteId(alias)).toUtf8();
+        sqlite3_exec(ws.db, sync.constData(), nullptr, nullptr, nullptr);
+        const QByteArray probe = QStringLiteral("SELECT count(*) FROM %1.sqlite_schema").arg(quoteId(alias)).toUtf8();
+        rc = sqlite3_exec(ws.db, probe.constData(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            refused(rc, true);
         // A write-ahead log keeps a commit over two files from being all-or-nothing: the file
         // goes back to a rollback journal, or is refused.
         QString mode;
