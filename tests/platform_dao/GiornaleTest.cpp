@@ -91,8 +91,8 @@ void changeArticle(const QString& file, const QString& descr)
 bool changeAndDie(const QString& file, const char* morte, const QString& sql)
 {
     auto figlio = testsupport::AvviaFiglio("CambiaEMuore", {{"FILE", file}, {"MORTE", morte}, {"SQL", sql}});
-    const bool ended = figlio->waitForFinished(60000) && figlio->exitStatus() == QProcess::NormalExit &&
-                       figlio->exitCode() == 0;
+    const bool ended =
+        figlio->waitForFinished(60000) && figlio->exitStatus() == QProcess::NormalExit && figlio->exitCode() == 0;
     if (!ended)
         ADD_FAILURE() << figlio->readAllStandardError().toStdString();
     return ended && QFileInfo::exists(file + "-journal");
@@ -107,9 +107,8 @@ void companyFolder(const QString& dir)
     ASSERT_TRUE(QDir().mkpath(dir));
     const QString file = dir + "/dogana.mdb";
     dao::createDatabase(file, QString::fromLatin1(kSchema));
-    dao::Workspace()
-        .openDatabase(file)
-        ->execute("INSERT INTO Articoli (BolBaseRif, Bol32Articolo, Descr) VALUES (1, 1, 'STATO D')");
+    dao::Workspace().openDatabase(file)->execute(
+        "INSERT INTO Articoli (BolBaseRif, Bol32Articolo, Descr) VALUES (1, 1, 'STATO D')");
     ASSERT_TRUE(QFile::copy(file, dir + "/copia.mdb"));
     changeArticle(file, "STATO B");
 }
@@ -130,7 +129,8 @@ protected:
         } ways[] = {
             {"rm and cp", [](const QString& f, const QString& c) { return QFile::remove(f) && QFile::copy(c, f); }},
             {"cp over the file", [](const QString& f, const QString& c) { return writeOver(f, bytesOf(c)); }},
-            {"mv of the older copy", [](const QString& f, const QString& c) { return ::rename(qPrintable(c), qPrintable(f)) == 0; }},
+            {"mv of the older copy",
+             [](const QString& f, const QString& c) { return ::rename(qPrintable(c), qPrintable(f)) == 0; }},
         };
         int n = 0;
         for (const auto& w : ways) {
@@ -168,8 +168,7 @@ protected:
         } cuts[] = {
             {"killed at the journal's deletion", "cancella", kToStatoC},
             // The pages that no longer fit in the cache are written in the file before the commit.
-            {"killed in a change larger than its cache",
-             "prima",
+            {"killed in a change larger than its cache", "prima",
              "PRAGMA cache_size = 10; BEGIN; " + kToStatoC +
                  "; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                  "INSERT INTO Articoli (BolBaseRif, Bol32Articolo, Descr) SELECT 2 + i, 1, 'NUOVO' FROM n"},
@@ -188,12 +187,14 @@ protected:
             EXPECT_TRUE(e.startsWith(QString::number(dao::errCannotOpen) + ' ')) << e.toStdString();
             EXPECT_TRUE(e.contains("'" + journal + "'")) << e.toStdString();
             EXPECT_TRUE(e.contains("si annulla aprendo il file per scriverlo")) << e.toStdString();
-            EXPECT_NO_THROW(dao::Workspace().openDatabase(file)) << describedError([&] { dao::Workspace().openDatabase(file); }).toStdString();
+            EXPECT_NO_THROW(dao::Workspace().openDatabase(file))
+                << describedError([&] { dao::Workspace().openDatabase(file); }).toStdString();
             EXPECT_FALSE(QFileInfo::exists(journal));
             EXPECT_EQ(articleOf(file), "STATO B");
             EXPECT_EQ(QFileInfo(file).size(), size);
-            EXPECT_EQ(dao::Workspace().openDatabase(file, true)->openSnapshot("PRAGMA integrity_check")->field(0).text(),
-                      "ok");
+            EXPECT_EQ(
+                dao::Workspace().openDatabase(file, true)->openSnapshot("PRAGMA integrity_check")->field(0).text(),
+                "ok");
         }
     }
 

@@ -482,7 +482,9 @@ public:
 
     // Statement cache, keyed by SQL text. Past its size the least recently used statements go,
     // never one being stepped or pinned (handed out and still to be used).
-    sqlite3_stmt* prepare(const QString& sql);
+    // `reading`: for a reader, which a statement changing the connection is refused (3027) before
+    // SQLite has prepared it (a PRAGMA takes effect as it is prepared).
+    sqlite3_stmt* prepare(const QString& sql, bool reading = false);
     std::vector<sqlite3_stmt*> pinned;
     struct Pin {
         WorkspaceState& ws;
@@ -524,6 +526,7 @@ public:
         // It begins or ends a transaction, sets a savepoint, attaches or detaches a file, or sets
         // a PRAGMA: SQLite counts such a statement as reading.
         bool changesConnection = false;
+        bool reading = false; // prepared for a reader
     };
     StatementInfo& statementInfo(sqlite3_stmt* st);
     // Whether a statement of the cache only reads, and leaves the connection as it was.

@@ -390,7 +390,7 @@ int Database::readRows(const QString& sql, const QVariantList& params, const std
     DatabaseState& d = live(s_);
     WorkspaceState& ws = d.workspace();
     d.touch();
-    sqlite3_stmt* st = ws.prepare(sql);
+    sqlite3_stmt* st = ws.prepare(sql, true);
     refuseWrite(ws, st);
     // The same text read again from inside a row of its own read: a statement of its own.
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> own(nullptr, sqlite3_finalize);

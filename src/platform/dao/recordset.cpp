@@ -1296,7 +1296,7 @@ std::unique_ptr<Recordset> Database::openSnapshot(const QString& sql, const QVar
     r->name = sql;
     d.touch();
 
-    sqlite3_stmt* st = ws.prepare(sql);
+    sqlite3_stmt* st = ws.prepare(sql, true);
     refuseWrite(ws, st);
     // Describing the columns prepares statements of its own: this one stays in the cache.
     WorkspaceState::Pin pin(ws, st);

@@ -167,7 +167,7 @@ bool pragmaThatTells(const char* name)
 }
 
 // Notes, while a statement is prepared, the columns an UPDATE assigns and whether it changes the
-// connection.
+// connection; for a reader, one that changes it is not prepared.
 int authorize(void* ctx, int action, const char* table, const char* column, const char* schema, const char*)
 {
     auto* ws = static_cast<WorkspaceState*>(ctx);
@@ -188,7 +188,7 @@ int authorize(void* ctx, int action, const char* table, const char* column, cons
         break;
     default: break;
     }
-    return SQLITE_OK;
+    return ws->preparing->reading && ws->preparing->changesConnection ? SQLITE_DENY : SQLITE_OK;
 }
 
 void preupdateHook(void* ctx, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64 key1,
@@ -607,7 +607,7 @@ WorkspaceState::~WorkspaceState()
     liveSerials().erase(serial);
 }
 
-sqlite3_stmt* WorkspaceState::prepare(const QString& sql)
+sqlite3_stmt* WorkspaceState::prepare(const QString& sql, bool reading)
 {
     Recent& recent = recent_[size_t((quint64(quintptr(sql.constData())) * 0x9E3779B97F4A7C15ull) >> 56)];
     if (recent.epoch == epoch_ && recent.text.constData() == sql.constData() && recent.text.size() == sql.size())
@@ -624,11 +624,14 @@ sqlite3_stmt* WorkspaceState::prepare(const QString& sql)
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
     StatementInfo info;
+    info.reading = reading;
     preparing = &info;
     const int rc = sqlite3_prepare_v3(db, key.constData(), int(key.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
     preparing = nullptr;
     if (rc != SQLITE_OK) {
         sqlite3_finalize(st);
+        if (reading && info.changesConnection)
+            raise(errReadOnly);
         raiseSqlite(db, rc);
     }
     if (!st)
