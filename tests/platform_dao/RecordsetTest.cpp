@@ -647,6 +647,26 @@ TEST_F(DaoTest, WalFileGoesBackToARollbackJournalOrIsRefused)
     EXPECT_EQ(count("Clienti"), 1);
 }
 
+// A file left in write-ahead-log mode opened for reading cannot be switched back: refused, saying
+// that it is to be opened once by a program that may write it.
+TEST_F(DaoTest, WalFileOpenedForReadingIsRefusedSayingHowToMendIt)
+{
+    db.reset();
+    dao::resetDefaultWorkspace();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    const QString e = describedError([&] { dao::Workspace().openDatabase(path, true); });
+    EXPECT_TRUE(e.startsWith(QString::number(dao::errReadOnly) + ' ')) << e.toStdString();
+    EXPECT_TRUE(e.contains("'" + path + "'")) << e.toStdString();
+    EXPECT_TRUE(e.contains("modalità WAL")) << e.toStdString();
+    EXPECT_TRUE(e.contains("da un programma che possa scriverlo")) << e.toStdString();
+    db = dao::defaultWorkspace().openDatabase(path);
+    EXPECT_NO_THROW(db->execute("INSERT INTO Clienti (CliCodice) VALUES ('W')"));
+    EXPECT_NO_THROW(dao::Workspace().openDatabase(path, true));
+}
+
 // LIKE compares as the text collation: case and accents folded, trailing blanks ignored; "%" and
 // "_" escaped with ESCAPE are literal.
 struct LikeCase {
