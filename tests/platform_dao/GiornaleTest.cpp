@@ -212,6 +212,27 @@ TEST_F(Giornale, CopyPutInTheFilesPlaceOnAFatIsNotRolledBack)
     copiaAlPostoDelFile(fat.path());
 }
 
+// The journal of a change cut off given a second name: refused, told to give the journal one name
+// again by copying it; done so, it is played back.
+TEST_F(Giornale, JournalOfTwoNamesIsGivenOneByACopyAndPlayedBack)
+{
+    companyFolder(tmp.path());
+    const QString file = tmp.file("dogana.mdb"), journal = file + "-journal";
+    ASSERT_TRUE(changeAndDie(file, "cancella", kToStatoC));
+    ASSERT_EQ(::link(qPrintable(journal), qPrintable(tmp.file("altro-nome"))), 0);
+    const QString e = describedError([&] { dao::Workspace().openDatabase(file); });
+    EXPECT_TRUE(e.startsWith(QString::number(dao::errCannotOpen) + ' ')) << e.toStdString();
+    EXPECT_TRUE(e.contains("copiare '" + journal +
+                           "' con un altro nome, cancellarlo e dare alla copia il nome "
+                           "'dogana.mdb-journal'"))
+        << e.toStdString();
+    ASSERT_TRUE(QFile::copy(journal, journal + ".copia"));
+    ASSERT_TRUE(QFile::remove(journal));
+    ASSERT_TRUE(QFile::rename(journal + ".copia", journal));
+    EXPECT_NO_THROW(dao::Workspace().openDatabase(file));
+    EXPECT_EQ(articleOf(file), "STATO B");
+}
+
 TEST_F(Giornale, ChangeCutOffIsRolledBack) { modificaInterrotta(tmp.path(), true); }
 
 TEST_F(Giornale, ChangeCutOffOnAFatIsRolledBack)
