@@ -139,18 +139,8 @@ protected:
             companyFolder(dir);
             const QString file = dir + "/dogana.mdb", journal = file + "-journal", copy = dir + "/copia.mdb";
             ASSERT_TRUE(changeAndDie(file, "cancella", kToStatoC));
-            const QByteArray copyBytes = bytesOf(copy);
             ASSERT_TRUE(w.put(file, copy));
-            const QByteArray journalBytes = bytesOf(journal);
-            for (const bool readOnly : {false, true}) {
-                SCOPED_TRACE(readOnly ? "to read it" : "to write it");
-                const QString e = describedError([&] { dao::Workspace().openDatabase(file, readOnly); });
-                EXPECT_TRUE(e.startsWith(QString::number(dao::errCannotOpen) + ' ')) << e.toStdString();
-                EXPECT_TRUE(e.contains("'" + journal + "'")) << e.toStdString();
-                EXPECT_TRUE(e.contains("copiato o sostituito")) << e.toStdString();
-                EXPECT_EQ(bytesOf(file), copyBytes);
-                EXPECT_EQ(bytesOf(journal), journalBytes);
-            }
+            expectForeignJournalRefused(file);
             EXPECT_TRUE(QFile::rename(journal, dir + "/giornale-messo-da-parte"));
             EXPECT_EQ(articleOf(file), "STATO D");
         }

@@ -373,18 +373,7 @@ TEST_F(SecondName, JournalOlderThanItsFileIsRefusedNotPlayedBack)
     ASSERT_TRUE(QFile::copy(copy, copy + ".nuovo"));
     ASSERT_TRUE(QFile::remove(copy));
     ASSERT_TRUE(QFile::rename(copy + ".nuovo", copy));
-    const QByteArray journal = contenuto(copy + "-journal"), file = contenuto(copy);
-    ASSERT_FALSE(journal.isEmpty());
-
-    for (const bool readOnly : {false, true}) {
-        SCOPED_TRACE(readOnly ? "to read it" : "to write it");
-        const QString error = describedError([&] { dao::Workspace().openDatabase(copy, readOnly); });
-        EXPECT_TRUE(error.startsWith(QString::number(dao::errCannotOpen) + ' ')) << error.toStdString();
-        EXPECT_TRUE(error.contains("'" + copy + "-journal'")) << error.toStdString();
-        EXPECT_TRUE(error.contains("copiato")) << error.toStdString();
-        EXPECT_EQ(contenuto(copy + "-journal"), journal);
-        EXPECT_EQ(contenuto(copy), file);
-    }
+    expectForeignJournalRefused(copy);
     ASSERT_TRUE(QFile::rename(copy + "-journal", folder() + "/giornale-vecchio"));
     const auto saved = [&copy] {
         return dao::Workspace()
