@@ -223,6 +223,27 @@ TEST_F(Giornale, JournalOfTwoNamesIsGivenOneByACopyAndPlayedBack)
     EXPECT_EQ(articleOf(file), "STATO B");
 }
 
+// A workspace that has the file open meets the journal at its next read: a copy written over the
+// file meanwhile is refused as well, naming the journal, and the journal is kept.
+TEST_F(Giornale, CopyPutInPlaceWhileTheFileIsOpenIsNotRolledBack)
+{
+    companyFolder(tmp.path());
+    const QString file = tmp.file("dogana.mdb"), journal = file + "-journal";
+    dao::Workspace ws;
+    auto d = ws.openDatabase(file);
+    const QString read = "SELECT Descr FROM Articoli WHERE BolBaseRif = 1";
+    ASSERT_EQ(d->openSnapshot(read)->field(0).text(), "STATO B");
+    ASSERT_TRUE(changeAndDie(file, "cancella", kToStatoC));
+    const QByteArray copy = bytesOf(tmp.file("copia.mdb"));
+    ASSERT_TRUE(writeOver(file, copy));
+    const QByteArray journalBytes = bytesOf(journal);
+    const QString e = describedError([&] { d->openSnapshot(read); });
+    EXPECT_TRUE(e.startsWith(QString::number(dao::errCannotOpen) + ' ')) << e.toStdString();
+    EXPECT_TRUE(e.contains("'" + journal + "'")) << e.toStdString();
+    EXPECT_EQ(bytesOf(file), copy);
+    EXPECT_EQ(bytesOf(journal), journalBytes);
+}
+
 TEST_F(Giornale, ChangeCutOffIsRolledBack) { modificaInterrotta(tmp.path(), true); }
 
 TEST_F(Giornale, ChangeCutOffOnAFatIsRolledBack)
