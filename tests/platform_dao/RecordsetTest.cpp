@@ -463,6 +463,68 @@ TEST_F(DaoTest, ReadsRefuseAStatementThatWrites)
     EXPECT_GT(db->readRows("PRAGMA table_info(Articoli)", {}, tutte), 0);
 }
 
+// A reader takes one statement that only reads, after empty statements and comments: one that
+// changes the connection (a transaction, a savepoint, an attachment, a PRAGMA that sets) is refused
+// with 3027, text after the statement with 3142; the writes after them are stored and seen by
+// another program at once.
+TEST_F(DaoTest, ReadsTakeOneStatementThatOnlyReads)
+{
+    const struct {
+        const char* sql;
+        int refused; // 0: read
+    } cases[] = {
+        {";BEGIN", dao::errReadOnly},
+        {"/* primo */ ; ;\n-- secondo\nBEGIN IMMEDIATE", dao::errReadOnly},
+        {";SAVEPOINT a", dao::errReadOnly},
+        {"PRAGMA query_only=1", dao::errReadOnly},
+        {"PRAGMA main.query_only(1)", dao::errReadOnly},
+        {"PRAGMA locking_mode=EXCLUSIVE", dao::errReadOnly},
+        {"PRAGMA \"locking_mode\" = 'exclusive'", dao::errReadOnly},
+        {"ATTACH ':memory:' AS altro", dao::errReadOnly},
+        {"SELECT 1; BEGIN", dao::errTextAfterStatement},
+        {";; SELECT count(*) FROM Clienti; -- fine", 0},
+        {"WITH x(n) AS (SELECT 1) SELECT n FROM x", 0},
+        {"PRAGMA locking_mode", 0},
+        {"PRAGMA query_only", 0},
+        {"PRAGMA table_info(Clienti)", 0},
+        {"PRAGMA integrity_check(10)", 0},
+        {"EXPLAIN QUERY PLAN SELECT * FROM Clienti WHERE CliCodice = 'A'", 0},
+    };
+    auto tutte = [](const dao::TextRow&) { return true; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const std::function<void()> roads[] = {
+            [&] { db->readRows(c.sql, {}, tutte); },
+            [&] {
+                bool cut = false;
+                db->readRowsWhile(
+                    c.sql, {}, tutte, [] { return true; }, &cut);
+            },
+            [&] { db->openSnapshot(c.sql); },
+        };
+        for (const auto& road : roads) {
+            const QString e = describedError(road);
+            if (c.refused)
+                EXPECT_TRUE(e.startsWith(QString::number(c.refused) + ' ')) << e.toStdString();
+            else
+                EXPECT_EQ(e, "");
+        }
+        EXPECT_EQ(describedError([&] {
+                      db->execute("INSERT INTO Clienti (CliCodice) VALUES ('9')");
+                      db->execute("DELETE FROM Clienti");
+                  }),
+                  "");
+    }
+    // The same text run first as a statement of its own, then given to a reader.
+    db->execute("PRAGMA cache_size = 100");
+    expectError(dao::errReadOnly, [&] { db->readRows("PRAGMA cache_size = 100", {}, tutte); });
+    db->execute("INSERT INTO Clienti (CliCodice) VALUES ('1')");
+    db->execute("INSERT INTO Clienti (CliCodice) VALUES ('2')");
+    EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+    dao::Workspace altro;
+    EXPECT_EQ(altro.openDatabase(path, true)->openSnapshot("SELECT count(*) FROM Clienti")->field(0).toLong(), 2);
+}
+
 // A read its caller bounds: ended at once when asked (the rows handed stay, no error, the text
 // runs again), whole when never asked to end, an error of its own still raised; the workspace's
 // progress notice is called throughout and stays for the reads after.
@@ -583,6 +645,26 @@ TEST_F(DaoTest, WalFileGoesBackToARollbackJournalOrIsRefused)
     EXPECT_EQ(journalMode(), "delete");
     sqlite3_close(raw);
     EXPECT_EQ(count("Clienti"), 1);
+}
+
+// A file left in write-ahead-log mode opened for reading cannot be switched back: refused, saying
+// that it is to be opened once by a program that may write it.
+TEST_F(DaoTest, WalFileOpenedForReadingIsRefusedSayingHowToMendIt)
+{
+    db.reset();
+    dao::resetDefaultWorkspace();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    const QString e = describedError([&] { dao::Workspace().openDatabase(path, true); });
+    EXPECT_TRUE(e.startsWith(QString::number(dao::errReadOnly) + ' ')) << e.toStdString();
+    EXPECT_TRUE(e.contains("'" + path + "'")) << e.toStdString();
+    EXPECT_TRUE(e.contains("modalità WAL")) << e.toStdString();
+    EXPECT_TRUE(e.contains("da un programma che possa scriverlo")) << e.toStdString();
+    db = dao::defaultWorkspace().openDatabase(path);
+    EXPECT_NO_THROW(db->execute("INSERT INTO Clienti (CliCodice) VALUES ('W')"));
+    EXPECT_NO_THROW(dao::Workspace().openDatabase(path, true));
 }
 
 // LIKE compares as the text collation: case and accents folded, trailing blanks ignored; "%" and

@@ -299,16 +299,6 @@ void afterTheBirthOf(const QString& file)
     }
 }
 
-QString describedError(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const dao::Error& e) {
-        return QString::number(e.number()) + ' ' + e.description();
-    }
-    return QString();
-}
-
 } // namespace
 
 // The files SQLite writes beside a data file (its log and index in WAL mode, its journal) with
@@ -331,6 +321,7 @@ TEST_F(SecondName, WalFilesOfAnotherNameAreRefusedBeforeAnyConnection)
         {"the log linked to a letter", "-wal", false, false},
         {"the index a link to a letter", "-shm", true, false},
         {"the journal linked to a letter, read only", "-journal", false, true},
+        {"the journal linked to a letter", "-journal", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,6 +335,9 @@ TEST_F(SecondName, WalFilesOfAnotherNameAreRefusedBeforeAnyConnection)
         const QString error = describedError([&] { dao::Workspace().openDatabase(path, c.readOnly); });
         EXPECT_TRUE(error.startsWith(QString::number(dao::errCannotOpen) + ' ')) << error.toStdString();
         EXPECT_TRUE(error.contains("'" + second + "'")) << error.toStdString();
+        // The letter is moved away whole, never copied to the name where it would be taken for the file's.
+        EXPECT_TRUE(error.contains("Spostare '" + second + "' in un'altra cartella")) << error.toStdString();
+        EXPECT_FALSE(error.contains("dare alla copia")) << error.toStdString();
         EXPECT_EQ(contenuto(letter), before);
         ASSERT_TRUE(QFile::remove(second));
         ASSERT_TRUE(QFile::remove(letter));
@@ -379,18 +373,7 @@ TEST_F(SecondName, JournalOlderThanItsFileIsRefusedNotPlayedBack)
     ASSERT_TRUE(QFile::copy(copy, copy + ".nuovo"));
     ASSERT_TRUE(QFile::remove(copy));
     ASSERT_TRUE(QFile::rename(copy + ".nuovo", copy));
-    const QByteArray journal = contenuto(copy + "-journal"), file = contenuto(copy);
-    ASSERT_FALSE(journal.isEmpty());
-
-    for (const bool readOnly : {false, true}) {
-        SCOPED_TRACE(readOnly ? "to read it" : "to write it");
-        const QString error = describedError([&] { dao::Workspace().openDatabase(copy, readOnly); });
-        EXPECT_TRUE(error.startsWith(QString::number(dao::errCannotOpen) + ' ')) << error.toStdString();
-        EXPECT_TRUE(error.contains("'" + copy + "-journal'")) << error.toStdString();
-        EXPECT_TRUE(error.contains("copiato")) << error.toStdString();
-        EXPECT_EQ(contenuto(copy + "-journal"), journal);
-        EXPECT_EQ(contenuto(copy), file);
-    }
+    expectForeignJournalRefused(copy);
     ASSERT_TRUE(QFile::rename(copy + "-journal", folder() + "/giornale-vecchio"));
     const auto saved = [&copy] {
         return dao::Workspace()
@@ -426,6 +409,7 @@ TEST_F(SecondName, DataFileMountedOverAnotherNameIsWrittenThroughNeither)
     const Esito theirs = altroProgrammaScrive(other);
     EXPECT_EQ(theirs.codice, 3) << theirs.errori.toStdString();
     EXPECT_TRUE(theirs.errori.contains("mount --bind")) << theirs.errori.toStdString();
+    EXPECT_TRUE(theirs.errori.contains("aprire il file '" + path + "'")) << theirs.errori.toStdString();
     EXPECT_EQ(dao::Workspace().openDatabase(path, true)->openTable("Clienti")->recordCount(), 0);
     ::umount2(unmount.point.constData(), MNT_DETACH);
     EXPECT_EQ(altroProgrammaScrive(path).codice, 0);
@@ -513,6 +497,29 @@ TEST_F(SecondName, OnlyAFuseFileSystemOtherRoadsLeadToIsSaidAndOnceAMount)
     dao::setFolderNotice(before);
     ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
     EXPECT_TRUE(said.front().contains(vista.path())) << said.front().toStdString();
+}
+
+// A disk through a FUSE driver that the mount table shows as a plain "fuse" whose source is the
+// disk (here an image), as ntfs-3g shows an NTFS disk: no other road leads to its files, nothing is
+// said.
+TEST_F(SecondName, DiskThroughAFuseDriverShownAsPlainFuseIsNotSaid)
+{
+    testsupport::DiscoFat disco(true);
+    SARVEL_DISCO_FAT(disco);
+    QFile table("/proc/self/mountinfo");
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    const QByteArray mounts = table.readAll();
+    const QByteArray line = mounts.mid(mounts.indexOf(" " + QFile::encodeName(disco.path()) + " ")).split('\n').front();
+    ASSERT_TRUE(line.contains(" - fuse /"))
+        << "not shown as a plain fuse with a source of its own: " << line.toStdString();
+    QStringList said;
+    const dao::FolderNotice before = dao::setFolderNotice([&said](const QString& text) { said << text; });
+    dao::createDatabase(disco.file("dogana.mdb"), QString::fromLatin1(kSchema));
+    EXPECT_NO_THROW(dao::Workspace()
+                        .openDatabase(disco.file("dogana.mdb"))
+                        ->execute("INSERT INTO Clienti (CliCodice) VALUES ('1')"));
+    dao::setFolderNotice(before);
+    EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
 }
 
 // A disk mounted read-only (a write-protected stick): said once when its files are opened, however

@@ -3,6 +3,8 @@
 #include "platform/dao/dao.h"
 #include "support/tempdir.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -34,6 +36,39 @@ inline void expectError(int number, const std::function<void()>& f, const char* 
         ADD_FAILURE() << "no error, expected " << number << " " << what;
     } catch (const dao::Error& e) {
         EXPECT_EQ(e.number(), number) << e.description().toStdString() << " " << what;
+    }
+}
+
+// The number and description of the dao::Error `f` raises ("3051 Impossibile ..."), empty when none.
+inline QString describedError(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const dao::Error& e) {
+        return QString::number(e.number()) + ' ' + e.description();
+    }
+    return QString();
+}
+
+// A data file beside which stands a journal not written for it: refused for reading and for
+// writing with 3051 naming the journal, neither of the two touched.
+inline void expectForeignJournalRefused(const QString& file)
+{
+    const QString journal = file + "-journal";
+    const auto bytes = [](const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray fileBefore = bytes(file), journalBefore = bytes(journal);
+    ASSERT_FALSE(journalBefore.isEmpty());
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "to read it" : "to write it");
+        const QString e = describedError([&] { dao::Workspace().openDatabase(file, readOnly); });
+        EXPECT_TRUE(e.startsWith(QString::number(dao::errCannotOpen) + ' ')) << e.toStdString();
+        EXPECT_TRUE(e.contains("'" + journal + "'")) << e.toStdString();
+        EXPECT_TRUE(e.contains("copiato o sostituito")) << e.toStdString();
+        EXPECT_EQ(bytes(file), fileBefore);
+        EXPECT_EQ(bytes(journal), journalBefore);
     }
 }
 

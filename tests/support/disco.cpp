@@ -86,7 +86,7 @@ bool MontaFuse(const QString& cartella, const QString& programma, const QStringL
 
 } // namespace
 
-DiscoFat::DiscoFat()
+DiscoFat::DiscoFat(bool comeDisco)
 {
     const QString immagine = cartella_.file(QStringLiteral("chiavetta.img"));
     for (const char* programma : {"mkfs.vfat", "fusefat"})
@@ -102,7 +102,9 @@ DiscoFat::DiscoFat()
     f.close();
     montato_ =
         Esegui(QStringLiteral("mkfs.vfat"), {immagine}) &&
-        MontaFuse(path(), QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+"), immagine, path()});
+        MontaFuse(path(), QStringLiteral("fusefat"),
+                  {QStringLiteral("-o"), comeDisco ? QStringLiteral("rw+,fsname=") + immagine : QStringLiteral("rw+"),
+                   immagine, path()});
 }
 
 DiscoFat::~DiscoFat()

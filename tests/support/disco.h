@@ -33,9 +33,11 @@ private:
 
 // A real FAT file system (an image made by mkfs.vfat, mounted through FUSE by fusefat) in a
 // temporary folder: no unnamed files, no hard links, no rights of its own, as a USB stick is.
+// `comeDisco`: the mount table shows it as a plain "fuse" whose source is the image, as ntfs-3g
+// shows the disk it reads.
 class DiscoFat {
 public:
-    DiscoFat();
+    explicit DiscoFat(bool comeDisco = false);
     ~DiscoFat();
     DiscoFat(const DiscoFat&) = delete;
     DiscoFat& operator=(const DiscoFat&) = delete;

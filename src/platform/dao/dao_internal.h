@@ -34,9 +34,10 @@ QString describe(int number);
 // The same for a statement that failed, `reading` when it only reads: a read refused because the
 // file is busy says so as a read.
 [[noreturn]] void raiseStep(sqlite3* db, int rc, bool reading);
-// A read's statement that would write (an INSERT, a DELETE, a DDL, a PRAGMA that sets): refused
-// with 3027 before it runs, so a road that reads never changes the file.
-void refuseWrite(sqlite3_stmt* st);
+// A read's statement that would write (an INSERT, a DELETE, a DDL) or change the connection (a
+// transaction, a savepoint, an attachment, a PRAGMA that sets): refused with 3027 before it runs,
+// so a road that reads never changes the file nor what the workspace does next.
+void refuseWrite(const WorkspaceState& ws, sqlite3_stmt* st);
 // The description of 3049 for the file.
 QString damagedFileText(const QString& file);
 int jetNumberOf(sqlite3* db, int rc);
@@ -262,6 +263,19 @@ void attachmentClosed(FileId file);
 // for the anchors; null when the file cannot be read.
 QByteArray readFileHead(const QString& canonical, int bytes);
 
+// ---- hot journals (journal.cpp) ---------------------------------------------------------------
+// The name of the VFS the data files are attached through: SQLite's own, but a hot journal is
+// played back only into the file it was written for; another one fails the opening (SQLITE_CANTOPEN)
+// and is noted for takeRefusedJournal.
+const char* journalCheckingVfs();
+// The hot journal this thread's connections refused last (then forgotten); empty when none.
+QString takeRefusedJournal();
+// Whether the hot journal `journal` beside the data file was not written for it as it stands, read
+// outside SQLite's locks: for what a reading that cannot play it back says.
+bool hotJournalForeign(const QString& journal, const QString& canonical);
+// Refuses, with 3051, a file beside which stands a journal that is not its own.
+[[noreturn]] void refuseForeignJournal(const QString& lead, const QString& journal);
+
 class LockFile {
 public:
     LockFile(QString path, const Owner& me);
@@ -468,7 +482,9 @@ public:
 
     // Statement cache, keyed by SQL text. Past its size the least recently used statements go,
     // never one being stepped or pinned (handed out and still to be used).
-    sqlite3_stmt* prepare(const QString& sql);
+    // `reading`: for a reader, which a statement changing the connection is refused (3027) before
+    // SQLite has prepared it (a PRAGMA takes effect as it is prepared).
+    sqlite3_stmt* prepare(const QString& sql, bool reading = false);
     std::vector<sqlite3_stmt*> pinned;
     struct Pin {
         WorkspaceState& ws;
@@ -507,9 +523,15 @@ public:
         std::vector<QByteArray> assigns;
         std::vector<HookTable> tables;
         quint64 schemaGen = 0;
+        // It begins or ends a transaction, sets a savepoint, attaches or detaches a file, or sets
+        // a PRAGMA: SQLite counts such a statement as reading.
+        bool changesConnection = false;
+        bool reading = false; // prepared for a reader
     };
     StatementInfo& statementInfo(sqlite3_stmt* st);
-    std::vector<QByteArray>* assigning = nullptr;
+    // Whether a statement of the cache only reads, and leaves the connection as it was.
+    bool onlyReads(sqlite3_stmt* st) const;
+    StatementInfo* preparing = nullptr; // the statement being prepared
     StatementInfo* running = nullptr;
     quint64 executions = 0; // writing statements run, counted from 1
     quint64 schemaGen = 0;  // changes of the schema by this workspace

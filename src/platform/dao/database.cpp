@@ -390,7 +390,8 @@ int Database::readRows(const QString& sql, const QVariantList& params, const std
     DatabaseState& d = live(s_);
     WorkspaceState& ws = d.workspace();
     d.touch();
-    sqlite3_stmt* st = ws.prepare(sql);
+    sqlite3_stmt* st = ws.prepare(sql, true);
+    refuseWrite(ws, st);
     // The same text read again from inside a row of its own read: a statement of its own.
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> own(nullptr, sqlite3_finalize);
     if (sqlite3_stmt_busy(st)) {
@@ -400,7 +401,6 @@ int Database::readRows(const QString& sql, const QVariantList& params, const std
         if (rc != SQLITE_OK)
             raiseSqlite(ws.db, rc);
     }
-    refuseWrite(st);
     const int expected = sqlite3_bind_parameter_count(st);
     if (expected > params.size())
         raise(errTooFewParameters, QStringLiteral("Parametri insufficienti. Previsto %1.").arg(expected));

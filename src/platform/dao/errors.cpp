@@ -4,8 +4,6 @@
 #include <QLoggingCategory>
 #include <QStringList>
 
-#include <cstring>
-
 namespace dao {
 
 Error::Error(int number, const QString& description)
@@ -21,46 +19,13 @@ namespace detail {
 // layer links no other library of the program.
 Q_LOGGING_CATEGORY(trace, "sarvelex.dao", QtInfoMsg)
 
-namespace {
-
-// The first word of a statement's text, past blanks and comments, in capitals.
-QByteArray firstWord(const char* sql)
+void refuseWrite(const WorkspaceState& ws, sqlite3_stmt* st)
 {
-    const char* p = sql ? sql : "";
-    for (;;) {
-        while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
-            ++p;
-        if (p[0] == '-' && p[1] == '-') {
-            while (*p && *p != '\n')
-                ++p;
-        } else if (p[0] == '/' && p[1] == '*') {
-            const char* fine = std::strstr(p + 2, "*/");
-            p = fine ? fine + 2 : p + std::strlen(p);
-        } else {
-            break;
-        }
-    }
-    QByteArray word;
-    while ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || *p == '_')
-        word += char(*p++ & ~0x20);
-    return word;
-}
-
-} // namespace
-
-void refuseWrite(sqlite3_stmt* st)
-{
-    if (!sqlite3_stmt_readonly(st))
+    // What the engine parsed, not the text: a statement after empty ones and comments is judged
+    // as itself. One that changes the connection (a transaction begun by a read holds every later
+    // write until it ends, a PRAGMA that sets stays set) is refused as a write.
+    if (!ws.onlyReads(st))
         raise(errReadOnly);
-    // SQLite counts as reading the statements that change the connection's transaction or its
-    // attached files: a reader would leave the connection other than it found it (a transaction
-    // begun by a read holds every later write until it ends).
-    static const char* const cambiano[] = {"BEGIN",     "COMMIT",  "END",    "ROLLBACK",
-                                           "SAVEPOINT", "RELEASE", "ATTACH", "DETACH"};
-    const QByteArray parola = firstWord(sqlite3_sql(st));
-    for (const char* c : cambiano)
-        if (parola == c)
-            raise(errReadOnly);
 }
 
 namespace {
@@ -240,6 +205,13 @@ int jetNumberOf(sqlite3* db, int rc)
 
 void raiseSqlite(sqlite3* db, int rc, const QString& what)
 {
+    // A hot journal met by a statement of a file already open (put there since), not its own.
+    if ((rc & 0xff) == SQLITE_CANTOPEN) {
+        const QString journal = takeRefusedJournal();
+        if (!journal.isEmpty())
+            refuseForeignJournal(
+                QStringLiteral("Impossibile scrivere nel file di database '%1'").arg(journal.chopped(8)), journal);
+    }
     const int number = jetNumberOf(db, rc);
     QString text = describe(number);
     if (number == errSyntax || number == errNoSuchTable || number == errDiskOrIo || number == errValidationRule) {

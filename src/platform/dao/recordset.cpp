@@ -1296,8 +1296,8 @@ std::unique_ptr<Recordset> Database::openSnapshot(const QString& sql, const QVar
     r->name = sql;
     d.touch();
 
-    sqlite3_stmt* st = ws.prepare(sql);
-    refuseWrite(st);
+    sqlite3_stmt* st = ws.prepare(sql, true);
+    refuseWrite(ws, st);
     // Describing the columns prepares statements of its own: this one stays in the cache.
     WorkspaceState::Pin pin(ws, st);
     const int expected = sqlite3_bind_parameter_count(st);

@@ -156,13 +156,39 @@ WorkspaceState::HookTable& hookTable(WorkspaceState& ws, DatabaseState& d, const
     return s.tables.back();
 }
 
-// Notes the columns an UPDATE assigns while it is prepared.
+// A PRAGMA whose argument only names what it tells (a table, an index, how many faults).
+bool pragmaThatTells(const char* name)
+{
+    static const char* const telling[] = {"table_info",        "table_xinfo",     "index_info",
+                                          "index_xinfo",       "index_list",      "foreign_key_list",
+                                          "foreign_key_check", "integrity_check", "quick_check"};
+    return std::any_of(std::begin(telling), std::end(telling),
+                       [name](const char* t) { return sqlite3_stricmp(name, t) == 0; });
+}
+
+// Notes, while a statement is prepared, the columns an UPDATE assigns and whether it changes the
+// connection; for a reader, one that changes it is not prepared.
 int authorize(void* ctx, int action, const char* table, const char* column, const char* schema, const char*)
 {
     auto* ws = static_cast<WorkspaceState*>(ctx);
-    if (action == SQLITE_UPDATE && ws->assigning && table && column && schema)
-        ws->assigning->push_back(QByteArray(schema) + '.' + table + '.' + column);
-    return SQLITE_OK;
+    if (!ws->preparing)
+        return SQLITE_OK;
+    switch (action) {
+    case SQLITE_UPDATE:
+        if (table && column && schema)
+            ws->preparing->assigns.push_back(QByteArray(schema) + '.' + table + '.' + column);
+        break;
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH: ws->preparing->changesConnection = true; break;
+    case SQLITE_PRAGMA: // its name, its argument (null when none)
+        if (table && column && !pragmaThatTells(table))
+            ws->preparing->changesConnection = true;
+        break;
+    default: break;
+    }
+    return ws->preparing->reading && ws->preparing->changesConnection ? SQLITE_DENY : SQLITE_OK;
 }
 
 void preupdateHook(void* ctx, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64 key1,
@@ -581,7 +607,7 @@ WorkspaceState::~WorkspaceState()
     liveSerials().erase(serial);
 }
 
-sqlite3_stmt* WorkspaceState::prepare(const QString& sql)
+sqlite3_stmt* WorkspaceState::prepare(const QString& sql, bool reading)
 {
     Recent& recent = recent_[size_t((quint64(quintptr(sql.constData())) * 0x9E3779B97F4A7C15ull) >> 56)];
     if (recent.epoch == epoch_ && recent.text.constData() == sql.constData() && recent.text.size() == sql.size())
@@ -598,11 +624,14 @@ sqlite3_stmt* WorkspaceState::prepare(const QString& sql)
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
     StatementInfo info;
-    assigning = &info.assigns;
+    info.reading = reading;
+    preparing = &info;
     const int rc = sqlite3_prepare_v3(db, key.constData(), int(key.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
-    assigning = nullptr;
+    preparing = nullptr;
     if (rc != SQLITE_OK) {
         sqlite3_finalize(st);
+        if (reading && info.changesConnection)
+            raise(errReadOnly);
         raiseSqlite(db, rc);
     }
     if (!st)
@@ -618,13 +647,21 @@ sqlite3_stmt* WorkspaceState::prepare(const QString& sql)
         }
     }
     cache_.insert(sql, Cached{st, ++tick_});
-    if (!sqlite3_stmt_readonly(st))
+    if (!sqlite3_stmt_readonly(st) || info.changesConnection)
         statements_[st] = std::move(info);
     recent = Recent{sql, st, epoch_};
     return st;
 }
 
 WorkspaceState::StatementInfo& WorkspaceState::statementInfo(sqlite3_stmt* st) { return statements_[st]; }
+
+bool WorkspaceState::onlyReads(sqlite3_stmt* st) const
+{
+    if (!sqlite3_stmt_readonly(st))
+        return false;
+    const auto it = statements_.find(st);
+    return it == statements_.end() || !it->second.changesConnection;
+}
 
 // Drops the least recently used quarter of the cache, skipping statements in use.
 void WorkspaceState::evictOldest()
@@ -867,9 +904,10 @@ QString mountField(const QByteArray& field)
 }
 
 // A line of the mount table (/proc/self/mountinfo): where it is mounted, the path in its own file
-// system of what is mounted there ("/" for a whole file system), its type and its source.
+// system of what is mounted there ("/" for a whole file system), its type, its source and the
+// file system's device ("major:minor").
 struct Mount {
-    QString point, root, type, source;
+    QString point, root, type, source, device;
 };
 
 std::vector<Mount> mountTable()
@@ -884,7 +922,7 @@ std::vector<Mount> mountTable()
         if (fields.size() < 5 || dash < 0 || dash + 2 >= fields.size())
             continue;
         mounts.push_back({mountField(fields[4]), mountField(fields[3]), QString::fromUtf8(fields[dash + 1]),
-                          mountField(fields[dash + 2])});
+                          mountField(fields[dash + 2]), QString::fromUtf8(fields[2])});
     }
     return mounts;
 }
@@ -908,13 +946,17 @@ bool onFuse(const QString& path)
 }
 
 // A FUSE file system that keeps its files on a disk or an image of its own (NTFS, exFAT, FAT):
-// no other road leads to them.
-bool diskDriver(const QString& type)
+// no other road leads to them. Known by its type, or by its source: a disk or an image file
+// (ntfs-3g shows a plain "fuse" whose source is the disk it reads).
+bool diskDriver(const Mount& m)
 {
     static const char* const drivers[] = {"fuseblk",    "fuse.fusefat",    "fuse.ntfs-3g", "fuse.lowntfs-3g",
                                           "fuse.exfat", "fuse.exfat-fuse", "fuse.fuse2fs"};
-    return std::any_of(std::begin(drivers), std::end(drivers),
-                       [&type](const char* d) { return type == QLatin1String(d); });
+    if (std::any_of(std::begin(drivers), std::end(drivers), [&m](const char* d) { return m.type == QLatin1String(d); }))
+        return true;
+    struct stat source {};
+    return m.source.startsWith('/') && ::stat(QFile::encodeName(m.source).constData(), &source) == 0 &&
+           (S_ISBLK(source.st_mode) || S_ISREG(source.st_mode));
 }
 
 // The path of a file on a FUSE file system spelled as its folders list it. A FAT through fusefat
@@ -973,6 +1015,26 @@ void refuseView(const QString& path, const QString& canonical, const struct stat
                              .arg(path, m.point, m.source));
 }
 
+// The file a mount of a file (mount --bind) shows, under its own name: where a mount of the same
+// file system shows the path the bind mount took it from, the file there being this one. Empty
+// when no mount shows it.
+QString boundFrom(const Mount& bound, const std::vector<Mount>& mounts, const struct stat& st)
+{
+    for (const Mount& m : mounts) {
+        if (&m == &bound || m.device != bound.device)
+            continue;
+        const QString root = m.root == QLatin1String("/") ? QString() : m.root;
+        if (!bound.root.startsWith(root + '/'))
+            continue;
+        const QString file = QDir::cleanPath(m.point + '/' + bound.root.mid(root.size()));
+        struct stat there {};
+        if (file != bound.point && ::stat(QFile::encodeName(file).constData(), &there) == 0 && S_ISREG(there.st_mode) &&
+            there.st_dev == st.st_dev && there.st_ino == st.st_ino)
+            return file;
+    }
+    return QString();
+}
+
 // The data file mounted over another file, or over it (mount --bind of a file): the two paths are
 // two names to SQLite, each with a journal of its own.
 void refuseMountedFile(const QString& path, const QString& canonical, const struct stat& st,
@@ -985,13 +1047,17 @@ void refuseMountedFile(const QString& path, const QString& canonical, const stru
         if (::stat(QFile::encodeName(m.point).constData(), &there) != 0 || !S_ISREG(there.st_mode) ||
             there.st_dev != st.st_dev || there.st_ino != st.st_ino)
             continue;
-        if (m.point == canonical)
+        if (m.point == canonical) {
+            const QString source = boundFrom(m, mounts, st);
             raise(errCannotOpen,
                   QStringLiteral("Impossibile scrivere nel file di database '%1': al suo posto è montato "
                                  "un altro file (mount --bind), che altri programmi aprono con il suo "
                                  "nome, e le modifiche degli uni andrebbero perse per gli altri. "
-                                 "Smontare '%2' e aprire il file stesso.")
-                      .arg(path, canonical));
+                                 "Smontare '%2' e aprire %3.")
+                      .arg(path, canonical,
+                           source.isEmpty() ? QStringLiteral("il file stesso")
+                                            : QStringLiteral("il file '%1'").arg(source)));
+        }
         raise(errCannotOpen, QStringLiteral("Impossibile scrivere nel file di database '%1': il file è montato "
                                             "(mount --bind) anche al posto di '%2', e due programmi che lo aprissero "
                                             "per le due strade perderebbero l'uno le modifiche dell'altro. Smontare "
@@ -1018,7 +1084,7 @@ void refuseSecondRoads(const QString& path, const QString& canonical)
     refuseMountedFile(path, canonical, st, mounts);
     const QString folder = QFileInfo(canonical).absolutePath();
     const Mount* m = onFuse(folder) ? mountOf(mounts, folder) : nullptr;
-    if (!m || diskDriver(m->type))
+    if (!m || diskDriver(*m))
         return;
     refuseView(path, canonical, st, *m);
     // Other FUSE file systems (a share) are said once a mount.
@@ -1079,24 +1145,27 @@ void refuseCompanions(const QString& path, const QString& canonical, bool readOn
         struct stat st {};
         if (::lstat(QFile::encodeName(file).constData(), &st) != 0 || (S_ISREG(st.st_mode) && st.st_nlink == 1))
             continue;
-        if (file == journal)
+        // A journal of a change cut off is kept, under one name; anything else is moved away
+        // whole, its other names untouched.
+        if (file == journal && hotJournal(file))
             raise(errCannotOpen, QStringLiteral("%1: il suo file di giornale '%2' ha più di un nome o non è un file, e "
                                                 "una modifica interrotta non sarebbe annullata sotto ogni nome. Per "
                                                 "dargli un nome solo, copiare '%2' con un altro nome, cancellarlo e "
                                                 "dare alla copia il nome '%3'.")
                                      .arg(lead, file, QFileInfo(file).fileName()));
-        raise(errCannotOpen, QStringLiteral("%1: al nome '%2', dove il programma scrive il giornale WAL del file, c'è "
-                                            "un file con altri nomi o che non è un file, e il programma ci scriverebbe "
-                                            "sopra. Spostare '%2' in un'altra cartella e riprovare.")
-                                 .arg(lead, file));
+        raise(errCannotOpen,
+              QStringLiteral("%1: al nome '%2', dove il programma scrive il %3 del file, c'è un file "
+                             "con altri nomi o che non è un file, e il programma ci scriverebbe "
+                             "sopra. Spostare '%2' in un'altra cartella e riprovare.")
+                  .arg(lead, file, file == journal ? QStringLiteral("giornale") : QStringLiteral("giornale WAL")));
     }
+    // What the journal holds of its file is judged when SQLite is about to play it back
+    // (journal.cpp). A copy of the company folder made of links while a change was being saved
+    // holds the file and its journal as they stood then, which nothing in them tells from a change
+    // cut off: a journal made before its file is not the file's.
     qint64 made = 0, fileMade = 0;
     if (birthTime(journal, made) && birthTime(canonical, fileMade) && made < fileMade && hotJournal(journal))
-        raise(errCannotOpen, QStringLiteral("%1: il file di giornale '%2' accanto ad esso è stato scritto prima che "
-                                            "il file fosse copiato o sostituito, e non è il suo: riportato nel file, "
-                                            "ne cancellerebbe modifiche salvate. Spostare '%2' in un'altra cartella "
-                                            "e riprovare.")
-                                 .arg(lead, journal));
+        refuseForeignJournal(lead, journal);
 }
 
 } // namespace
@@ -1144,7 +1213,9 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
         ws.pendingDetach.erase(pending);
     } else {
         alias = aliasFor(ws, canonical);
-        QByteArray uri = "file:" + QUrl::toPercentEncoding(canonical, "/") + (readOnly ? "?mode=ro" : "?mode=rw");
+        QByteArray uri = "file:" + QUrl::toPercentEncoding(canonical, "/") + (readOnly ? "?mode=ro" : "?mode=rw") +
+                         "&vfs=" + journalCheckingVfs();
+        takeRefusedJournal();
         sqlite3_stmt* st = nullptr;
         const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteId(alias)).toUtf8();
         int rc = sqlite3_prepare_v2(ws.db, sql.constData(), -1, &st, nullptr);
@@ -1153,31 +1224,42 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
             rc = sqlite3_step(st);
         }
         sqlite3_finalize(st);
+        // Attaching reads the schema, playing back a hot journal or refusing to; reading it
+        // again finds a damaged file here and not at the first table.
+        const auto refused = [&](int code, bool attached) {
+            const int number = jetNumberOf(ws.db, code);
+            const bool toUndo = sqlite3_extended_errcode(ws.db) == SQLITE_READONLY_ROLLBACK;
+            const QString foreign = takeRefusedJournal();
+            if (attached)
+                ws.detach(alias);
+            const QString journal = canonical + QStringLiteral("-journal");
+            if (!foreign.isEmpty())
+                refuseForeignJournal(QStringLiteral("Impossibile scrivere nel file di database '%1'").arg(path),
+                                     foreign);
+            if (toUndo && hotJournalForeign(journal, canonical))
+                refuseForeignJournal(QStringLiteral("Impossibile aprire il file di database '%1'").arg(path), journal);
+            if (toUndo)
+                raise(errCannotOpen, QStringLiteral("Impossibile aprire il file di database '%1' per leggerlo: "
+                                                    "accanto ad esso c'è il file di giornale '%2' di una modifica "
+                                                    "interrotta, che si annulla aprendo il file per scriverlo.")
+                                         .arg(path, journal));
+            if (number == errDamaged)
+                raise(errDamaged, damagedFileText(path));
+            if (number == errNotRecognised)
+                raise(errNotRecognised, QStringLiteral("Formato di database '%1' non riconosciuto.").arg(path));
+            raiseSqlite(ws.db, code);
+        };
         if (rc != SQLITE_DONE && rc != SQLITE_OK)
-            raiseSqlite(ws.db, rc);
+            refused(rc, false);
         // Every commit reaches the disk before it is reported done. A page cache of up to 32 MB
         // keeps a code table of 100,000 rows in memory across full scans of it.
         const QByteArray sync =
             QStringLiteral("PRAGMA %1.synchronous=FULL; PRAGMA %1.cache_size=-32768").arg(quoteId(alias)).toUtf8();
         sqlite3_exec(ws.db, sync.constData(), nullptr, nullptr, nullptr);
-        // Read the schema now, so a damaged file fails here and not at the first table.
         const QByteArray probe = QStringLiteral("SELECT count(*) FROM %1.sqlite_schema").arg(quoteId(alias)).toUtf8();
         rc = sqlite3_exec(ws.db, probe.constData(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            const int number = jetNumberOf(ws.db, rc);
-            const bool toUndo = sqlite3_extended_errcode(ws.db) == SQLITE_READONLY_ROLLBACK;
-            ws.detach(alias);
-            if (toUndo)
-                raise(errCannotOpen, QStringLiteral("Impossibile aprire il file di database '%1' per leggerlo: "
-                                                    "accanto ad esso c'è il file di giornale '%2' di una modifica "
-                                                    "interrotta, che si annulla aprendo il file per scriverlo.")
-                                         .arg(path, canonical + QStringLiteral("-journal")));
-            if (number == errDamaged)
-                raise(errDamaged, damagedFileText(path));
-            if (number == errNotRecognised)
-                raise(errNotRecognised, QStringLiteral("Formato di database '%1' non riconosciuto.").arg(path));
-            raiseSqlite(ws.db, rc);
-        }
+        if (rc != SQLITE_OK)
+            refused(rc, true);
         // A write-ahead log keeps a commit over two files from being all-or-nothing: the file
         // goes back to a rollback journal, or is refused.
         QString mode;
