@@ -324,6 +324,41 @@ shared::Errore SalvaTotaliTestata(Modello& m, TabelleModello& tab, const TotaliI
     }
 }
 
+shared::Errore SalvaTotaliDalleRighe(qint32 chiave, const TotaliInTransazione& totali)
+{
+    const QString contesto = QStringLiteral("TESTATA BOLLA");
+    TabelleModello tab; // a header recordset of its own: the row a header window holds stays held
+    if (shared::Errore errore = ApriTabTestata(tab))
+        return errore;
+    struct Chiusura {
+        TabelleModello& tab;
+        ~Chiusura() { ChiudiTabTestata(tab); }
+    } chiusura{tab};
+    try {
+        dao::Recordset& testata = campi::Tabella(tab.RsTestata);
+        dao::Transaction transazione;
+        testata.seek(QStringLiteral("="), chiave);
+        if (testata.noMatch())
+            return {}; // a header row gone meanwhile is not made again for its totals alone
+        Modello m;
+        m.ChiaveModello = chiave;
+        LeggiTotaliTestata(m, tab);
+        shared::Errore errore = totali ? totali(m) : shared::Errore{};
+        if (!errore)
+            errore = shared::ProvaEdit(testata, contesto);
+        if (!errore)
+            errore = ScriviERegistra(m, tab, testata, contesto, &ScriviTotaliTestata);
+        if (errore) {
+            transazione.rollback();
+            return errore;
+        }
+        transazione.commit();
+        return {};
+    } catch (const dao::Error& e) {
+        return ErroreAggiornamento(contesto, e);
+    }
+}
+
 shared::Errore CreaModello(Modello& m, TabelleModello& tab, bool cumulativa)
 {
     try {

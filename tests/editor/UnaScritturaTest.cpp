@@ -1,10 +1,12 @@
 // One command is one write: another program killed while it saves an article (CONFERMA, "+ >",
-// AGGIUNGI), at each step of the save, leaves the article's documents row and its article row
-// both as they were or both as saved, never one of each.
+// AGGIUNGI), at each step of the save, leaves the article's documents row, its article row and the
+// header's totals all as they were or all as saved, never one of each; a step refused after the
+// documents row was written stores nothing.
 #include "AiutoArticoli.h"
 
 #include "platform/forms/testdriver.h"
 #include "shared/servizi/Stato.h"
+#include "support/RigaTenuta.h"
 #include "shared/servizi/StatoMessaggi.h"
 #include "support/figli.h"
 
@@ -25,6 +27,7 @@ const char* const kFiglio = "SARVEL_UNA_SCRITTURA";
 // Where the helper stops and waits to be killed: the window shown before that step.
 const char* const Documenti = "DOCUMENTI";
 const char* const Sicurezza = "SICUREZZA";
+const char* const Salvato = "SALVATO"; // after its first save
 
 // Waits for the end of the program the test is killing.
 void Attende()
@@ -41,6 +44,20 @@ QString Coppia(qint32 chiave)
                  "JOIN ModelloDocAll d ON d.BolBaseRif = a.BolBaseRif AND d.BolBaseArt = a.Bol32Articolo "
                  "WHERE a.BolBaseRif = ? AND a.Bol32Articolo = 1",
                  {chiave});
+}
+
+// The gross mass box 35 sums in the stored header, and the sum of the stored articles' masses.
+QString LordoTestataERighe(qint32 chiave)
+{
+    return Righe("SELECT CAST(BolTotaleLordo AS REAL) || '|' || (SELECT CAST(SUM(CAST(Bol35Lordo AS REAL)) AS REAL) "
+                 "FROM ModelloArticoli WHERE BolBaseRif = ?) FROM Modellobase WHERE BolKey = ?",
+                 {chiave, chiave});
+}
+
+bool Concordano(const QString& lordi)
+{
+    const QStringList parti = lordi.split('|');
+    return parti.size() == 2 && parti[0].toDouble() == parti[1].toDouble();
 }
 
 bool CoppiaDiUnGiro(const QString& coppia)
@@ -112,6 +129,8 @@ SARVEL_FIGLIO(SalvaArticolo)
             f.Unload();
         std::printf("SALVATO %d\n", giro);
         std::fflush(stdout);
+        if (fermata == QLatin1String(Salvato))
+            Attende();
     }
 }
 
@@ -128,6 +147,7 @@ protected:
                      {chiave});
         Db().execute("UPDATE ModelloDocAll SET BolDocDes1 = 'TRACE0' WHERE BolBaseRif = ? AND BolBaseArt = 1",
                      {chiave});
+        Db().execute("UPDATE Modellobase SET Bol05Articoli = 2, BolTotaleLordo = 321 WHERE BolKey = ?", {chiave});
     }
     std::unique_ptr<QProcess> Avvia(int comando, const char* fermata)
     {
@@ -165,7 +185,23 @@ TEST_F(UnaScrittura, UccisoNelleFinestreDelSalvataggioNonScriveNulla)
             ASSERT_TRUE(Legge(*p, fermata, uscita)) << p->readAllStandardError().toStdString();
             Uccide(*p);
             EXPECT_EQ(Coppia(chiave), "TRACE0|300.0");
+            EXPECT_EQ(LordoTestataERighe(chiave), "321.0|321.0");
         }
+    }
+}
+
+// Killed right after a command stored the article, before anything else: the header already counts
+// it, its totals written with the rows.
+TEST_F(UnaScrittura, UccisoDopoIlSalvataggioLaTestataContaLArticolo)
+{
+    for (int comando : Comandi) {
+        SCOPED_TRACE(comando);
+        auto p = Avvia(comando, Salvato);
+        QByteArray uscita;
+        ASSERT_TRUE(Legge(*p, Salvato, uscita)) << p->readAllStandardError().toStdString();
+        Uccide(*p);
+        EXPECT_EQ(Coppia(chiave), "TRACE1|301.0");
+        EXPECT_EQ(LordoTestataERighe(chiave), "322.0|322.0");
     }
 }
 
@@ -182,7 +218,53 @@ TEST_F(UnaScrittura, UccisoMentreSalvaLasciaLeRigheDiUnSoloGiro)
             Uccide(*p);
             const QString coppia = Coppia(chiave);
             EXPECT_TRUE(CoppiaDiUnGiro(coppia)) << coppia.toStdString();
+            const QString lordi = LordoTestataERighe(chiave);
+            EXPECT_TRUE(Concordano(lordi)) << lordi.toStdString();
         }
+    }
+}
+
+// A row another program holds, refused after the documents row was written (the article row) or
+// after the rows (the header's totals): the command stores nothing, the documents row, the article
+// and the header stay as they were; once the row is free the same command stores them all.
+TEST_F(UnaScrittura, UnaRigaTenutaDaAltriNonLasciaScrittureAMeta)
+{
+    for (const char* tabella : {"ModelloArticoli", "Modellobase"}) {
+        SCOPED_TRACE(tabella);
+        const QVariantList riga =
+            QLatin1String(tabella) == QLatin1String("Modellobase") ? QVariantList{chiave} : QVariantList{chiave, 1};
+        {
+            testsupport::RigaTenuta tenuta(shared::avvio.DbDogana->path(), QLatin1String(tabella), riga);
+            ASSERT_TRUE(tenuta.pronto()) << tenuta.errori().toStdString();
+            Apri(1, 2);
+            aperto.modello.DocumentiAllegati.BolDocNum = 1;
+            aperto.modello.DocumentiAllegati.BolDocCod = {QString(), QStringLiteral("N380")};
+            aperto.modello.DocumentiAllegati.BolDocDes = {QString(), QStringLiteral("TRACE9")};
+            box(editor::CasLordo).setText(QStringLiteral("309"));
+            risposte.clear();
+            comando(2); // "+ >"
+            EXPECT_FALSE(risposte.shown().empty()) << "the refusal is shown";
+            EXPECT_TRUE(f->Caption().contains("ARTICOLO N.   1 ")) << f->Caption().toStdString();
+            EXPECT_EQ(Coppia(chiave), "TRACE0|300.0");
+            EXPECT_EQ(LordoTestataERighe(chiave), "321.0|321.0");
+            f->Unload();
+            EXPECT_EQ(tenuta.lascia(), 0);
+        }
+        Apri(1, 2);
+        aperto.modello.DocumentiAllegati.BolDocNum = 1;
+        aperto.modello.DocumentiAllegati.BolDocCod = {QString(), QStringLiteral("N380")};
+        aperto.modello.DocumentiAllegati.BolDocDes = {QString(), QStringLiteral("TRACE9")};
+        box(editor::CasLordo).setText(QStringLiteral("309"));
+        comando(2);
+        EXPECT_TRUE(f->Caption().contains("ARTICOLO N.   2 ")) << f->Caption().toStdString();
+        EXPECT_EQ(Coppia(chiave), "TRACE9|309.0");
+        EXPECT_EQ(LordoTestataERighe(chiave), "330.0|330.0");
+        f->Unload();
+        Db().execute("UPDATE ModelloArticoli SET Bol35Lordo = '300' WHERE BolBaseRif = ? AND Bol32Articolo = 1",
+                     {chiave});
+        Db().execute("UPDATE ModelloDocAll SET BolDocDes1 = 'TRACE0' WHERE BolBaseRif = ? AND BolBaseArt = 1",
+                     {chiave});
+        Db().execute("UPDATE Modellobase SET BolTotaleLordo = 321 WHERE BolKey = ?", {chiave});
     }
 }
 
