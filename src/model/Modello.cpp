@@ -299,6 +299,22 @@ shared::Errore SalvaModelloInTransazione(Modello& m, TabelleModello& tab, Pagame
 
 } // namespace
 
+namespace {
+
+// The transaction ended by the outcome of its writes: rolled back on a refusal, which comes back,
+// committed otherwise.
+shared::Errore Concludi(dao::Transaction& transazione, const shared::Errore& errore)
+{
+    if (errore) {
+        transazione.rollback();
+        return errore;
+    }
+    transazione.commit();
+    return {};
+}
+
+} // namespace
+
 shared::Errore SalvaTotaliTestata(Modello& m, TabelleModello& tab, const TotaliInTransazione& totali)
 {
     try {
@@ -313,12 +329,7 @@ shared::Errore SalvaTotaliTestata(Modello& m, TabelleModello& tab, const TotaliI
         shared::Errore errore = totali ? totali(m) : shared::Errore{};
         if (!errore)
             errore = RiscriviRiga(m, tab, testata, QStringLiteral("TESTATA BOLLA"), &ScriviTotaliTestata);
-        if (errore) {
-            transazione.rollback();
-            return errore;
-        }
-        transazione.commit();
-        return {};
+        return Concludi(transazione, errore);
     } catch (const dao::Error& e) {
         return ErroreAggiornamento(QStringLiteral("TESTATA BOLLA"), e);
     }
@@ -348,12 +359,7 @@ shared::Errore SalvaTotaliDalleRighe(qint32 chiave, const TotaliInTransazione& t
             errore = shared::ProvaEdit(testata, contesto);
         if (!errore)
             errore = ScriviERegistra(m, tab, testata, contesto, &ScriviTotaliTestata);
-        if (errore) {
-            transazione.rollback();
-            return errore;
-        }
-        transazione.commit();
-        return {};
+        return Concludi(transazione, errore);
     } catch (const dao::Error& e) {
         return ErroreAggiornamento(contesto, e);
     }

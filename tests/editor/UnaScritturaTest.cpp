@@ -169,6 +169,14 @@ protected:
         p.kill();
         ASSERT_TRUE(p.waitForFinished(30000));
     }
+    // The helper started with `comando`, killed once it has printed `fermata`.
+    void UccisoA(int comando, const char* fermata)
+    {
+        auto p = Avvia(comando, fermata);
+        QByteArray uscita;
+        ASSERT_TRUE(Legge(*p, fermata, uscita)) << p->readAllStandardError().toStdString();
+        Uccide(*p);
+    }
 };
 
 const int Comandi[] = {0, 2, 5}; // CONFERMA, "+ >", AGGIUNGI
@@ -180,10 +188,7 @@ TEST_F(UnaScrittura, UccisoNelleFinestreDelSalvataggioNonScriveNulla)
     for (int comando : Comandi) {
         for (const char* fermata : {Documenti, Sicurezza}) {
             SCOPED_TRACE(std::to_string(comando) + " " + fermata);
-            auto p = Avvia(comando, fermata);
-            QByteArray uscita;
-            ASSERT_TRUE(Legge(*p, fermata, uscita)) << p->readAllStandardError().toStdString();
-            Uccide(*p);
+            UccisoA(comando, fermata);
             EXPECT_EQ(Coppia(chiave), "TRACE0|300.0");
             EXPECT_EQ(LordoTestataERighe(chiave), "321.0|321.0");
         }
@@ -196,10 +201,7 @@ TEST_F(UnaScrittura, UccisoDopoIlSalvataggioLaTestataContaLArticolo)
 {
     for (int comando : Comandi) {
         SCOPED_TRACE(comando);
-        auto p = Avvia(comando, Salvato);
-        QByteArray uscita;
-        ASSERT_TRUE(Legge(*p, Salvato, uscita)) << p->readAllStandardError().toStdString();
-        Uccide(*p);
+        UccisoA(comando, Salvato);
         EXPECT_EQ(Coppia(chiave), "TRACE1|301.0");
         EXPECT_EQ(LordoTestataERighe(chiave), "322.0|322.0");
     }
