@@ -4,6 +4,8 @@
 // documents row was written stores nothing.
 #include "AiutoArticoli.h"
 
+#include "editor/FexTribu.h"
+
 #include "platform/forms/testdriver.h"
 #include "shared/servizi/Stato.h"
 #include "support/RigaTenuta.h"
@@ -268,6 +270,45 @@ TEST_F(UnaScrittura, UnaRigaTenutaDaAltriNonLasciaScrittureAMeta)
                      {chiave});
         Db().execute("UPDATE Modellobase SET BolTotaleLordo = 321 WHERE BolKey = ?", {chiave});
     }
+}
+
+// The header row held by another program: ELIMINA and a duty line's CONFERMA store nothing, the
+// rows and the header's totals stay as they were.
+TEST_F(UnaScrittura, LaTestataTenutaDaAltriFermaEliminaELiquidazione)
+{
+    const QString prima = Tabelle(chiave) + ' ' + LordoTestataERighe(chiave);
+    testsupport::RigaTenuta tenuta(shared::avvio.DbDogana->path(), QStringLiteral("Modellobase"), {chiave});
+    ASSERT_TRUE(tenuta.pronto()) << tenuta.errori().toStdString();
+    Apri(1, 2);
+    risposte.clear();
+    risposte.push(forms::vbYes); // CONFERMI LA CANCELLAZIONE DEL SINGOLO N. 1 ?
+    comando(6);                  // ELIMINA
+    ASSERT_GE(risposte.shown().size(), 2u);
+    EXPECT_TRUE(risposte.last().text.contains("TESTATA BOLLA")) << risposte.last().text.toStdString();
+    EXPECT_EQ(Tabelle(chiave) + ' ' + LordoTestataERighe(chiave), prima);
+
+    bool rifiutata = false;
+    forms::test::ModalWindow<editor::FexTribu> tributi{"FexTribu", [&](editor::FexTribu& w) {
+                                                           testsupport::Guida t(w, &risposte);
+                                                           t.caselle(w.Txt);
+                                                           t.lascia(1, QStringLiteral("B00"));
+                                                           t.lascia(2, QStringLiteral("100"));
+                                                           t.lascia(3, QStringLiteral("10%"));
+                                                           t.clic(w.CmdT_SI);
+                                                           rifiutata = w.Loaded();
+                                                           if (w.Loaded())
+                                                               t.clic(w.CmdT_no);
+                                                       }};
+    comando(3); // LIQUIDAZIONE
+    EXPECT_EQ(tributi.runs(), 1);
+    EXPECT_TRUE(rifiutata) << "the duty window closed as if the line were stored";
+    EXPECT_EQ(Tabelle(chiave) + ' ' + LordoTestataERighe(chiave), prima);
+    EXPECT_EQ(Righe("SELECT RTRIM(Bol47Tributo1), RTRIM(Bol47TotaleImporto) FROM ModelloTributi WHERE BolBaseRif = ? "
+                    "AND Bol32Articolo = 1",
+                    {chiave}),
+              "A1|1.50");
+    f->Unload();
+    EXPECT_EQ(tenuta.lascia(), 0);
 }
 
 } // namespace
