@@ -92,7 +92,7 @@ void Inserisci()
 void Elimina()
 {
     editor::PassoRighe passo;
-    editor::EliminaArticolo(Chiave, 1, Articoli + 1, passo);
+    editor::EliminaArticolo(Chiave, 1, Articoli + 1, {}, passo);
 }
 
 // The same statements on a connection of its own, opened as the data layer opens its files (open

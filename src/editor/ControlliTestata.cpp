@@ -95,19 +95,18 @@ struct ControlloTestata {
         return errore;
     }
 
-    // Box 2's number no longer names co-holders: their identifiers and their five lines go, so
-    // that none is stored or printed beside the party that takes their place.
+    // Box 2's number no longer names co-holders: their own fields go, so that none is stored or
+    // printed beside the party that takes their place. The five lines stay as the broker sees
+    // them, until the party found or typed fills them.
     void lasciaCointestatari()
     {
         model::RecordTestata& t = aperto.modello.Testata;
         if (VuotoTestata(t.BolCFPI1) && VuotoTestata(t.BolCFPI2))
-            return; // none, or cleared already: the lines are the party's own
+            return; // none, or cleared already
         t.BolCFPI1 = QStringLiteral(" ");
         t.BolCFPI2 = QStringLiteral(" ");
         t.BolCFFatt = 0;
         t.BolSpCoint = 0;
-        for (CasellaTestata r : {ctSpeditore1, ctSpeditore2, ctSpeditore3, ctSpeditore4, ctSpeditore5})
-            riempi(r, QStringLiteral(" "));
     }
 
     // Exporter (number, first line) and consignee (number, first line).

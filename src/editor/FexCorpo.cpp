@@ -207,6 +207,7 @@ void FexCorpo::Form_Load()
     if (!t.TabArticoliAperta || !t.TabTributiAperta || !t.TabDocAllAperta)
         return;
     CmdTC.setVisible(false);
+    TogliTributiSenzaArticolo();
     CaricaSingolo();
     aperto_.modello.Testata.Bol05Articoli = QString::number(aperto_.NumeroArticoli);
     StatusBar1.setPanelText(1, shared::StatoModello);
@@ -262,6 +263,8 @@ void FexCorpo::Form_QueryUnload(int& Cancel, int UnloadMode)
 void FexCorpo::Form_Unload(int& /*Cancel*/)
 {
     aperto_.ArticoliAperti = false;
+    // An article left unstored takes its duty lines with it.
+    TogliTributiSenzaArticolo();
     model::ChiudiTabArticoli(aperto_.tabelle);
     model::ChiudiTabTributi(aperto_.tabelle);
     model::ChiudiTabDocAll(aperto_.tabelle);

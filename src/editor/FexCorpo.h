@@ -113,6 +113,8 @@ public:
     void CmdA_Click(int Index);
     void NuovoSingolo();
     void SpostaSingolo(int origine, int destinazione);
+    // The duty lines of articles never stored go (none is in hand when this is called).
+    void TogliTributiSenzaArticolo();
 
     // ---- totals
     void TotaliBolla();

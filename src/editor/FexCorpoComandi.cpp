@@ -3,6 +3,7 @@
 #include "editor/dati/ArticoliDati.h"
 #include "editor/FexCorpo.h"
 #include "editor/FexTribu.h"
+#include "editor/TotaliTestata.h"
 
 #include "details/GesNctsA.h"
 #include "details/frmSicur.h"
@@ -32,6 +33,15 @@ bool LasciaConControlli(int Index)
 }
 
 const QString TitoloErrore = QStringLiteral("SARVEL - ERRORE");
+
+// A refused write of the rows: the header's own refusal as it stands, any other as the step's.
+void MostraPasso(const PassoRighe& passo, const dao::Error& e)
+{
+    if (passo.rifiuto)
+        shared::MostraErrore(passo.rifiuto);
+    else
+        shared::MostraErroreRecord(passo.riga, passo.titolo, passo.contesto, e);
+}
 
 } // namespace
 
@@ -136,7 +146,8 @@ bool FexCorpo::RiprendiArticolo()
 bool FexCorpo::ScriviRigaArticolo(bool documenti)
 {
     LeggiVideo();
-    if (!ScriviArticoloCorrente(aperto_, documenti))
+    if (!ScriviArticoloCorrente(aperto_, documenti,
+                                TotaliDelleRighe(QStringLiteral("L'ARTICOLO NON E' STATO SALVATO"))))
         return false;
     aperto_.RigheArticoliScritte = true;
     return true;
@@ -182,9 +193,9 @@ void FexCorpo::Inserisci()
                 PreparaSingolo();
                 LeggiVideo();
             },
-            passo);
+            TotaliDelleRighe(QStringLiteral("L'ARTICOLO NON E' STATO INSERITO")), passo);
     } catch (const dao::Error& e) {
-        shared::MostraErroreRecord(passo.riga, passo.titolo, passo.contesto, e);
+        MostraPasso(passo, e);
         aperto_.NumeroArticoli = numero;
         aperto_.modello.Testata.Bol05Articoli = casella5;
         CaricaSingolo();
@@ -204,7 +215,20 @@ void FexCorpo::Aggiungi()
         return;
     }
     aperto_.ArticoloCorrente = aperto_.NumeroArticoli + 1;
+    TogliTributiSenzaArticolo(); // the new article starts with no duty line
     NuovoSingolo();
+}
+
+void FexCorpo::TogliTributiSenzaArticolo()
+{
+    if (!aperto_.tabelle.TabArticoliAperta || !aperto_.tabelle.TabTributiAperta)
+        return;
+    try {
+        CancellaTributiSenzaArticolo(aperto_.modello.ChiaveModello);
+    } catch (const dao::Error& e) {
+        shared::MostraErroreRecord(QStringLiteral("ERRORE CANCELLAZIONE"), QStringLiteral("SARVEL: ERRORE DELETE"),
+                                   QStringLiteral("TRIBUTI"), e);
+    }
 }
 
 void FexCorpo::MessaggioQuaranta(const QString& riga)
@@ -235,9 +259,10 @@ void FexCorpo::Elimina()
     }
     PassoRighe passo;
     try {
-        EliminaArticolo(aperto_.modello.ChiaveModello, corrente, aperto_.NumeroArticoli, passo);
+        EliminaArticolo(aperto_.modello.ChiaveModello, corrente, aperto_.NumeroArticoli,
+                        TotaliDelleRighe(QStringLiteral("L'ARTICOLO NON E' STATO CANCELLATO")), passo);
     } catch (const dao::Error& e) {
-        shared::MostraErroreRecord(passo.riga, passo.titolo, passo.contesto, e);
+        MostraPasso(passo, e);
         CaricaSingolo();
         Attiva();
         return;

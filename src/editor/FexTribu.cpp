@@ -1,4 +1,5 @@
 #include "editor/FexTribu.h"
+#include "editor/TotaliTestata.h"
 
 #include "editor/dati/LiquidazioneTributi.h"
 #include "model/Modello.h"
@@ -588,7 +589,8 @@ void FexTribu::Conferma()
     if (ValoreTroppoElevato())
         return;
     LeggiVideo();
-    if (SalvaRigaTributi(aperto_, aperto_.ArticoloCorrente) != 0)
+    if (SalvaRigaTributi(aperto_, aperto_.ArticoloCorrente,
+                         TotaliDelleRighe(QStringLiteral("LA LIQUIDAZIONE NON E' STATA SALVATA"))) != 0)
         return; // refused and shown: the lines stay on screen for another try
     // A stored duty row changes the header's duty total, whatever way the header is left.
     aperto_.RigheArticoliScritte = true;

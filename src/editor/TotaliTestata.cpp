@@ -7,6 +7,7 @@
 #include "shared/servizi/StatoAvvio.h"
 
 #include <cmath>
+#include <memory>
 
 namespace editor {
 
@@ -79,6 +80,26 @@ shared::Errore TotaliNelRecordInSalvataggio(model::Modello& m, std::optional<int
     if (const auto totale = TotaliNelRecord(m, cumulativa, nullptr, paese))
         return {0, totale->messaggio, shared::AvvisoSoloOK, QStringLiteral("SARVEL - ERRORE")};
     return {};
+}
+
+model::TotaliInTransazione TotaliDelleRighe(const QString& esito)
+{
+    return [esito, paesi = std::make_shared<PaesiNoti>()](model::Modello& m) {
+        std::optional<int> cumulativa;
+        if (m.Testata.BolCumulativa == QLatin1String("S")) {
+            // As the header window counts it when it opens the model.
+            const model::RecordTestata& t = m.Testata;
+            double quanti = 0;
+            cumulativa =
+                shared::LeggiNumero(model::Trim(model::NumeroComeLetto(t, "Bol05Articoli", t.Bol05Articoli)), quanti)
+                    ? int(quanti)
+                    : 0;
+        }
+        if (const auto totale = TotaliNelRecord(m, cumulativa, nullptr, paesi->cerca()))
+            return shared::Errore{0, totale->messaggio.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') + esito,
+                                  shared::AvvisoSoloOK, QStringLiteral("SARVEL - ERRORE")};
+        return shared::Errore{};
+    };
 }
 
 PaeseValuta PaesiNoti::operator()(const QString& codice)

@@ -36,6 +36,12 @@ std::optional<TotaleNonTenuto> TotaliNelRecord(model::Modello& m, std::optional<
 shared::Errore TotaliNelRecordInSalvataggio(model::Modello& m, std::optional<int> cumulativa,
                                             const CercaPaeseValuta& paese);
 
+// The totals a write of the articles or the duty window puts into the header as stored, in that
+// write's transaction (model::SalvaTotaliDalleRighe): a cumulative declaration keeps the number of
+// articles its box 5 holds; a total its field cannot hold refuses the write, its message closed by
+// the line `esito`.
+model::TotaliInTransazione TotaliDelleRighe(const QString& esito);
+
 // The countries of the currencies met, each looked up once: a save looks them up before its
 // transaction, so that no code table is read inside it (another program writing the code tables
 // never holds a save).

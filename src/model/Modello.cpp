@@ -299,6 +299,22 @@ shared::Errore SalvaModelloInTransazione(Modello& m, TabelleModello& tab, Pagame
 
 } // namespace
 
+namespace {
+
+// The transaction ended by the outcome of its writes: rolled back on a refusal, which comes back,
+// committed otherwise.
+shared::Errore Concludi(dao::Transaction& transazione, const shared::Errore& errore)
+{
+    if (errore) {
+        transazione.rollback();
+        return errore;
+    }
+    transazione.commit();
+    return {};
+}
+
+} // namespace
+
 shared::Errore SalvaTotaliTestata(Modello& m, TabelleModello& tab, const TotaliInTransazione& totali)
 {
     try {
@@ -313,14 +329,39 @@ shared::Errore SalvaTotaliTestata(Modello& m, TabelleModello& tab, const TotaliI
         shared::Errore errore = totali ? totali(m) : shared::Errore{};
         if (!errore)
             errore = RiscriviRiga(m, tab, testata, QStringLiteral("TESTATA BOLLA"), &ScriviTotaliTestata);
-        if (errore) {
-            transazione.rollback();
-            return errore;
-        }
-        transazione.commit();
-        return {};
+        return Concludi(transazione, errore);
     } catch (const dao::Error& e) {
         return ErroreAggiornamento(QStringLiteral("TESTATA BOLLA"), e);
+    }
+}
+
+shared::Errore SalvaTotaliDalleRighe(qint32 chiave, const TotaliInTransazione& totali)
+{
+    const QString contesto = QStringLiteral("TESTATA BOLLA");
+    TabelleModello tab; // a header recordset of its own: the row a header window holds stays held
+    if (shared::Errore errore = ApriTabTestata(tab))
+        return errore;
+    struct Chiusura {
+        TabelleModello& tab;
+        ~Chiusura() { ChiudiTabTestata(tab); }
+    } chiusura{tab};
+    try {
+        dao::Recordset& testata = campi::Tabella(tab.RsTestata);
+        dao::Transaction transazione;
+        testata.seek(QStringLiteral("="), chiave);
+        if (testata.noMatch())
+            return {}; // a header row gone meanwhile is not made again for its totals alone
+        Modello m;
+        m.ChiaveModello = chiave;
+        LeggiTotaliTestata(m, tab);
+        shared::Errore errore = totali ? totali(m) : shared::Errore{};
+        if (!errore)
+            errore = shared::ProvaEdit(testata, contesto);
+        if (!errore)
+            errore = ScriviERegistra(m, tab, testata, contesto, &ScriviTotaliTestata);
+        return Concludi(transazione, errore);
+    } catch (const dao::Error& e) {
+        return ErroreAggiornamento(contesto, e);
     }
 }
 

@@ -117,6 +117,13 @@ shared::Errore SalvaModello(Modello& m, TabelleModello& tab, PagamentiTributi pa
 // added. A refusal rolls back and comes back to the caller, as SalvaModello's; nothing is shown.
 // RsTestata must be open.
 shared::Errore SalvaTotaliTestata(Modello& m, TabelleModello& tab, const TotaliInTransazione& totali = {});
+// The header row of model `chiave` as stored takes the totals `totali` puts into it (the model
+// handed to it holds the key and the header's total columns as stored): only those columns are
+// written, through a header recordset of its own, so a row a header window holds in edit stays
+// held with its pending changes. Meant inside the transaction of the write that changed the rows
+// (its own nests in it): the rows and the header's totals are stored together. A missing row is
+// not added. A refusal comes back (the caller rolls its write back); nothing is shown.
+shared::Errore SalvaTotaliDalleRighe(qint32 chiave, const TotaliInTransazione& totali);
 
 // The checks made when a model is opened, each returning the refusal of the model (a critical box
 // titled "SARVEL - ERRORE"), empty when it opens; dao::Error when a table cannot be read.

@@ -238,19 +238,12 @@ void PulisciModelloNuovo(Modello& m)
     PulisciSicurezza(m);
 }
 
-shared::Errore LeggiTestata(Modello& m, TabelleModello& tab)
+namespace {
+
+// Invoice total, in the foreign or in the national field by its currency.
+void LeggiTotaleFatturato(dao::Recordset& rs, RecordTestata& t)
 {
-    // A closed table has no row to read: the record stays as it was.
-    if (!TabellaAperta(tab.RsTestata))
-        return {};
-    dao::Recordset& rs = *tab.RsTestata;
-    RecordTestata& t = m.Testata;
     const QString& valuta = shared::avvio.ValutaNazionale;
-
-    LeggiColonne(rs, ColonneTestata(), t);
-    RicordaNumeri(rs, ColonneTestata(), t);
-
-    // Invoice total, in the foreign or in the national field by its currency.
     t.BolTotfattMoneta = NullStrDi(rs, "BolTotfattMoneta", valuta);
     double importo = 0;
     Leggi(rs, "BolTotfattImporto", importo);
@@ -261,6 +254,24 @@ shared::Errore LeggiTestata(Modello& m, TabelleModello& tab)
         t.TotfattImportoLit = importo;
         t.TotfattImportoVal = 0;
     }
+}
+
+std::span<const campi::Colonna<RecordTestata>> ColonneTotali();
+
+} // namespace
+
+shared::Errore LeggiTestata(Modello& m, TabelleModello& tab)
+{
+    // A closed table has no row to read: the record stays as it was.
+    if (!TabellaAperta(tab.RsTestata))
+        return {};
+    dao::Recordset& rs = *tab.RsTestata;
+    RecordTestata& t = m.Testata;
+
+    LeggiColonne(rs, ColonneTestata(), t);
+    RicordaNumeri(rs, ColonneTestata(), t);
+
+    LeggiTotaleFatturato(rs, t);
 
     // Catalogue entry, then the row's series and authorisation over the entry's.
     // A failed read of the entry's row leaves what it read so far: the model opens all the same.
@@ -407,6 +418,16 @@ shared::Errore ErroreScritturaTestata(const dao::Error& e)
 }
 
 } // namespace
+
+void LeggiTotaliTestata(Modello& m, TabelleModello& tab)
+{
+    dao::Recordset& rs = Tabella(tab.RsTestata);
+    RecordTestata& t = m.Testata;
+    LeggiColonne(rs, ColonneTotali(), t);
+    RicordaNumeri(rs, ColonneTotali(), t);
+    LeggiTotaleFatturato(rs, t);
+    t.BolCumulativa = NullStrDi(rs, "BolCumulativa");
+}
 
 shared::Errore ScriviTotaliTestata(Modello& m, TabelleModello& tab, qint32 /*chiave*/)
 {

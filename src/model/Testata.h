@@ -181,6 +181,9 @@ shared::Errore ScriviTestata(Modello& m, TabelleModello& tab, qint32 chiave);
 // its articles (the forms of box 3, boxes 5, 6, 22 and 23, the masses, the invoice total and its
 // currency, the duty total), as ScriviTestata writes them; the refusal as ScriviTestata's.
 shared::Errore ScriviTotaliTestata(Modello& m, TabelleModello& tab, qint32 chiave);
+// Reads from the current row of RsTestata only those columns (and BolCumulativa) into Testata.
+// dao::Error when the row cannot be read.
+void LeggiTotaliTestata(Modello& m, TabelleModello& tab);
 
 // The highest register number above `oltre` already given to a declaration of the register
 // `registro`: its series is `registro`, or a series whose group (SspGruppoCarico) is `registro`.

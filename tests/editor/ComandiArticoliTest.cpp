@@ -275,15 +275,17 @@ TEST_F(Comandi, UscitaDopoInserisciOEliminaLasciaLaTestataAllineataAlleRighe)
     shared::ImpostaSeparatoreDecimale(QString());
 }
 
-// Articles written while the header is open whose invoice total box 22 cannot hold: the header
-// left with its USCITA keeps the totals it had (never one cut to its field) and says which.
-TEST_F(Comandi, UscitaConUnTotaleCheIlCampoNonTieneLasciaITotaliDiPrima)
+// Articles whose invoice total box 22 cannot hold: a command of the articles window that would
+// write that total into the header stores nothing and says so; rows another program changed so
+// meanwhile leave the header's totals, at its USCITA, as they were (never one cut to its field),
+// and it says which.
+TEST_F(Comandi, UnTotaleCheIlCampoNonTieneLasciaITotaliDiPrima)
 {
     shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
     TreArticoli();
-    Db().execute("UPDATE ModelloArticoli SET BolFatturaMoneta = 'EU', BolFatturaImportoLit = 4115226300411.52 "
-                 "WHERE BolBaseRif = ?",
-                 {chiave});
+    const QString enorme = QStringLiteral("UPDATE ModelloArticoli SET BolFatturaMoneta = 'EU', "
+                                          "BolFatturaImportoLit = 4115226300411.52 WHERE BolBaseRif = ?");
+    Db().execute(enorme, {chiave});
     Db().execute("UPDATE Modellobase SET Bol05Articoli = 3, Bol22ImportoFatturato = 6001.5 WHERE BolKey = ?", {chiave});
     editor::FexTesta finestra(aperto, collegamenti);
     finestra.Load();
@@ -291,7 +293,25 @@ TEST_F(Comandi, UscitaConUnTotaleCheIlCampoNonTieneLasciaITotaliDiPrima)
     finestra.Show();
     forms::DoEvents();
     Apri(2, 3);
+    risposte.clear();
+    comando(4); // INSERISCI: the article left is stored first, and refused
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_TRUE(risposte.last().text.startsWith("IL TOTALE FATTURATO")) << risposte.last().text.toStdString();
+    EXPECT_TRUE(risposte.last().text.endsWith("\nL'ARTICOLO NON E' STATO SALVATO"))
+        << risposte.last().text.toStdString();
+    EXPECT_EQ(Stato(), Tre);
+    EXPECT_EQ(Righe("SELECT Bol05Articoli, Bol22ImportoFatturato FROM Modellobase WHERE BolKey = ?", {chiave}),
+              "3.0|6001.5");
+
+    // The rows within bounds, INSERISCI stores the new article with the header's totals; then
+    // another program makes them too large again.
+    f->Unload();
+    Db().execute("UPDATE ModelloArticoli SET BolFatturaImportoLit = 2000.5 WHERE BolBaseRif = ?", {chiave});
+    Apri(2, 3);
     comando(4);
+    EXPECT_EQ(Righe("SELECT Bol05Articoli, Bol22ImportoFatturato FROM Modellobase WHERE BolKey = ?", {chiave}),
+              "4.0|6001.5");
+    Db().execute(enorme, {chiave});
     comando(9);
     risposte.push(forms::vbYes); // CONFERMI L'ABBANDONO DELLA BOLLA?
     forms::test::click(finestra.CmdT[3]);
@@ -304,7 +324,7 @@ TEST_F(Comandi, UscitaConUnTotaleCheIlCampoNonTieneLasciaITotaliDiPrima)
         risposte.last().text.endsWith("\nGLI ARTICOLI RESTANO SALVATI; LA TESTATA CONSERVA I TOTALI PRECEDENTI"))
         << risposte.last().text.toStdString();
     EXPECT_EQ(Righe("SELECT Bol05Articoli, Bol22ImportoFatturato FROM Modellobase WHERE BolKey = ?", {chiave}),
-              "3.0|6001.5");
+              "4.0|6001.5");
     EXPECT_EQ(Righe("SELECT COUNT(*) FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}), "4");
 }
 

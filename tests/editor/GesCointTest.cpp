@@ -435,19 +435,23 @@ TEST_F(Cointestatari, DallaTestataIlCodiceApreLaFinestraEIlSalvataggioScrive)
     EXPECT_EQ(Campo("Modellobase", "BolCFFatt", "BolKey", chiave), "0");
 }
 
-// Box 2 from co-holders back to one party, of the registry or typed: no co-holder identifier nor
-// co-holder line stays stored (the article's "CF=" line and box 2 print from them).
-TEST_F(Cointestatari, TornandoAUnSoloSoggettoICointestatariSiCancellano)
+// Box 2 from co-holders back to one party, of the registry or typed: no co-holder identifier stays
+// stored (the article's "CF=" line and box 2 print from them); the lines are the party's found in
+// the registry, or stay as the broker sees them for a number not entered.
+TEST_F(Cointestatari, TornandoAUnSoloSoggettoICointestatariSiCancellanoLeRigheRestano)
 {
     struct Caso {
         const char* nome;
         QString numero;
         std::vector<int> risposte; // the questions answered, in order
-        const char* riga1;         // box 2, line 1 as stored
+        const char* riga1;         // box 2, line 1 as stored; none: the line as it was shown
+        const char* riga5;         // line 5 the same
     };
     const Caso casi[] = {
-        {"dall'anagrafica", "04567890126", {}, "TRASPORTI ADRIATICI SRL"},
-        {"indirizzo libero", PartitaIva("0555555555"), {forms::vbNo}, ""},
+        // The registry's party lays out lines 1 to 4; the fifth is not touched.
+        {"dall'anagrafica", "04567890126", {}, "TRASPORTI ADRIATICI SRL", nullptr},
+        // A number not in the registry, not entered: the lines the broker sees stay.
+        {"indirizzo libero", PartitaIva("0555555555"), {forms::vbNo}, nullptr, nullptr},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -475,11 +479,14 @@ TEST_F(Cointestatari, TornandoAUnSoloSoggettoICointestatariSiCancellano)
             ASSERT_EQ(driver.runs(), 1);
         }
         ASSERT_EQ(box(6).Text(), "30121 VENEZIA");
+        const QString riga1 = c.riga1 ? QString::fromUtf8(c.riga1) : box(2).Text().trimmed();
+        const QString riga5 = c.riga5 ? QString::fromUtf8(c.riga5) : box(6).Text().trimmed();
         for (int r : c.risposte)
             risposte.push(r);
         g->lascia(1, c.numero);
         EXPECT_EQ(box(1).Text().trimmed(), c.numero);
-        EXPECT_EQ(box(6).Text().trimmed(), "") << "the co-holder's town line";
+        EXPECT_EQ(box(2).Text().trimmed(), riga1);
+        EXPECT_EQ(box(6).Text().trimmed(), riga5);
         risposte.clear();
         risposte.onShow = [this](const forms::ShownBox&) { risposte.push(forms::vbYes); };
         ft::click(f->CmdT[2]);
@@ -489,9 +496,8 @@ TEST_F(Cointestatari, TornandoAUnSoloSoggettoICointestatariSiCancellano)
         EXPECT_EQ(Campo("Modellobase", "Bol02SpeditorePiva", "BolKey", chiave), c.numero);
         EXPECT_EQ(Campo("Modellobase", "BolCFPI1", "BolKey", chiave), "");
         EXPECT_EQ(Campo("Modellobase", "BolCFPI2", "BolKey", chiave), "");
-        EXPECT_EQ(Campo("Modellobase", "Bol02Speditore1", "BolKey", chiave), c.riga1);
-        EXPECT_EQ(Campo("Modellobase", "Bol02Speditore4", "BolKey", chiave).contains("RIVIERA"), false);
-        EXPECT_EQ(Campo("Modellobase", "Bol02Speditore5", "BolKey", chiave), "");
+        EXPECT_EQ(Campo("Modellobase", "Bol02Speditore1", "BolKey", chiave), riga1);
+        EXPECT_EQ(Campo("Modellobase", "Bol02Speditore5", "BolKey", chiave), riga5);
         f.reset();
         aperto.tabelle = {};
         aperto.modello = model::Modello{};

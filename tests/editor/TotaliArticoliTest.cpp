@@ -156,6 +156,7 @@ TEST_F(Totali, TotaleDeiTributiDaOgniFormaDelTesto)
         {"1.234,5", 0},   {"abc", 0},    {"", 0},
         {"-", 0},
     };
+    Riga(1, "EU", 1, 1, 1); // the duty lines of a stored article
     ConEntrambiISeparatori([&] {
         for (const auto& c : casi) {
             SCOPED_TRACE(c.testo);

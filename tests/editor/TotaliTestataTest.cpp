@@ -76,18 +76,33 @@ Totali SommeRighe(qint32 chiave)
                       t.netto += Numero(r.text(4));
                       return true;
                   });
-    Db().readRows(QStringLiteral("SELECT Bol47TotaleImporto FROM ModelloTributi WHERE BolBaseRif = ?"), {chiave},
-                  [&](const dao::TextRow& r) {
+    // Box 47 counts the duty lines of the stored articles only.
+    Db().readRows(QStringLiteral("SELECT t.Bol47TotaleImporto FROM ModelloTributi t JOIN ModelloArticoli a ON "
+                                 "a.BolBaseRif = t.BolBaseRif AND a.Bol32Articolo = t.Bol32Articolo "
+                                 "WHERE t.BolBaseRif = ?"),
+                  {chiave}, [&](const dao::TextRow& r) {
                       t.tributi += Numero(r.text(0));
                       return true;
                   });
     return t;
 }
 
-// The header as stored counts what the rows hold: the duty total always, the others while the
-// model has a stored article (a model without one keeps its header's boxes).
-void ConfrontaConLeRighe(qint32 chiave)
+// The articles whose duty lines are stored without the article.
+QString TributiSenzaArticolo(qint32 chiave)
 {
+    return Righe("SELECT t.Bol32Articolo FROM ModelloTributi t WHERE t.BolBaseRif = ? AND NOT EXISTS (SELECT 1 FROM "
+                 "ModelloArticoli a WHERE a.BolBaseRif = t.BolBaseRif AND a.Bol32Articolo = t.Bol32Articolo)",
+                 {chiave});
+}
+
+// The header as stored counts what the rows hold: the duty total always, the others while the
+// model has a stored article (a model without one keeps its header's boxes). Once the articles
+// window has closed no duty line is left without its article.
+void ConfrontaConLeRighe(qint32 chiave, bool articoliChiusi = true)
+{
+    if (articoliChiusi) {
+        EXPECT_EQ(TributiSenzaArticolo(chiave), "");
+    }
     const Totali testata = InTestata(chiave);
     const Totali righe = SommeRighe(chiave);
     EXPECT_TRUE(Uguali(testata.tributi, righe.tributi))
@@ -112,6 +127,8 @@ enum Comando : int {
     Piede = 7,
     TornaTestata = 8,
     Uscita = 9,
+    // AGGIUNGI, then LIQUIDAZIONE on the new article, not stored.
+    AggiungiELiquida = 100,
 };
 enum class Azione { Articoli, Conferma, UscitaSi, PiedeConferma, PiedeStampa };
 
@@ -131,7 +148,9 @@ protected:
                                                         }};
     // LIQUIDAZIONE: one duty line typed and confirmed.
     double importoTributo = 0;
+    QString primoTributo; // the first line's duty code as LIQUIDAZIONE opened
     forms::test::ModalWindow<editor::FexTribu> tributi{"FexTribu", [this](editor::FexTribu& w) {
+                                                           primoTributo = w.Txt[1].Text();
                                                            testsupport::Guida t(w, &risposte);
                                                            t.caselle(w.Txt);
                                                            t.lascia(1, QStringLiteral("A00"));
@@ -195,6 +214,12 @@ protected:
     }
     void Esegui(editor::FexCorpo& w, int comando)
     {
+        if (comando == AggiungiELiquida) {
+            Esegui(w, Aggiungi);
+            if (w.Loaded() && w.Visible())
+                Esegui(w, Liquidazione);
+            return;
+        }
         w.CmdA_Click(comando);
         forms::DoEvents();
     }
@@ -309,6 +334,84 @@ TEST_F(TotaliTestata, UnaScritturaSulleTabelleNonFermaIlSalvataggioDeiTotali)
               "1.0|3|250.0|US");
 }
 
+// LIQUIDAZIONE on an article added and never stored: its line goes with it when the articles
+// are left, box 47 counts the lines of the stored articles, and the next new article (over a line
+// a killed program left without its article, too) starts with no line.
+TEST_F(TotaliTestata, IlTributoDiUnArticoloMaiMemorizzatoSeNeVaConLui)
+{
+    for (const char* separatore : {",", "."}) {
+        SCOPED_TRACE(separatore);
+        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
+        for (const char* tabella : {"ModelloArticoli", "ModelloTributi", "ModelloDocAll"})
+            Db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabella)));
+        for (int n = 1; n <= 4; ++n)
+            Articolo(chiave, n, QStringLiteral("MERCE %1").arg(n), false);
+        Db().execute("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47Tributo1, Bol47TotaleImporto) "
+                     "VALUES (?, 1, 'A00', '100.00'), (?, 2, 'A00', '50.00')",
+                     {chiave, chiave});
+        Db().execute("UPDATE Modellobase SET Bol05Articoli = 4, Bol47TotaleImporto = 150 WHERE BolKey = ?", {chiave});
+        const QString articolo5 = QStringLiteral("SELECT Bol32Articolo FROM ModelloTributi WHERE BolBaseRif = ? AND "
+                                                 "Bol32Articolo = 5");
+
+        ApriTestata();
+        importoTributo = 200;
+        visite.push_back([&](editor::FexCorpo& w) {
+            Esegui(w, Aggiungi);
+            ASSERT_TRUE(w.Caption().endsWith("ARTICOLO N.   5   su  5")) << w.Caption().toStdString();
+            Esegui(w, Liquidazione);
+            EXPECT_EQ(Righe(articolo5, {chiave}), "5") << "the window stores the line before the article";
+            EXPECT_DOUBLE_EQ(InTestata(chiave).tributi, 150) << "an article not stored counts no duty";
+            Esegui(w, Uscita);
+        });
+        Premi(Azione::Articoli);
+        EXPECT_EQ(Righe(articolo5, {chiave}), "");
+        Chiudi(Azione::Conferma);
+        EXPECT_DOUBLE_EQ(InTestata(chiave).tributi, 150);
+        ConfrontaConLeRighe(chiave);
+
+        // A line of article 5 left by a program killed before its articles window closed.
+        Db().execute("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47Tributo1, Bol47TotaleImporto) "
+                     "VALUES (?, 5, '407', '20.00')",
+                     {chiave});
+        ApriTestata();
+        primoTributo = QStringLiteral("?");
+        visite.push_back([&](editor::FexCorpo& w) {
+            Esegui(w, Aggiungi);
+            Esegui(w, Liquidazione);
+            Esegui(w, Uscita);
+        });
+        Premi(Azione::Articoli);
+        EXPECT_EQ(primoTributo.trimmed(), "") << "the new article 5 inherited a line";
+        Chiudi(Azione::UscitaSi);
+        ConfrontaConLeRighe(chiave);
+        EXPECT_DOUBLE_EQ(InTestata(chiave).tributi, 150);
+    }
+}
+
+// Another program stores an article while the header's CONFERMA asks its questions, after the
+// header's first sum: the header stored counts the rows as its save's transaction finds them.
+TEST_F(TotaliTestata, UnArticoloMemorizzatoDaAltriDuranteLeDomandeVieneContato)
+{
+    Articolo(chiave, 1, QStringLiteral("MERCE 1"), false);
+    // Box 49's "S" with no register series: CONFERMA asks for the exporter's missing data.
+    Db().execute("UPDATE Modellobase SET BolDFS = 'S' WHERE BolKey = ?", {chiave});
+    ApriTestata();
+    int nuovo = 1;
+    risposte.onShow = [&](const forms::ShownBox& b) {
+        // Each completeness question: one more article stored by the other program before it is
+        // answered.
+        if (b.text.contains(QLatin1String("INCOMPLETI")))
+            Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol33Taric8, Bol35Lordo, Bol38Netto) "
+                         "VALUES (?, ?, '84713000', '7', '5')",
+                         {chiave, ++nuovo});
+        risposte.push(forms::vbYes);
+    };
+    Chiudi(Azione::Conferma);
+    ASSERT_GT(nuovo, 2) << "no question after the header's first sum";
+    ConfrontaConLeRighe(chiave);
+    EXPECT_EQ(InTestata(chiave).articoli, nuovo);
+}
+
 // Each road a command of one kind takes between the stored rows and the header's exits.
 TEST_F(TotaliTestata, OgniStradaLasciaLaTestataSulleRighe)
 {
@@ -395,7 +498,7 @@ TEST_F(TotaliTestata, OgniStradaLasciaLaTestataSulleRighe)
 // the stored rows. The seed is printed when a comparison fails.
 TEST_F(TotaliTestata, SequenzeGenerateLascianoLaTestataSulleRighe)
 {
-    const int comandiArticolo[] = {Indietro, Avanti, Liquidazione, Inserisci, Aggiungi, Elimina};
+    const int comandiArticolo[] = {Indietro, Avanti, Liquidazione, Inserisci, Aggiungi, Elimina, AggiungiELiquida};
     const int usciteArticoli[] = {Conferma, Piede, TornaTestata, Uscita};
     const Azione usciteTestata[] = {Azione::Articoli, Azione::Conferma, Azione::UscitaSi, Azione::PiedeConferma,
                                     Azione::PiedeStampa};
@@ -415,10 +518,14 @@ TEST_F(TotaliTestata, SequenzeGenerateLascianoLaTestataSulleRighe)
                         Valori(w, caso.bounded(1, 50), caso.bounded(1, 2000) / 4.0, caso.bounded(1, 1000) / 8.0,
                                caso.bounded(1, 100000) / 100.0);
                         const int comando = comandiArticolo[caso.bounded(int(std::size(comandiArticolo)))];
-                        if (!w.CmdA[comando].Visible() || !w.CmdA[comando].Enabled())
+                        const int pulsante = comando == AggiungiELiquida ? int(Aggiungi) : comando;
+                        if (!w.CmdA[pulsante].Visible() || !w.CmdA[pulsante].Enabled())
                             continue;
                         importoTributo = caso.bounded(1, 5000);
                         Esegui(w, comando);
+                        // What a program killed now leaves: every command's write holds the
+                        // header's totals with its rows.
+                        ConfrontaConLeRighe(chiave, false);
                     }
                     if (w.Loaded() && w.Visible())
                         Esegui(w, usciteArticoli[caso.bounded(int(std::size(usciteArticoli)))]);

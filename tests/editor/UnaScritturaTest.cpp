@@ -1,10 +1,14 @@
 // One command is one write: another program killed while it saves an article (CONFERMA, "+ >",
-// AGGIUNGI), at each step of the save, leaves the article's documents row and its article row
-// both as they were or both as saved, never one of each.
+// AGGIUNGI), at each step of the save, leaves the article's documents row, its article row and the
+// header's totals all as they were or all as saved, never one of each; a step refused after the
+// documents row was written stores nothing.
 #include "AiutoArticoli.h"
+
+#include "editor/FexTribu.h"
 
 #include "platform/forms/testdriver.h"
 #include "shared/servizi/Stato.h"
+#include "support/RigaTenuta.h"
 #include "shared/servizi/StatoMessaggi.h"
 #include "support/figli.h"
 
@@ -25,6 +29,7 @@ const char* const kFiglio = "SARVEL_UNA_SCRITTURA";
 // Where the helper stops and waits to be killed: the window shown before that step.
 const char* const Documenti = "DOCUMENTI";
 const char* const Sicurezza = "SICUREZZA";
+const char* const Salvato = "SALVATO"; // after its first save
 
 // Waits for the end of the program the test is killing.
 void Attende()
@@ -41,6 +46,20 @@ QString Coppia(qint32 chiave)
                  "JOIN ModelloDocAll d ON d.BolBaseRif = a.BolBaseRif AND d.BolBaseArt = a.Bol32Articolo "
                  "WHERE a.BolBaseRif = ? AND a.Bol32Articolo = 1",
                  {chiave});
+}
+
+// The gross mass box 35 sums in the stored header, and the sum of the stored articles' masses.
+QString LordoTestataERighe(qint32 chiave)
+{
+    return Righe("SELECT CAST(BolTotaleLordo AS REAL) || '|' || (SELECT CAST(SUM(CAST(Bol35Lordo AS REAL)) AS REAL) "
+                 "FROM ModelloArticoli WHERE BolBaseRif = ?) FROM Modellobase WHERE BolKey = ?",
+                 {chiave, chiave});
+}
+
+bool Concordano(const QString& lordi)
+{
+    const QStringList parti = lordi.split('|');
+    return parti.size() == 2 && parti[0].toDouble() == parti[1].toDouble();
 }
 
 bool CoppiaDiUnGiro(const QString& coppia)
@@ -112,6 +131,8 @@ SARVEL_FIGLIO(SalvaArticolo)
             f.Unload();
         std::printf("SALVATO %d\n", giro);
         std::fflush(stdout);
+        if (fermata == QLatin1String(Salvato))
+            Attende();
     }
 }
 
@@ -128,6 +149,7 @@ protected:
                      {chiave});
         Db().execute("UPDATE ModelloDocAll SET BolDocDes1 = 'TRACE0' WHERE BolBaseRif = ? AND BolBaseArt = 1",
                      {chiave});
+        Db().execute("UPDATE Modellobase SET Bol05Articoli = 2, BolTotaleLordo = 321 WHERE BolKey = ?", {chiave});
     }
     std::unique_ptr<QProcess> Avvia(int comando, const char* fermata)
     {
@@ -149,6 +171,14 @@ protected:
         p.kill();
         ASSERT_TRUE(p.waitForFinished(30000));
     }
+    // The helper started with `comando`, killed once it has printed `fermata`.
+    void UccisoA(int comando, const char* fermata)
+    {
+        auto p = Avvia(comando, fermata);
+        QByteArray uscita;
+        ASSERT_TRUE(Legge(*p, fermata, uscita)) << p->readAllStandardError().toStdString();
+        Uccide(*p);
+    }
 };
 
 const int Comandi[] = {0, 2, 5}; // CONFERMA, "+ >", AGGIUNGI
@@ -160,12 +190,22 @@ TEST_F(UnaScrittura, UccisoNelleFinestreDelSalvataggioNonScriveNulla)
     for (int comando : Comandi) {
         for (const char* fermata : {Documenti, Sicurezza}) {
             SCOPED_TRACE(std::to_string(comando) + " " + fermata);
-            auto p = Avvia(comando, fermata);
-            QByteArray uscita;
-            ASSERT_TRUE(Legge(*p, fermata, uscita)) << p->readAllStandardError().toStdString();
-            Uccide(*p);
+            UccisoA(comando, fermata);
             EXPECT_EQ(Coppia(chiave), "TRACE0|300.0");
+            EXPECT_EQ(LordoTestataERighe(chiave), "321.0|321.0");
         }
+    }
+}
+
+// Killed right after a command stored the article, before anything else: the header already counts
+// it, its totals written with the rows.
+TEST_F(UnaScrittura, UccisoDopoIlSalvataggioLaTestataContaLArticolo)
+{
+    for (int comando : Comandi) {
+        SCOPED_TRACE(comando);
+        UccisoA(comando, Salvato);
+        EXPECT_EQ(Coppia(chiave), "TRACE1|301.0");
+        EXPECT_EQ(LordoTestataERighe(chiave), "322.0|322.0");
     }
 }
 
@@ -182,8 +222,93 @@ TEST_F(UnaScrittura, UccisoMentreSalvaLasciaLeRigheDiUnSoloGiro)
             Uccide(*p);
             const QString coppia = Coppia(chiave);
             EXPECT_TRUE(CoppiaDiUnGiro(coppia)) << coppia.toStdString();
+            const QString lordi = LordoTestataERighe(chiave);
+            EXPECT_TRUE(Concordano(lordi)) << lordi.toStdString();
         }
     }
+}
+
+// A row another program holds, refused after the documents row was written (the article row) or
+// after the rows (the header's totals): the command stores nothing, the documents row, the article
+// and the header stay as they were; once the row is free the same command stores them all.
+TEST_F(UnaScrittura, UnaRigaTenutaDaAltriNonLasciaScrittureAMeta)
+{
+    for (const char* tabella : {"ModelloArticoli", "Modellobase"}) {
+        SCOPED_TRACE(tabella);
+        const QVariantList riga =
+            QLatin1String(tabella) == QLatin1String("Modellobase") ? QVariantList{chiave} : QVariantList{chiave, 1};
+        {
+            testsupport::RigaTenuta tenuta(shared::avvio.DbDogana->path(), QLatin1String(tabella), riga);
+            ASSERT_TRUE(tenuta.pronto()) << tenuta.errori().toStdString();
+            Apri(1, 2);
+            aperto.modello.DocumentiAllegati.BolDocNum = 1;
+            aperto.modello.DocumentiAllegati.BolDocCod = {QString(), QStringLiteral("N380")};
+            aperto.modello.DocumentiAllegati.BolDocDes = {QString(), QStringLiteral("TRACE9")};
+            box(editor::CasLordo).setText(QStringLiteral("309"));
+            risposte.clear();
+            comando(2); // "+ >"
+            EXPECT_FALSE(risposte.shown().empty()) << "the refusal is shown";
+            EXPECT_TRUE(f->Caption().contains("ARTICOLO N.   1 ")) << f->Caption().toStdString();
+            EXPECT_EQ(Coppia(chiave), "TRACE0|300.0");
+            EXPECT_EQ(LordoTestataERighe(chiave), "321.0|321.0");
+            f->Unload();
+            EXPECT_EQ(tenuta.lascia(), 0);
+        }
+        Apri(1, 2);
+        aperto.modello.DocumentiAllegati.BolDocNum = 1;
+        aperto.modello.DocumentiAllegati.BolDocCod = {QString(), QStringLiteral("N380")};
+        aperto.modello.DocumentiAllegati.BolDocDes = {QString(), QStringLiteral("TRACE9")};
+        box(editor::CasLordo).setText(QStringLiteral("309"));
+        comando(2);
+        EXPECT_TRUE(f->Caption().contains("ARTICOLO N.   2 ")) << f->Caption().toStdString();
+        EXPECT_EQ(Coppia(chiave), "TRACE9|309.0");
+        EXPECT_EQ(LordoTestataERighe(chiave), "330.0|330.0");
+        f->Unload();
+        Db().execute("UPDATE ModelloArticoli SET Bol35Lordo = '300' WHERE BolBaseRif = ? AND Bol32Articolo = 1",
+                     {chiave});
+        Db().execute("UPDATE ModelloDocAll SET BolDocDes1 = 'TRACE0' WHERE BolBaseRif = ? AND BolBaseArt = 1",
+                     {chiave});
+        Db().execute("UPDATE Modellobase SET BolTotaleLordo = 321 WHERE BolKey = ?", {chiave});
+    }
+}
+
+// The header row held by another program: ELIMINA and a duty line's CONFERMA store nothing, the
+// rows and the header's totals stay as they were.
+TEST_F(UnaScrittura, LaTestataTenutaDaAltriFermaEliminaELiquidazione)
+{
+    const QString prima = Tabelle(chiave) + ' ' + LordoTestataERighe(chiave);
+    testsupport::RigaTenuta tenuta(shared::avvio.DbDogana->path(), QStringLiteral("Modellobase"), {chiave});
+    ASSERT_TRUE(tenuta.pronto()) << tenuta.errori().toStdString();
+    Apri(1, 2);
+    risposte.clear();
+    risposte.push(forms::vbYes); // CONFERMI LA CANCELLAZIONE DEL SINGOLO N. 1 ?
+    comando(6);                  // ELIMINA
+    ASSERT_GE(risposte.shown().size(), 2u);
+    EXPECT_TRUE(risposte.last().text.contains("TESTATA BOLLA")) << risposte.last().text.toStdString();
+    EXPECT_EQ(Tabelle(chiave) + ' ' + LordoTestataERighe(chiave), prima);
+
+    bool rifiutata = false;
+    forms::test::ModalWindow<editor::FexTribu> tributi{"FexTribu", [&](editor::FexTribu& w) {
+                                                           testsupport::Guida t(w, &risposte);
+                                                           t.caselle(w.Txt);
+                                                           t.lascia(1, QStringLiteral("B00"));
+                                                           t.lascia(2, QStringLiteral("100"));
+                                                           t.lascia(3, QStringLiteral("10%"));
+                                                           t.clic(w.CmdT_SI);
+                                                           rifiutata = w.Loaded();
+                                                           if (w.Loaded())
+                                                               t.clic(w.CmdT_no);
+                                                       }};
+    comando(3); // LIQUIDAZIONE
+    EXPECT_EQ(tributi.runs(), 1);
+    EXPECT_TRUE(rifiutata) << "the duty window closed as if the line were stored";
+    EXPECT_EQ(Tabelle(chiave) + ' ' + LordoTestataERighe(chiave), prima);
+    EXPECT_EQ(Righe("SELECT RTRIM(Bol47Tributo1), RTRIM(Bol47TotaleImporto) FROM ModelloTributi WHERE BolBaseRif = ? "
+                    "AND Bol32Articolo = 1",
+                    {chiave}),
+              "A1|1.50");
+    f->Unload();
+    EXPECT_EQ(tenuta.lascia(), 0);
 }
 
 } // namespace

@@ -101,8 +101,10 @@ void AnnullaModifica(dao::Recordset* rs)
 // The step of a refused write on the table `t`.
 PassoRighe PassoAggiornamento(const TabellaArticolo& t)
 {
-    return {QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
-            QString::fromLatin1(t.contesto)};
+    return {QStringLiteral("ERRORE AGGIORNAMENTO"),
+            QStringLiteral("SARVEL: ERRORE UPDATE"),
+            QString::fromLatin1(t.contesto),
+            {}};
 }
 
 // The duty-line rows, looked up by model and article; `passo` names their step.
@@ -159,40 +161,75 @@ void CancellaRigheArticolo(qint32 chiave, int n, PassoRighe& passo)
                                      ? QStringLiteral("ARTICOLO ") + QString::number(n) +
                                            QStringLiteral(" DELLA BOLLA ") + QString::number(chiave)
                                      : QString::fromLatin1(t.contesto);
-        passo = {QStringLiteral("ERRORE CANCELLAZIONE"), QStringLiteral("SARVEL: ERRORE DELETE"), contesto};
+        passo = {QStringLiteral("ERRORE CANCELLAZIONE"), QStringLiteral("SARVEL: ERRORE DELETE"), contesto, {}};
         db.execute(QStringLiteral("DELETE FROM %1 WHERE BolBaseRif = ? AND %2 = ?")
                        .arg(QLatin1String(t.nome), QLatin1String(t.colonna)),
                    {chiave, n});
     }
 }
 
-void EliminaArticolo(qint32 chiave, int n, int ultimo, PassoRighe& passo)
+namespace {
+
+// The header's totals from the rows as the transaction holds them; a refusal ends the write.
+void ScriviTotali(qint32 chiave, const TotaliRighe& totali, PassoRighe& passo)
 {
-    // The article's rows go and every following article moves down, or nothing changes.
+    if (!totali)
+        return;
+    passo = {QStringLiteral("ERRORE AGGIORNAMENTO"),
+             QStringLiteral("SARVEL: ERRORE UPDATE"),
+             QStringLiteral("TESTATA BOLLA"),
+             {}};
+    if (shared::Errore rifiuto = model::SalvaTotaliDalleRighe(chiave, totali)) {
+        passo.rifiuto = rifiuto;
+        throw dao::Error(rifiuto.numero, rifiuto.testo);
+    }
+}
+
+} // namespace
+
+void EliminaArticolo(qint32 chiave, int n, int ultimo, const TotaliRighe& totali, PassoRighe& passo)
+{
+    // The article's rows go, every following article moves down and the header counts what is
+    // left, or nothing changes.
     dao::Transaction transazione;
     CancellaRigheArticolo(chiave, n, passo);
     SpostaArticoli(chiave, n + 1, ultimo, -1, passo);
+    ScriviTotali(chiave, totali, passo);
     transazione.commit();
 }
 
+void CancellaTributiSenzaArticolo(qint32 chiave)
+{
+    Dogana().execute(QStringLiteral("DELETE FROM ModelloTributi WHERE BolBaseRif = ? AND NOT EXISTS (SELECT 1 "
+                                    "FROM ModelloArticoli a WHERE a.BolBaseRif = ModelloTributi.BolBaseRif AND "
+                                    "a.Bol32Articolo = ModelloTributi.Bol32Articolo)"),
+                     {chiave});
+}
+
 void InserisciArticolo(model::ModelloAperto& aperto, int ultimo, const std::function<void()>& prepara,
-                       PassoRighe& passo)
+                       const TotaliRighe& totali, PassoRighe& passo)
 {
     dao::Recordset* rs = aperto.tabelle.RsArticoli.get();
     shared::Errore campo; // the field refused, shown once the transaction has ended
     try {
-        // Every row moves, and the new article's row is written, or nothing is.
+        // Every row moves, and the new article's row is written, or nothing is. The new article
+        // starts with no duty line: a line left by an article never stored goes first.
         dao::Transaction transazione;
+        passo = PassoAggiornamento(Tabelle[0]);
+        CancellaTributiSenzaArticolo(aperto.modello.ChiaveModello);
         SpostaArticoli(aperto.modello.ChiaveModello, aperto.ArticoloCorrente, ultimo, 1, passo);
         prepara();
-        passo = {QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
-                 QStringLiteral("DATI DELL'ARTICOLO")};
+        passo = {QStringLiteral("ERRORE AGGIORNAMENTO"),
+                 QStringLiteral("SARVEL: ERRORE UPDATE"),
+                 QStringLiteral("DATI DELL'ARTICOLO"),
+                 {}};
         model::campi::Tabella(aperto.tabelle.RsArticoli).addNew();
         campo = model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello,
                                       aperto.ArticoloCorrente);
         if (campo)
             throw dao::Error(campo.numero, QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO"));
         rs->update();
+        ScriviTotali(aperto.modello.ChiaveModello, totali, passo);
         transazione.commit();
     } catch (const dao::Error&) {
         AnnullaModifica(rs);
@@ -253,7 +290,7 @@ bool RigaDocumenti(model::ModelloAperto& aperto, std::vector<shared::Errore>& ri
 
 } // namespace
 
-bool ScriviArticoloCorrente(model::ModelloAperto& aperto, bool documenti)
+bool ScriviArticoloCorrente(model::ModelloAperto& aperto, bool documenti, const TotaliRighe& totali)
 {
     const QString contesto = QStringLiteral("DATI DELL'ARTICOLO");
     dao::Recordset* rs = aperto.tabelle.RsArticoli.get();
@@ -283,6 +320,10 @@ bool ScriviArticoloCorrente(model::ModelloAperto& aperto, bool documenti)
                     rifiuti.push_back(e);
                 if (shared::Errore aggiornamento = shared::ProvaUpdate(*rs, contesto)) {
                     rifiuti.push_back(aggiornamento); // rolled back by the transaction's end
+                } else if (shared::Errore testata =
+                               totali ? model::SalvaTotaliDalleRighe(aperto.modello.ChiaveModello, totali)
+                                      : shared::Errore{}) {
+                    rifiuti.push_back(testata); // the header's totals refused: nothing is stored
                 } else {
                     try {
                         transazione.commit();

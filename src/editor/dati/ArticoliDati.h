@@ -3,13 +3,14 @@
 // documents tables written, inserted, moved to another number or deleted, and the stored rows the
 // totals read.
 
+#include "model/Modello.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
 
 namespace model {
-struct TabelleModello;
 struct ModelloAperto;
 } // namespace model
 
@@ -20,7 +21,12 @@ struct PassoRighe {
     QString riga;
     QString titolo;
     QString contesto;
+    shared::Errore rifiuto; // a refusal worded already (the header's totals): shown as it stands
 };
+
+// The header's totals put into the header as stored, inside the write that changed the rows
+// (model::SalvaTotaliDalleRighe): a refusal rolls the whole write back.
+using TotaliRighe = model::TotaliInTransazione;
 
 // Gives the duty-line, documents and article rows of article `da` of model `chiave` the number
 // `a` (a row that does not exist is not moved). The number `a` must be free. On a refusal
@@ -35,24 +41,31 @@ void SpostaArticoli(qint32 chiave, int primo, int ultimo, int verso, PassoRighe&
 // that exist). On a refusal `passo` names the step.
 void CancellaRigheArticolo(qint32 chiave, int n, PassoRighe& passo);
 
-// Deletes article `n` of model `chiave` and moves each following one, up to `ultimo`, down one:
-// in one transaction, all or nothing. On a refusal (dao::Error) `passo` names the step.
-void EliminaArticolo(qint32 chiave, int n, int ultimo, PassoRighe& passo);
+// Deletes article `n` of model `chiave` and moves each following one, up to `ultimo`, down one,
+// and writes the header's totals: in one transaction, all or nothing. On a refusal (dao::Error)
+// `passo` names the step.
+void EliminaArticolo(qint32 chiave, int n, int ultimo, const TotaliRighe& totali, PassoRighe& passo);
 
-// Inserts an article at the current one: articles `ultimo` down to it move up one, `prepara`
-// readies the new article in the model, and its row is added from the model; in one transaction,
-// all or nothing. A refused field is shown, and throws as the whole write's refusal. On a
-// refusal no row stays in edit, dao::Error is thrown and `passo` names the step.
+// Deletes the duty-line rows of model `chiave` whose article has no row: the lines of an article
+// never stored. Throws dao::Error on a refusal.
+void CancellaTributiSenzaArticolo(qint32 chiave);
+
+// Inserts an article at the current one: the duty lines of articles never stored go, articles
+// `ultimo` down to it move up one, `prepara` readies the new article in the model, its row is
+// added from the model and the header's totals are written; in one transaction, all or nothing. A refused field is
+// shown, and throws as the whole write's refusal. On a refusal no row stays in edit, dao::Error is thrown and `passo`
+// names the step.
 void InserisciArticolo(model::ModelloAperto& aperto, int ultimo, const std::function<void()>& prepara,
-                       PassoRighe& passo);
+                       const TotaliRighe& totali, PassoRighe& passo);
 
 // Writes the current article's row from the model (changed, or added when missing), with
 // `documenti` its documents row first (added with the model key and the article number when
-// missing; the update's result goes to RispostaMsgBox), in one transaction: both rows or neither.
+// missing; the update's result goes to RispostaMsgBox), and the header's totals, in one
+// transaction: all or nothing.
 // A refused field is shown and the write goes on. Every other refusal is shown in the record
 // wrappers' form under "DOCUMENTI ALLEGATI" or "DATI DELL'ARTICOLO", once the transaction has
 // been rolled back. True when stored; false too when a table is not open.
-bool ScriviArticoloCorrente(model::ModelloAperto& aperto, bool documenti);
+bool ScriviArticoloCorrente(model::ModelloAperto& aperto, bool documenti, const TotaliRighe& totali);
 
 // The fields of a stored article that the totals add; a field that cannot be read is empty.
 struct RigaTotali {

@@ -136,14 +136,11 @@ int RiprendiRiga(dao::Recordset& rs, qint32 chiave, int articolo)
 
 } // namespace
 
-int SalvaRigaTributi(model::ModelloAperto& aperto, int articolo)
-{
-    if (!ApriTabellaTributi(aperto))
-        return dao::errObjectClosed;
-    dao::Recordset& rs = *aperto.tabelle.RsTributi;
-    if (const int errore = RiprendiRiga(rs, aperto.modello.ChiaveModello, articolo))
-        return errore;
+namespace {
 
+// The row stored from TributiArticolo, or deleted without a duty code; the refusal comes back.
+shared::Errore ScriviRiga(model::ModelloAperto& aperto, dao::Recordset& rs, int articolo)
+{
     bool codici = false;
     for (int n = 1; n <= model::LineeTributi; ++n)
         codici = codici || !aperto.modello.TributiArticolo.Bol47Tributo[size_t(n)].vuoto();
@@ -157,17 +154,45 @@ int SalvaRigaTributi(model::ModelloAperto& aperto, int articolo)
             } catch (const dao::Error& scartato) {
                 SARVEL_ERRORE_IGNORATO(scartato);
             }
-            return shared::MostraErroreUpdate(e, Contesto);
+            return shared::ErroreAggiornamento(Contesto, e);
         }
-        if (const int errore = shared::EseguiUpdate(rs, Contesto))
-            return errore;
-    } else if (rs.editMode() == dao::EditMode::Add) {
+        return shared::ProvaUpdate(rs, Contesto);
+    }
+    if (rs.editMode() == dao::EditMode::Add) {
         // An article without duty codes keeps no duty row: a new one is not written at all.
         rs.cancelUpdate();
-    } else if (const int errore = shared::EseguiDelete(rs, Contesto)) {
-        return errore;
+        return {};
     }
-    return 0;
+    return shared::ProvaDelete(rs, Contesto);
+}
+
+} // namespace
+
+int SalvaRigaTributi(model::ModelloAperto& aperto, int articolo, const model::TotaliInTransazione& totali)
+{
+    if (!ApriTabellaTributi(aperto))
+        return dao::errObjectClosed;
+    dao::Recordset& rs = *aperto.tabelle.RsTributi;
+    if (const int errore = RiprendiRiga(rs, aperto.modello.ChiaveModello, articolo))
+        return errore;
+    // The row and the header's totals are one write: both or neither. A refusal is shown once the
+    // transaction has ended.
+    shared::Errore rifiuto;
+    try {
+        dao::Transaction transazione;
+        rifiuto = ScriviRiga(aperto, rs, articolo);
+        if (!rifiuto && totali)
+            rifiuto = model::SalvaTotaliDalleRighe(aperto.modello.ChiaveModello, totali);
+        if (!rifiuto)
+            transazione.commit();
+    } catch (const dao::Error& e) {
+        rifiuto = shared::ErroreAggiornamento(Contesto, e);
+    }
+    if (!rifiuto)
+        return 0;
+    shared::AnnullaModifica(rs);
+    shared::MostraErrore(rifiuto);
+    return rifiuto.numero != 0 ? rifiuto.numero : dao::errNoCurrentRecord;
 }
 
 void RilasciaRigaTributi(model::ModelloAperto& aperto)
@@ -187,8 +212,10 @@ double TotaleTributiModello(qint32 chiave)
 {
     double totale = 0;
     shared::avvio.DbDogana->readRows(
-        QStringLiteral("SELECT Bol47TotaleImporto FROM ModelloTributi WHERE BolBaseRif = ?"), {chiave},
-        [&](const dao::TextRow& riga) {
+        QStringLiteral("SELECT t.Bol47TotaleImporto FROM ModelloTributi t WHERE t.BolBaseRif = ? AND EXISTS "
+                       "(SELECT 1 FROM ModelloArticoli a WHERE a.BolBaseRif = t.BolBaseRif AND "
+                       "a.Bol32Articolo = t.Bol32Articolo)"),
+        {chiave}, [&](const dao::TextRow& riga) {
             // As ValoreCasella reads the box, from the column's bytes.
             double importo = 0;
             if (shared::LeggiNumero(riga.bytes(0), importo))

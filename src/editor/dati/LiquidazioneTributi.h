@@ -39,14 +39,16 @@ bool ApriTabellaTributi(model::ModelloAperto& aperto);
 // with it the header's duty totals), reads the row or starts a new one and holds it in
 // edit. False, after the wrappers' report, when the row cannot be held.
 bool PrendiRigaTributi(model::ModelloAperto& aperto, int articolo);
-// Stores TributiArticolo in the held row, or deletes the row when no line has a duty code. Returns
-// 0, or the error number of a refusal, already shown: the row keeps what it had and is held
-// again at the next call.
-int SalvaRigaTributi(model::ModelloAperto& aperto, int articolo);
+// Stores TributiArticolo in the held row, or deletes the row when no line has a duty code, and
+// with `totali` the header's totals (model::SalvaTotaliDalleRighe), in one transaction. Returns 0,
+// or the error number of a refusal, already shown (a refusal of the program's own as
+// dao::errNoCurrentRecord): the row keeps what it had and is held again at the next call.
+int SalvaRigaTributi(model::ModelloAperto& aperto, int articolo, const model::TotaliInTransazione& totali = {});
 // Drops the pending edit of the held row: nothing is written and the record lock is released.
 void RilasciaRigaTributi(model::ModelloAperto& aperto);
-// Sum of the stored totals of the duty rows of every article of model `chiave` (a total is read
-// with "." or "," as its decimal separator; one that is not a number counts 0).
+// Sum of the stored totals of the duty rows of every stored article of model `chiave` (a total is
+// read with "." or "," as its decimal separator; one that is not a number counts 0): the lines of
+// an article never stored count nothing.
 double TotaleTributiModello(qint32 chiave);
 
 } // namespace editor
