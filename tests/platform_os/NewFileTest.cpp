@@ -772,6 +772,10 @@ TEST(NewFile, AProgramKilledAtEachStepOfNamingLeavesTheUsersFilesAlone)
                                                                      {kVolta, QString::number(c.volta)}});
         ASSERT_TRUE(ucciso->waitForFinished(20000));
         ASSERT_EQ(ucciso->exitStatus(), QProcess::CrashExit) << ucciso->readAllStandardError().toStdString();
+        // The start that follows finds the folder on the same file system (a share sets the last
+        // change of a file again as it is renamed).
+        const Guasti guasti;
+        os::setFileSystemForTests(c.sistema);
         const QStringList lasciati = NomiCartella(dir.path());
         ASSERT_TRUE(testsupport::InvecchiaCartella(dir.path(), 60));
         for (auto it = suoi.begin(); it != suoi.end(); ++it)

@@ -1582,6 +1582,12 @@ TEST_F(Uccisa, ThePrintFilesOfAPrintKilledAtItsPdfAreClearedAsThePrintWouldHave)
         for (const QString& n : Nomi())
             QFile::remove(aperto.modello.CartellaDocumenti + n);
         Sistema(k.sistemaOperativo);
+        // The starts that follow find the folder on the same file system (a share sets the last
+        // change of each file again as it is renamed).
+        struct Ripristino {
+            ~Ripristino() { os::setFileSystemForTests(os::FileSystemForTests::Real); }
+        } ripristino;
+        os::setFileSystemForTests(k.sistema);
         auto figlio = Avvia(k.sistema);
         QByteArray uscita;
         while (!uscita.contains("PRONTO") && figlio->waitForReadyRead(60000))
