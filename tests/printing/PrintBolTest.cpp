@@ -521,11 +521,12 @@ TEST_F(Dialogo, APrintDeletesOnlyTheFileItWroteOnEveryRoad)
                 messo = altroComputer ? stampata : QByteArray("{\\rtf1 DOCUMENTO DELL'UTENTE}");
                 ASSERT_FALSE(messo.isEmpty());
                 ASSERT_TRUE(testsupport::ScriviTutto(Base() + ".nuovo", messo));
-                ASSERT_EQ(::rename(QFile::encodeName(Base() + ".nuovo").constData(),
-                                   QFile::encodeName(Base()).constData()),
-                          0);
+                ASSERT_EQ(
+                    ::rename(QFile::encodeName(Base() + ".nuovo").constData(), QFile::encodeName(Base()).constData()),
+                    0);
             };
-            const bool subito = s.strada == Strada::Pulizia || s.strada == Strada::Invio || s.strada == Strada::VisoreCarica;
+            const bool subito =
+                s.strada == Strada::Pulizia || s.strada == Strada::Invio || s.strada == Strada::VisoreCarica;
             os::onClaimStepForTests([&](os::ClaimStep passo) {
                 if (passo != os::ClaimStep::Named || !stampata.isEmpty() || !QFileInfo::exists(Base()))
                     return;
