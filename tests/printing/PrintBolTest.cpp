@@ -1400,6 +1400,21 @@ TEST_F(CodeVere, AFileHeldForAStoppedQueueIsMarkedAndClearedOnceItsJobHasPrinted
     // The job prints with no event loop running: as after the program has closed.
     server.run("cupsenable", {"PDFQ"});
     ASSERT_TRUE(server.waitOutput("PDFQ").startsWith("%PDF"));
+    // The same mark made by another computer sharing the folder (its queue's job of that number is
+    // not this server's): never judged here, the file stays.
+    {
+        const QByteArray nostro = testsupport::LeggiTutto(segno);
+        os::MarkRecord altro = os::readMark(segno);
+        altro.owner.computer = "altro-computer";
+        ASSERT_TRUE(testsupport::ScriviTutto(segno, os::markText(altro)));
+        Testata({{"BolNumeroPS", 0}});
+        risposte.clear();
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        EXPECT_EQ(lavoro.FileCreati, QStringList{file + "_1"});
+        EXPECT_TRUE(QFileInfo::exists(file));
+        EXPECT_EQ(testsupport::LeggiTutto(segno), os::markText(altro));
+        ASSERT_TRUE(testsupport::ScriviTutto(segno, nostro));
+    }
     Testata({{"BolNumeroPS", 0}});
     risposte.clear();
     Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
