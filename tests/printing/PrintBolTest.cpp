@@ -1344,6 +1344,28 @@ TEST_F(CodeVere, AStoppedQueueKeepsThePrintFileUntilTheJobHasLeftIt)
     EXPECT_TRUE(testsupport::AttendiCiclo([this] { return !QFileInfo::exists(Base()); }, 15000));
 }
 
+// A document the user saves over the print file while a stopped queue holds its job: once the job
+// has left the queue printed, the print lets go of the name and the document stays.
+TEST_F(CodeVere, AFileSavedOverAHeldPrintStaysOnceTheJobHasPrinted)
+{
+    Abbina("BEXB", "PDFQ");
+    Sistema("W95");
+    server.run("cupsdisable", {"PDFQ"});
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    const QString segno = QFileInfo(Base()).absolutePath() + "/." + QFileInfo(Base()).fileName() + ".attesa";
+    ASSERT_TRUE(QFileInfo::exists(segno));
+    const QByteArray documento = "{\\rtf1 DOCUMENTO DELL'UTENTE}";
+    ASSERT_TRUE(testsupport::ScriviTutto(Base() + ".nuovo", documento));
+    ASSERT_EQ(::rename(QFile::encodeName(Base() + ".nuovo").constData(), QFile::encodeName(Base()).constData()), 0);
+
+    server.run("cupsenable", {"PDFQ"});
+    EXPECT_TRUE(server.waitOutput("PDFQ").startsWith("%PDF"));
+    // The watch has seen the job leave the queue: its mark goes.
+    EXPECT_TRUE(testsupport::AttendiCiclo([&] { return !QFileInfo::exists(segno); }, 15000));
+    EXPECT_EQ(testsupport::LeggiTutto(Base()), documento);
+}
+
 // The job a stopped queue held is cancelled there: the print file stays for another try.
 TEST_F(CodeVere, AHeldJobCancelledKeepsThePrintFile)
 {
