@@ -246,16 +246,16 @@ bool CreaCartellaDichiarante(Modello& m)
     return shared::CreaCartella(cartella);
 }
 
-void CancellaFileGenerato(const Modello& m, const QString& file, const QString& modoStampa)
+void CancellaFileGenerato(const Modello& m, const QString& file, const QString& modoStampa,
+                          const os::FileIdentity& scritto)
 {
-    if (file.isEmpty())
+    if (file.isEmpty() || !scritto.known())
         return;
     if (!m.UtenteEdi.isEmpty() && modoStampa == QLatin1String("I"))
         return; // produced for EDI sending: kept
     // The viewer removes the "~" copy it wrote itself: a file under that name here is the user's.
-    QFileInfo info(file);
-    if (info.exists() && info.isFile() && !FileSalvato(m, file))
-        QFile::remove(file);
+    if (!FileSalvato(m, file))
+        os::removeIfUnchanged(file, scritto);
 }
 
 void SegnaFileSalvato(Modello& m, const QString& file)

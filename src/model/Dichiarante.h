@@ -2,6 +2,7 @@
 // Catalogue entry of the model in hand, its field selection and the output folder of the print.
 
 #include "model/Testo.h"
+#include "platform/os/newfile.h"
 #include "shared/accesso/TabellaRecord.h"
 #include "shared/servizi/Errore.h"
 #include "shared/servizi/Stato.h"
@@ -74,9 +75,13 @@ bool CreaCartellaDichiarante(Modello& m);
 // CreaCartellaDichiarante would set them, ending with "/"; none is created.
 QStringList CartelleDocumenti();
 // Deletes the print file `file`, unless it was produced for EDI sending (an EDI user and print mode
-// `modoStampa` "I"); a file the user saved (FileSalvati) is never deleted, nor a file under the
-// name `file` + "~" (the viewer removes the copy it wrote itself).
-void CancellaFileGenerato(const Modello& m, const QString& file, const QString& modoStampa);
+// `modoStampa` "I"), only while it is the file `scritto` names as the print wrote it, unchanged
+// (never a file put under the name since: a document the user saved there, another computer's
+// print kept in a shared folder; an unknown `scritto` deletes nothing); a file the user saved
+// (FileSalvati) is never deleted, nor a file under the name `file` + "~" (the viewer removes the
+// copy it wrote itself).
+void CancellaFileGenerato(const Modello& m, const QString& file, const QString& modoStampa,
+                          const os::FileIdentity& scritto);
 // The user saved `file` (a rich-text document): from now on it is no print file to delete, as
 // long as it still holds the saved document (a print written over it is a print file again).
 void SegnaFileSalvato(Modello& m, const QString& file);

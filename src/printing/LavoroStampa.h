@@ -44,6 +44,9 @@ struct LavoroStampa {
     // deleted, handed on (to the script, to a queue) or kept: a print cut off leaves them to the
     // next start.
     std::map<QString, os::FileMark> FileSegnati;
+    // Each print file this print named, as written: the print deletes a file under its name only
+    // while it is that file, unchanged, and only once (a name freed may be another's since).
+    std::map<QString, os::FileIdentity> FileScritti;
 };
 
 // The register number of the declaration printed, in the print's mode (NumeraBollaPS of the model).

@@ -216,6 +216,7 @@ void PrintBol::Form_QueryUnload(int& Cancel, int UnloadMode)
         lavoro_.ModoStampa = QStringLiteral(" ");
         lavoro_.FileCreati.clear();
         lavoro_.FileSegnati.clear(); // nothing is deleted: the files stay, the user's
+        lavoro_.FileScritti.clear();
     }
 }
 
@@ -281,6 +282,7 @@ void PrintBol::Command1_Click(int i)
     }
     lavoro_.FileCreati.clear();
     lavoro_.FileSegnati.clear();
+    lavoro_.FileScritti.clear();
     lavoro_.SenzaLettera.clear();
     lavoro_.SenzaFont.clear();
     lavoro_.SenzaFontDove.clear();

@@ -110,11 +110,19 @@ QString SegnoAttesa(const QString& file)
 // The mark of a print file whose deletion waits for a queue's job to leave it: "coda" and the job.
 const QByteArray kSegnoCoda = QByteArrayLiteral("coda ");
 
-// Marks `file` as waiting for the process `pid` (a script; 0: this program, for a queue's job
-// `job`), to be deleted once that has ended well and only while it is still the file written.
-void SegnaAttesa(const QString& file, qint64 pid, int job = 0)
+// The print file `file` as this print wrote it (unknown when the print did not name it).
+os::FileIdentity Scritto(const LavoroStampa& lavoro, const QString& file)
 {
-    os::MarkRecord segno{os::markOwner(pid), os::fileIdentity(file), {}};
+    const auto it = lavoro.FileScritti.find(file);
+    return it == lavoro.FileScritti.end() ? os::FileIdentity() : it->second;
+}
+
+// Marks `file`, written as `scritto`, as waiting for the process `pid` (a script; 0: this program,
+// for a queue's job `job`), to be deleted once that has ended well and only while it is still that
+// file.
+void SegnaAttesa(const QString& file, const os::FileIdentity& scritto, qint64 pid, int job = 0)
+{
+    os::MarkRecord segno{os::markOwner(pid), scritto, {}};
     if (job)
         segno.extra = kSegnoCoda + QByteArray::number(job);
     os::replaceFile(SegnoAttesa(file), os::markText(segno));
@@ -207,7 +215,7 @@ bool AttendiLavoroInCoda(const LavoroStampa& lavoro, const QString& file)
         t.salvati.FileSalvati = lavoro.aperto.modello.FileSalvati;
         // Should the program close first, the mark lets a later print clear the file once the job
         // has left the queue printed.
-        SegnaAttesa(file, 0, t.job);
+        SegnaAttesa(file, t.scritto, 0, t.job);
         if (!inCoda.controllo) {
             inCoda.controllo = std::make_shared<QTimer>();
             inCoda.controllo->setInterval(kAttesaCoda);
@@ -396,13 +404,15 @@ bool ChiudiFileStampa(LavoroStampa& lavoro)
     // The file takes its name only now, whole: the first of its names free at this moment.
     QString nome;
     os::FileMark segno;
+    os::FileIdentity scritto;
     if (m.ErroreFileStampa)
         shared::ScartaFile(m.NumeroFileStampa);
     else
-        m.ErroreFileStampa = shared::ChiudiFile(m.NumeroFileStampa, &nome, &segno);
+        m.ErroreFileStampa = shared::ChiudiFile(m.NumeroFileStampa, &nome, &segno, &scritto);
     m.NumeroFileStampa = 0;
     if (!m.ErroreFileStampa) {
         lavoro.FileStampa = nome;
+        lavoro.FileScritti[nome] = scritto;
         if (segno.held())
             lavoro.FileSegnati[nome] = std::move(segno);
         if (!lavoro.FileCreati.contains(nome))
@@ -492,10 +502,10 @@ void FineDocumento(LavoroStampa& lavoro)
             // print deletes is marked before the box: a program ended while it shows leaves the file
             // to a later start, which clears it once the job has printed.
             if (!testo.isEmpty() && stampante->jobId() > 0) {
-                inCoda.tenuti.push_back(
-                    {lavoro.FileStampa, stampante->jobId(), false, {}, os::fileIdentity(lavoro.FileStampa)});
+                const os::FileIdentity scritto = Scritto(lavoro, lavoro.FileStampa);
+                inCoda.tenuti.push_back({lavoro.FileStampa, stampante->jobId(), false, {}, scritto});
                 if (StampaCancellaIFile(lavoro))
-                    SegnaAttesa(lavoro.FileStampa, 0, stampante->jobId());
+                    SegnaAttesa(lavoro.FileStampa, scritto, 0, stampante->jobId());
             }
             if (!testo.isEmpty())
                 shared::messaggi.RispostaMsgBox =
@@ -664,8 +674,8 @@ void CancellaOAttendi(const LavoroStampa& lavoro, const QString& file)
         salvati.FileSalvati = m.FileSalvati;
         // Should the program close first, the mark lets a later print clear the file.
         const QString segno = SegnoAttesa(file);
-        const os::FileIdentity scritto = os::fileIdentity(file);
-        SegnaAttesa(file, i.job->pid());
+        const os::FileIdentity scritto = Scritto(lavoro, file);
+        SegnaAttesa(file, scritto, i.job->pid());
         std::weak_ptr<printer::SpoolJob> debole = i.job;
         i.job->whenFinished([file, salvati, segno, scritto, debole] {
             const auto job = debole.lock();
@@ -677,7 +687,7 @@ void CancellaOAttendi(const LavoroStampa& lavoro, const QString& file)
     }
     if (AttendiLavoroInCoda(lavoro, file))
         return;
-    model::CancellaFileGenerato(lavoro.aperto.modello, file, lavoro.ModoStampa);
+    model::CancellaFileGenerato(lavoro.aperto.modello, file, lavoro.ModoStampa, Scritto(lavoro, file));
 }
 
 } // namespace
@@ -695,8 +705,11 @@ void CancellaFileStampa(LavoroStampa& lavoro) { CancellaFileStampa(lavoro, lavor
 void CancellaFileStampa(LavoroStampa& lavoro, const QString& file)
 {
     CancellaOAttendi(lavoro, file);
-    // Deleted, waiting for another process, or kept: the print's mark goes after the file.
+    // Deleted, waiting for another process, or kept: the print's mark goes after the file, and the
+    // print deletes nothing more under that name (a viewer's exit after its load: the name is free
+    // from then on, another's file may stand there).
     lavoro.FileSegnati.erase(file);
+    lavoro.FileScritti.erase(file);
 }
 
 } // namespace printing

@@ -1,9 +1,13 @@
 // Catalogue entry of the model, its field selection and the produced files.
 #include "Aiuto.h"
 
+#include "platform/os/newfile.h"
 #include "support/RigaTenuta.h"
+#include "support/contenuto.h"
 
 #include <QFile>
+
+#include <cstdio>
 
 using namespace aiuto;
 
@@ -176,34 +180,63 @@ TEST_F(Dichiarante, UnaVoceNuovaNonScriveSullaVoceDiUnAltro)
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
 }
 
+// The print file goes as the print wrote it, unless it is a send file of an EDI user; what stands
+// at its name since (a document the user saved there, another computer's print kept in the shared
+// folder: the same text, another file, a print the program does not know it wrote) stays, and so
+// does the "~" file beside it.
 TEST_F(Dichiarante, CancellaFileGenerato)
 {
+    enum class AlNome { Stampa, DellUtente, AltroComputer, NonScritta };
     const struct {
         const char* utente;
         const char* modo;
-        bool cancellati;
-    } casi[] = {{"000001", "I", false}, {"000001", "S", true}, {"", "I", true}, {"", "V", true}};
+        AlNome alNome;
+        bool cancellato;
+    } casi[] = {{"000001", "I", AlNome::Stampa, false},
+                {"000001", "S", AlNome::Stampa, true},
+                {"", "I", AlNome::Stampa, true},
+                {"", "V", AlNome::Stampa, true},
+                {"", "V", AlNome::DellUtente, false},
+                {"", "S", AlNome::AltroComputer, false},
+                {"000001", "S", AlNome::AltroComputer, false},
+                {"", "V", AlNome::NonScritta, false}};
+    const QByteArray stampa = "BOLLA\r\n";
     for (const auto& c : casi) {
-        SCOPED_TRACE(std::string(c.utente) + c.modo);
+        SCOPED_TRACE(std::string(c.utente) + c.modo + " " + std::to_string(int(c.alNome)));
         const QString file = ditta.cartella() + QStringLiteral("stampa.txt");
-        for (const QString& f : {file, file + QLatin1Char('~')}) {
-            QFile q(f);
-            ASSERT_TRUE(q.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(testsupport::ScriviTutto(file, stampa));
+        ASSERT_TRUE(testsupport::ScriviTutto(file + QLatin1Char('~'), "COPIA"));
+        os::FileIdentity scritto = os::fileIdentity(file);
+        QByteArray resta = stampa;
+        const QString altro = ditta.cartella() + QStringLiteral("altro.txt");
+        switch (c.alNome) {
+        case AlNome::Stampa: break;
+        case AlNome::DellUtente:
+            resta = "{\\rtf1 DOCUMENTO DELL'UTENTE}";
+            ASSERT_TRUE(testsupport::ScriviTutto(altro, resta));
+            ASSERT_TRUE(QFile::remove(file) && QFile::rename(altro, file));
+            break;
+        case AlNome::AltroComputer:
+            ASSERT_TRUE(testsupport::ScriviTutto(altro, stampa));
+            ASSERT_EQ(::rename(QFile::encodeName(altro).constData(), QFile::encodeName(file).constData()), 0);
+            break;
+        case AlNome::NonScritta: scritto = {}; break;
         }
         aperto.modello.UtenteEdi = QLatin1String(c.utente);
-        model::CancellaFileGenerato(aperto.modello, file, QLatin1String(c.modo));
-        EXPECT_EQ(QFile::exists(file), !c.cancellati);
+        model::CancellaFileGenerato(aperto.modello, file, QLatin1String(c.modo), scritto);
+        EXPECT_EQ(QFile::exists(file), !c.cancellato);
+        if (!c.cancellato) {
+            EXPECT_EQ(testsupport::LeggiTutto(file), resta);
+        }
         EXPECT_TRUE(QFile::exists(file + QLatin1Char('~'))); // the viewer's copy goes with the viewer
         QFile::remove(file);
         QFile::remove(file + QLatin1Char('~'));
     }
     // A missing companion is no error.
     const QString solo = ditta.cartella() + QStringLiteral("solo.txt");
-    QFile q(solo);
-    ASSERT_TRUE(q.open(QIODevice::WriteOnly));
-    q.close();
+    ASSERT_TRUE(testsupport::ScriviTutto(solo, QByteArray()));
     aperto.modello.UtenteEdi.clear();
-    model::CancellaFileGenerato(aperto.modello, solo, QStringLiteral(" "));
+    model::CancellaFileGenerato(aperto.modello, solo, QStringLiteral(" "), os::fileIdentity(solo));
     EXPECT_FALSE(QFile::exists(solo));
     EXPECT_TRUE(risposte.shown().empty());
 }

@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -772,6 +773,10 @@ TEST(NewFile, AProgramKilledAtEachStepOfNamingLeavesTheUsersFilesAlone)
                                                                      {kVolta, QString::number(c.volta)}});
         ASSERT_TRUE(ucciso->waitForFinished(20000));
         ASSERT_EQ(ucciso->exitStatus(), QProcess::CrashExit) << ucciso->readAllStandardError().toStdString();
+        // The start that follows finds the folder on the same file system (a share sets the last
+        // change of a file again as it is renamed).
+        const Guasti guasti;
+        os::setFileSystemForTests(c.sistema);
         const QStringList lasciati = NomiCartella(dir.path());
         ASSERT_TRUE(testsupport::InvecchiaCartella(dir.path(), 60));
         for (auto it = suoi.begin(); it != suoi.end(); ++it)
@@ -805,4 +810,137 @@ TEST(NewFile, AProgramKilledAtEachStepOfNamingLeavesTheUsersFilesAlone)
             EXPECT_EQ(QFileInfo(dir.file(QString::fromLatin1(c.resta))).size(), 0);
         }
     }
+}
+
+// A program that names a file it removes itself (a print file the print deletes) and waits, named,
+// to be killed (as while "PDF CREATO" is shown).
+SARVEL_FIGLIO(NominaCopiaEAttende)
+{
+    os::NewFile f;
+    f.setTemporary();
+    QString nome;
+    if (f.createFree(qEnvironmentVariable(kNuovo), QString(), nome) != 0)
+        return 1;
+    f.write(QByteArray(8192, 'S'));
+    if (!f.finish())
+        return 2;
+    testsupport::ProntoFinoAlRilascio(); // killed here
+    return 0;
+}
+
+// A program killed once it named a file it removes itself: a later start clears that file, on FAT
+// and exFAT also where it reaches the folder by another spelling (the file system numbers the file
+// anew by the name it is reached by); a file put under the name in its place stays (the user's of
+// the same size and time, the same bytes written again later), and so does the file grown with its
+// time put back.
+TEST(NewFile, AFileOfAKilledProgramIsKnownAgainWhereTheFileSystemNumbersItAnew)
+{
+    enum class Disco { Questo, Fat, Exfat };
+    enum class AlNome { Suo, AltroFileStessaOra, StessiByteDopo, Cresciuto };
+    const struct {
+        const char* caso;
+        Disco disco;
+        const char* cartella; // the folder as the start spells it (the program wrote in "DOC")
+        AlNome alNome;
+        int secondi; // how much later the file put there was last changed
+        bool rimosso;
+    } casi[] = {
+        {"this file system", Disco::Questo, "DOC", AlNome::Suo, 0, true},
+        {"this file system: grown, its time put back", Disco::Questo, "DOC", AlNome::Cresciuto, 0, false},
+        {"FAT", Disco::Fat, "DOC", AlNome::Suo, 0, true},
+        {"FAT, another spelling", Disco::Fat, "doc", AlNome::Suo, 0, true},
+        {"FAT, another spelling: the user's file of its size and time", Disco::Fat, "doc", AlNome::AltroFileStessaOra,
+         0, false},
+        {"FAT, another spelling: its bytes written again later", Disco::Fat, "doc", AlNome::StessiByteDopo, 6, false},
+        {"exFAT, another spelling", Disco::Exfat, "doc", AlNome::Suo, 0, true},
+        {"exFAT, another spelling: the user's file of its size and time", Disco::Exfat, "Doc",
+         AlNome::AltroFileStessaOra, 0, false},
+        {"exFAT: its bytes written again a second later (no FAT rounding)", Disco::Exfat, "DOC", AlNome::StessiByteDopo,
+         1, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        testsupport::TempDir dir;
+        std::unique_ptr<testsupport::DiscoFat> fat;
+        std::unique_ptr<testsupport::DiscoExfat> exfat;
+        QString radice = dir.path();
+        if (c.disco == Disco::Fat) {
+            fat = std::make_unique<testsupport::DiscoFat>();
+            SARVEL_DISCO_FAT(*fat);
+            radice = fat->path();
+        } else if (c.disco == Disco::Exfat) {
+            exfat = std::make_unique<testsupport::DiscoExfat>();
+            SARVEL_DISCO_EXFAT(*exfat);
+            radice = exfat->path();
+        }
+        ASSERT_TRUE(QDir().mkpath(radice + "/DOC"));
+        const QString scritto = radice + "/DOC/EXB00010";
+        auto ucciso = testsupport::AvviaFiglio("NominaCopiaEAttende", {{kNuovo, scritto}});
+        QByteArray uscita;
+        while (!uscita.contains("PRONTO") && ucciso->waitForReadyRead(20000))
+            uscita += ucciso->readAllStandardOutput();
+        ASSERT_TRUE(uscita.contains("PRONTO")) << ucciso->readAllStandardError().toStdString();
+        ucciso->kill();
+        ASSERT_TRUE(ucciso->waitForFinished(20000));
+        ASSERT_EQ(NomiCartella(radice + "/DOC"), (QStringList{".EXB00010.copia", "EXB00010"}));
+
+        const QString visto = radice + "/" + c.cartella + "/EXB00010";
+        const os::FileIdentity marcato = os::readMark(radice + "/" + c.cartella + "/.EXB00010.copia").file;
+        ASSERT_TRUE(marcato.known());
+        QByteArray resta = QByteArray(8192, 'S');
+        const auto data = [&](qint64 secondi) {
+            // Both times: a FUSE file system may take none where one is left out.
+            const struct timespec volte[2] = {{marcato.seconds + secondi, 0}, {marcato.seconds + secondi, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(visto).constData(), volte, 0), 0);
+        };
+        switch (c.alNome) {
+        case AlNome::Suo: break;
+        case AlNome::AltroFileStessaOra:
+            resta = QByteArray(8192, 'U');
+            ASSERT_TRUE(QFile::remove(visto));
+            ASSERT_TRUE(testsupport::ScriviTutto(visto, resta));
+            data(c.secondi);
+            break;
+        case AlNome::StessiByteDopo:
+            ASSERT_TRUE(QFile::remove(visto));
+            ASSERT_TRUE(testsupport::ScriviTutto(visto, resta));
+            data(c.secondi);
+            break;
+        case AlNome::Cresciuto: {
+            resta += 'U';
+            QFile f(visto);
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write("U");
+            f.close();
+            const struct timespec volte[2] = {{0, UTIME_OMIT}, {marcato.seconds, marcato.nanoseconds}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(visto).constData(), volte, 0), 0);
+            break;
+        }
+        }
+        os::removeAbandonedParts(visto, 0);
+        EXPECT_EQ(NomiCartella(radice + "/DOC"), c.rimosso ? QStringList() : QStringList{"EXB00010"});
+        if (!c.rimosso) {
+            EXPECT_EQ(testsupport::LeggiTutto(visto), resta);
+        }
+    }
+}
+
+// A program that has ended but that its parent has not yet reaped still counts as running, also
+// for a mark that knows no start of it (recorded as it ended); once reaped, it has ended.
+TEST(NewFile, AProgramEndedButNotReapedCountsAsRunning)
+{
+    const pid_t figlio = ::fork();
+    if (figlio == 0)
+        ::_exit(0);
+    ASSERT_GT(figlio, 0);
+    // Its end waited for and left unreaped.
+    siginfo_t fine{};
+    ASSERT_EQ(::waitid(P_PID, id_t(figlio), &fine, WEXITED | WNOWAIT), 0);
+    const os::MarkOwner registrato = os::markOwner(figlio);
+    const os::MarkOwner senzaInizio{os::computerName(), figlio, {}};
+    EXPECT_FALSE(os::ownerGone(registrato));
+    EXPECT_FALSE(os::ownerGone(senzaInizio));
+    ASSERT_EQ(::waitpid(figlio, nullptr, 0), figlio);
+    EXPECT_TRUE(os::ownerGone(registrato));
+    EXPECT_TRUE(os::ownerGone(senzaInizio));
 }

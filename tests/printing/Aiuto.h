@@ -122,6 +122,7 @@ protected:
         lavoro.FileStampa.clear();
         lavoro.FileCreati.clear();
         lavoro.FileSegnati.clear();
+        lavoro.FileScritti.clear();
         lavoro.motore = {};
         lavoro.dati = {};
     }

@@ -134,8 +134,9 @@ TEST_F(Invio, DeletionWaitsForTheScript)
     ASSERT_TRUE(AttendiFineScript());
     EXPECT_FALSE(QFileInfo::exists(file));
 
-    // With no script running the file goes at once.
+    // With no script running the file a print wrote goes at once.
     QFile(file).open(QIODevice::WriteOnly);
+    lavoro.FileScritti[file] = os::fileIdentity(file);
     CancellaFileStampa(lavoro);
     EXPECT_FALSE(QFileInfo::exists(file));
 }

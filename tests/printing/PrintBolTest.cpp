@@ -484,6 +484,93 @@ TEST_F(Dialogo, SavedDocumentAndSendFileOutliveTheLaterPrints)
     }
 }
 
+// Each road on which a print deletes its print file, with a file put under the print's name before
+// that deletion: a document the user saved there, or another computer's print kept in the shared
+// folder (the same text, another file). The print deletes only the file it wrote: what stands
+// there stays as it was.
+TEST_F(Dialogo, APrintDeletesOnlyTheFileItWroteOnEveryRoad)
+{
+    enum class Strada { Pulizia, Invio, VisoreCarica, VisoreUscita, Script };
+    const struct {
+        const char* caso;
+        Strada strada;
+    } strade[] = {
+        {"the dialog's clearing after a PDF print", Strada::Pulizia},
+        {"the send file of an entry without an EDI user", Strada::Invio},
+        {"the viewer's load", Strada::VisoreCarica},
+        {"the viewer's exit, the name free while it shows", Strada::VisoreUscita},
+        {"the print script's end, replaced while it runs", Strada::Script},
+    };
+    struct Guardia {
+        ~Guardia() { os::onClaimStepForTests({}); }
+    } guardia;
+    Abbina("BEXB", "STAMPANTE AD AGHI");
+    Sistema("W95");
+    // The script waits for "via" before it ends.
+    Script("#!/bin/sh\nd=\"$(dirname \"$0\")\"\nwhile [ ! -e \"$d/via\" ]; do sleep 0.05; done\n");
+    for (const auto& s : strade) {
+        for (const bool altroComputer : {false, true}) {
+            SCOPED_TRACE(std::string(s.caso) + (altroComputer ? ", another computer's print" : ", the user's file"));
+            Imposta("BEXBDW", s.strada == Strada::Script ? "D" : "P");
+            QFile::remove(ditta.cartella() + "via");
+            // What the print wrote, and what is put under its name (through a name of its own, so
+            // that it is another file while the print's still stands).
+            QByteArray stampata;
+            QByteArray messo;
+            const auto metti = [&] {
+                messo = altroComputer ? stampata : QByteArray("{\\rtf1 DOCUMENTO DELL'UTENTE}");
+                ASSERT_FALSE(messo.isEmpty());
+                ASSERT_TRUE(testsupport::ScriviTutto(Base() + ".nuovo", messo));
+                ASSERT_EQ(
+                    ::rename(QFile::encodeName(Base() + ".nuovo").constData(), QFile::encodeName(Base()).constData()),
+                    0);
+            };
+            const bool subito =
+                s.strada == Strada::Pulizia || s.strada == Strada::Invio || s.strada == Strada::VisoreCarica;
+            os::onClaimStepForTests([&](os::ClaimStep passo) {
+                if (passo != os::ClaimStep::Named || !stampata.isEmpty() || !QFileInfo::exists(Base()))
+                    return;
+                stampata = testsupport::LeggiTutto(Base());
+                if (subito)
+                    metti();
+            });
+            const bool visore = s.strada == Strada::VisoreCarica || s.strada == Strada::VisoreUscita;
+            std::unique_ptr<ft::ModalWindow<VediDoc>> finestra;
+            if (visore)
+                finestra = std::make_unique<ft::ModalWindow<VediDoc>>("VediDoc", [&](VediDoc& w) {
+                    if (s.strada == Strada::VisoreUscita) {
+                        EXPECT_FALSE(QFileInfo::exists(Base())); // the name is free while it shows
+                        metti();
+                    }
+                    w.Mv_end.trigger();
+                });
+            Apri([&](PrintBol& w) {
+                switch (s.strada) {
+                case Strada::Pulizia:
+                case Strada::Script: ft::click(w.Command1[cmdStampa]); break;
+                case Strada::Invio: w.Command1[cmdInvia].setValue(true); break;
+                case Strada::VisoreCarica:
+                case Strada::VisoreUscita: ft::click(w.Command1[cmdVisualizza]); break;
+                }
+            });
+            os::onClaimStepForTests({});
+            if (visore) {
+                EXPECT_EQ(finestra->runs(), 1);
+            }
+            ASSERT_EQ(lavoro.FileCreati, QStringList{Base()});
+            if (s.strada == Strada::Script) {
+                metti();
+                ASSERT_TRUE(testsupport::ScriviTutto(ditta.cartella() + "via", "via"));
+                AttendiScript();
+            }
+            EXPECT_EQ(testsupport::LeggiTutto(Base()), messo);
+            for (const QString& n : QDir(aperto.modello.CartellaDocumenti).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(aperto.modello.CartellaDocumenti + n);
+            risposte.clear();
+        }
+    }
+}
+
 // A consignee and goods in Turkish, Polish and Romanian print their nearest letters in the print
 // file, which the viewer shows; what has no near letter is told before the viewer opens.
 TEST_F(Dialogo, LettersOutsideTheCodePagePrintNearOrAreTold)
@@ -1257,6 +1344,28 @@ TEST_F(CodeVere, AStoppedQueueKeepsThePrintFileUntilTheJobHasLeftIt)
     EXPECT_TRUE(testsupport::AttendiCiclo([this] { return !QFileInfo::exists(Base()); }, 15000));
 }
 
+// A document the user saves over the print file while a stopped queue holds its job: once the job
+// has left the queue printed, the print lets go of the name and the document stays.
+TEST_F(CodeVere, AFileSavedOverAHeldPrintStaysOnceTheJobHasPrinted)
+{
+    Abbina("BEXB", "PDFQ");
+    Sistema("W95");
+    server.run("cupsdisable", {"PDFQ"});
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    const QString segno = QFileInfo(Base()).absolutePath() + "/." + QFileInfo(Base()).fileName() + ".attesa";
+    ASSERT_TRUE(QFileInfo::exists(segno));
+    const QByteArray documento = "{\\rtf1 DOCUMENTO DELL'UTENTE}";
+    ASSERT_TRUE(testsupport::ScriviTutto(Base() + ".nuovo", documento));
+    ASSERT_EQ(::rename(QFile::encodeName(Base() + ".nuovo").constData(), QFile::encodeName(Base()).constData()), 0);
+
+    server.run("cupsenable", {"PDFQ"});
+    EXPECT_TRUE(server.waitOutput("PDFQ").startsWith("%PDF"));
+    // The watch has seen the job leave the queue: its mark goes.
+    EXPECT_TRUE(testsupport::AttendiCiclo([&] { return !QFileInfo::exists(segno); }, 15000));
+    EXPECT_EQ(testsupport::LeggiTutto(Base()), documento);
+}
+
 // The job a stopped queue held is cancelled there: the print file stays for another try.
 TEST_F(CodeVere, AHeldJobCancelledKeepsThePrintFile)
 {
@@ -1313,6 +1422,21 @@ TEST_F(CodeVere, AFileHeldForAStoppedQueueIsMarkedAndClearedOnceItsJobHasPrinted
     // The job prints with no event loop running: as after the program has closed.
     server.run("cupsenable", {"PDFQ"});
     ASSERT_TRUE(server.waitOutput("PDFQ").startsWith("%PDF"));
+    // The same mark made by another computer sharing the folder (its queue's job of that number is
+    // not this server's): never judged here, the file stays.
+    {
+        const QByteArray nostro = testsupport::LeggiTutto(segno);
+        os::MarkRecord altro = os::readMark(segno);
+        altro.owner.computer = "altro-computer";
+        ASSERT_TRUE(testsupport::ScriviTutto(segno, os::markText(altro)));
+        Testata({{"BolNumeroPS", 0}});
+        risposte.clear();
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        EXPECT_EQ(lavoro.FileCreati, QStringList{file + "_1"});
+        EXPECT_TRUE(QFileInfo::exists(file));
+        EXPECT_EQ(testsupport::LeggiTutto(segno), os::markText(altro));
+        ASSERT_TRUE(testsupport::ScriviTutto(segno, nostro));
+    }
     Testata({{"BolNumeroPS", 0}});
     risposte.clear();
     Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
@@ -1582,6 +1706,12 @@ TEST_F(Uccisa, ThePrintFilesOfAPrintKilledAtItsPdfAreClearedAsThePrintWouldHave)
         for (const QString& n : Nomi())
             QFile::remove(aperto.modello.CartellaDocumenti + n);
         Sistema(k.sistemaOperativo);
+        // The starts that follow find the folder on the same file system (a share sets the last
+        // change of each file again as it is renamed).
+        struct Ripristino {
+            ~Ripristino() { os::setFileSystemForTests(os::FileSystemForTests::Real); }
+        } ripristino;
+        os::setFileSystemForTests(k.sistema);
         auto figlio = Avvia(k.sistema);
         QByteArray uscita;
         while (!uscita.contains("PRONTO") && figlio->waitForReadyRead(60000))

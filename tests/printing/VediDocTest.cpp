@@ -50,6 +50,7 @@ protected:
     void Mostra(const QByteArray& contenuto, const std::function<void(printing::VediDoc&)>& azioni)
     {
         ScriviFileVisto(lavoro.FileStampa, contenuto);
+        lavoro.FileScritti[lavoro.FileStampa] = os::fileIdentity(lavoro.FileStampa); // as the print wrote it
         ft::ModalWindow<printing::VediDoc> driver("VediDoc", [&](printing::VediDoc& w) {
             forms::DoEvents();
             azioni(w);
@@ -429,8 +430,10 @@ TEST_F(VediDocTest, SaveWritesRichTextReadBackTheSameAndTheFileOutlivesTheDeleti
     QTextDocument letto;
     ASSERT_TRUE(forms::rtf::read(salvato, letto));
     EXPECT_EQ(letto.toPlainText(), QStringLiteral("Città PERCHÈ €\n"));
-    // A later deletion of the generated print files (the print dialog's exit) leaves it.
-    model::CancellaFileGenerato(aperto.modello, lavoro.FileStampa, lavoro.ModoStampa);
+    // A later deletion of the generated print files (the print dialog's exit) leaves it, also one
+    // that takes it for the print file.
+    model::CancellaFileGenerato(aperto.modello, lavoro.FileStampa, lavoro.ModoStampa,
+                                os::fileIdentity(lavoro.FileStampa));
     CancellaFileStampa(lavoro);
     EXPECT_TRUE(QFileInfo::exists(lavoro.FileStampa));
 
@@ -448,7 +451,8 @@ TEST_F(VediDocTest, SaveWritesRichTextReadBackTheSameAndTheFileOutlivesTheDeleti
     // A print written later over the saved file is a print file again, and goes.
     lavoro.FileStampa = aperto.modello.CartellaDocumenti + QStringLiteral("EXB1234000056");
     ScriviFileVisto(lavoro.FileStampa, "AB\r\n");
-    model::CancellaFileGenerato(aperto.modello, lavoro.FileStampa, lavoro.ModoStampa);
+    model::CancellaFileGenerato(aperto.modello, lavoro.FileStampa, lavoro.ModoStampa,
+                                os::fileIdentity(lavoro.FileStampa));
     EXPECT_FALSE(QFileInfo::exists(lavoro.FileStampa));
 }
 
@@ -515,6 +519,7 @@ TEST_F(VediDocTest, ACopyThatDoesNotFitShowsThePrintFileItself)
     for (int riga = 0; riga < 72; ++riga)
         pagina += "       EX A 1    IT12345678901     ESPORTATORE SPA ~CONDENSATO~\r\n";
     ScriviFileVisto(lavoro.FileStampa, pagina);
+    lavoro.FileScritti[lavoro.FileStampa] = os::fileIdentity(lavoro.FileStampa);
     disco.riempi();
     ft::ModalWindow<printing::VediDoc> driver("VediDoc", [&](printing::VediDoc& w) {
         const QString riga = QStringLiteral("       EX A 1    IT12345678901     ESPORTATORE SPA CONDENSATO\r\n");

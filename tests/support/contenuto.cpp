@@ -33,27 +33,36 @@ bool InvecchiaCartella(const QString& cartella, int secondi)
     const auto invecchia = [&](const QString& file) {
         return ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), volte, AT_SYMLINK_NOFOLLOW) == 0;
     };
-    // A mark that names its file as it stands names it as it is left: time passed, nothing changed.
+    // A mark that names its file as it stands names it as it is left: time passed, nothing changed
+    // (a mark that names its file a little apart from it, as on a share, as far apart).
     static const QRegularExpression segni(QStringLiteral("^\\.(.+)\\.(copia|presa|attesa)$"));
     const QStringList nomi = QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    std::vector<std::pair<QString, QString>> marcati; // the mark, its file
+    struct Marcato {
+        QString segno, file;
+        qint64 scarto; // nanoseconds from the file's last change to the one its mark records
+    };
+    std::vector<Marcato> marcati;
+    const auto nano = [](const os::FileIdentity& f) { return f.seconds * 1'000'000'000 + f.nanoseconds; };
     for (const QString& n : nomi) {
         const QRegularExpressionMatch m = segni.match(n);
         if (!m.hasMatch())
             continue;
         const QString file = cartella + QLatin1Char('/') + m.captured(1);
         const os::FileIdentity scritto = os::readMark(cartella + QLatin1Char('/') + n).file;
-        if (scritto.known() && scritto == os::fileIdentity(file))
-            marcati.emplace_back(cartella + QLatin1Char('/') + n, file);
+        if (scritto.known() && os::isFile(file, scritto))
+            marcati.push_back({cartella + QLatin1Char('/') + n, file, nano(scritto) - nano(os::fileIdentity(file))});
     }
     bool riuscito = true;
     for (const QString& n : nomi)
         riuscito &= invecchia(cartella + QLatin1Char('/') + n);
-    for (const auto& [segno, file] : marcati) {
-        os::MarkRecord r = os::readMark(segno);
-        r.file = os::fileIdentity(file);
+    for (const Marcato& m : marcati) {
+        os::MarkRecord r = os::readMark(m.segno);
+        const os::FileIdentity ora = os::fileIdentity(m.file);
+        const qint64 quando = nano(ora) + m.scarto;
+        r.file.seconds = quando / 1'000'000'000;
+        r.file.nanoseconds = quando % 1'000'000'000;
         // Made again rather than emptied and written (FAT through FUSE hangs on that).
-        riuscito &= QFile::remove(segno) && ScriviTutto(segno, os::markText(r)) && invecchia(segno);
+        riuscito &= QFile::remove(m.segno) && ScriviTutto(m.segno, os::markText(r)) && invecchia(m.segno);
     }
     return riuscito;
 }

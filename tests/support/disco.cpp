@@ -113,6 +113,39 @@ DiscoFat::~DiscoFat()
         ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
 }
 
+DiscoExfat::DiscoExfat()
+{
+    for (const char* programma : {"mkfs.exfat", "mount.exfat-fuse", "losetup"})
+        if (Programma(QLatin1String(programma)).isEmpty()) {
+            programmaMancante_ = true;
+            return;
+        }
+    if (::geteuid() != 0 || !QDir().mkpath(path()) || !QFile::exists(QStringLiteral("/dev/fuse")))
+        return;
+    const QString immagine = cartella_.file(QStringLiteral("chiavetta.img"));
+    QFile f(immagine);
+    if (!f.open(QIODevice::WriteOnly) || !f.resize(8 * 1024 * 1024))
+        return;
+    f.close();
+    if (!Esegui(QStringLiteral("mkfs.exfat"), {immagine}))
+        return;
+    // exfat-fuse mounts a block device only: the image through a loop device of its own.
+    QProcess losetup;
+    losetup.start(Programma(QStringLiteral("losetup")), {QStringLiteral("-f"), QStringLiteral("--show"), immagine});
+    if (!losetup.waitForFinished(20000) || losetup.exitStatus() != QProcess::NormalExit || losetup.exitCode() != 0)
+        return;
+    dispositivo_ = QString::fromLocal8Bit(losetup.readAllStandardOutput()).trimmed();
+    montato_ = !dispositivo_.isEmpty() && MontaFuse(path(), QStringLiteral("mount.exfat-fuse"), {dispositivo_, path()});
+}
+
+DiscoExfat::~DiscoExfat()
+{
+    if (montato_)
+        ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
+    if (!dispositivo_.isEmpty())
+        Esegui(QStringLiteral("losetup"), {QStringLiteral("-d"), dispositivo_});
+}
+
 VistaFuse::VistaFuse(const QString& sorgente)
 {
     if (Programma(QStringLiteral("bindfs")).isEmpty()) {

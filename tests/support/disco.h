@@ -55,6 +55,28 @@ private:
     bool programmaMancante_ = false;
 };
 
+// A real exFAT file system (an image made by mkfs.exfat on a loop device, mounted through FUSE by
+// exfat-fuse) in a temporary folder, as a large USB stick is.
+class DiscoExfat {
+public:
+    DiscoExfat();
+    ~DiscoExfat();
+    DiscoExfat(const DiscoExfat&) = delete;
+    DiscoExfat& operator=(const DiscoExfat&) = delete;
+
+    bool montato() const { return montato_; }
+    // Not mounted because mkfs.exfat (exfatprogs), exfat-fuse or losetup is not installed.
+    bool programmaMancante() const { return programmaMancante_; }
+    QString path() const { return cartella_.file(QStringLiteral("exfat")); }
+    QString file(const QString& nome) const { return path() + QLatin1Char('/') + nome; }
+
+private:
+    TempDir cartella_;
+    QString dispositivo_; // the loop device, "" when none was set up
+    bool montato_ = false;
+    bool programmaMancante_ = false;
+};
+
 // A view of a folder through FUSE (bindfs) in a temporary folder: the same files reached by a second
 // road, as a user's FUSE mount of a local folder gives them.
 class VistaFuse {
@@ -110,6 +132,11 @@ private:
 #define SARVEL_DISCO_FAT(disco)                                                                                        \
     SARVEL_MONTATO(disco, "mkfs.vfat (dosfstools) or fusefat missing: run scripts/setup.sh",                           \
                    "no FAT file system can be mounted here (/dev/fuse, as root)")
+
+// Ends the case where no exFAT file system can be mounted.
+#define SARVEL_DISCO_EXFAT(disco)                                                                                      \
+    SARVEL_MONTATO(disco, "mkfs.exfat (exfatprogs), exfat-fuse or losetup missing: run scripts/setup.sh",              \
+                   "no exFAT file system can be mounted here (a loop device and /dev/fuse, as root)")
 
 // Ends the case where no FUSE view can be mounted.
 #define SARVEL_VISTA_FUSE(vista)                                                                                       \

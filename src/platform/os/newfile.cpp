@@ -1,5 +1,6 @@
 #include "platform/os/newfile.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -154,7 +155,20 @@ int renameFile(const QByteArray& from, const QByteArray& to)
 {
     if (shareForTests() && (openHere(from) || openHere(to)))
         return EBUSY;
-    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+    if (::rename(from.constData(), to.constData()) != 0)
+        return errno;
+    struct stat st {};
+    if (shareForTests() && ::lstat(to.constData(), &st) == 0) {
+        // As the share's server sets the last change again (a fraction of a second later).
+        struct timespec volte[2] = {{0, UTIME_OMIT}, st.st_mtim};
+        volte[1].tv_nsec += 150'000'000;
+        if (volte[1].tv_nsec >= 1'000'000'000) {
+            volte[1].tv_nsec -= 1'000'000'000;
+            ++volte[1].tv_sec;
+        }
+        ::utimensat(AT_FDCWD, to.constData(), volte, AT_SYMLINK_NOFOLLOW);
+    }
+    return 0;
 }
 
 int removeFile(const QByteArray& name)
@@ -221,24 +235,17 @@ QByteArray unescapeMount(const QByteArray& text)
     return out;
 }
 
-// True where the file `path` lies on FAT, which keeps times to two seconds (also through FUSE).
-bool fatTimes(const QByteArray& path)
+// The kind of the FUSE file system the file `path` lies on, from the mount table, at the deepest
+// mount point above the file ("fuse.fusefat", "fuseblk"); "" when it cannot be read.
+QByteArray fuseKind(const QByteArray& path)
 {
-    struct statfs fs {};
-    if (::statfs(path.constData(), &fs) != 0)
-        return false;
-    if (fs.f_type == MSDOS_SUPER_MAGIC)
-        return true;
-    if (fs.f_type != FUSE_SUPER_MAGIC)
-        return false;
-    // A FUSE file system: its kind from the mount table, at the deepest mount point above the file.
     char real[PATH_MAX];
     if (!::realpath(path.constData(), real))
-        return false;
+        return {};
     const QByteArray file(real);
     QFile table(QStringLiteral("/proc/self/mountinfo"));
     if (!table.open(QIODevice::ReadOnly))
-        return false;
+        return {};
     QByteArray best;
     QByteArray kind;
     for (const QByteArray& line : table.readAll().split('\n')) {
@@ -253,19 +260,107 @@ bool fatTimes(const QByteArray& path)
             kind = fields.at(dash + 1);
         }
     }
-    return kind.contains("fat") && !kind.contains("exfat");
+    return kind;
 }
 
-// The file `st` at `path` is the one `id` names, unchanged since; its last change within the two
-// seconds FAT may round it to only on FAT.
-bool unchanged(const struct stat& st, const FileIdentity& id, const QByteArray& path)
+// The file system magic numbers statfs gives that linux/magic.h leaves out.
+constexpr quint32 kExfatMagic = 0x2011BAB0;
+constexpr quint32 kCifsMagic = 0xFF534D42;
+constexpr quint32 kSmb2Magic = 0xFE534D42;
+
+// What the file system of `path` keeps of a file while it stands.
+struct Keeps {
+    bool known = false;  // statfs answered
+    bool numbers = true; // its device and file number
+    bool fat = false;    // its last change to two seconds only (FAT)
+    qint64 slack = 0;    // seconds its last change may move though the file is unchanged
+};
+
+Keeps keepsOf(const QByteArray& path)
 {
-    if (!id.known() || !S_ISREG(st.st_mode) || quint64(st.st_dev) != id.device || quint64(st.st_ino) != id.inode ||
-        st.st_size != id.size)
+    Keeps keeps;
+    if (shareForTests()) {
+        keeps = {true, false, false, kFatSlack};
+        return keeps;
+    }
+    struct statfs fs {};
+    if (::statfs(path.constData(), &fs) != 0)
+        return keeps;
+    keeps.known = true;
+    const auto type = quint32(fs.f_type);
+    if (type == MSDOS_SUPER_MAGIC) {
+        // FAT numbers a file anew each time it is read from the disk.
+        keeps = {true, false, true, kFatSlack};
+    } else if (type == kExfatMagic) {
+        keeps.numbers = false;
+    } else if (type == kCifsMagic || type == kSmb2Magic || type == SMB_SUPER_MAGIC) {
+        // The server sets the last change again when the file is closed or renamed.
+        keeps = {true, false, false, kFatSlack};
+    } else if (type == FUSE_SUPER_MAGIC) {
+        // The FUSE library numbers the files it serves by the names they are reached by.
+        keeps.numbers = false;
+        const QByteArray kind = fuseKind(path);
+        if (kind.contains("fat") && !kind.contains("exfat"))
+            keeps = {true, false, true, kFatSlack};
+        else if (kind.contains("smb") || kind.contains("cifs"))
+            keeps.slack = kFatSlack;
+    }
+    return keeps;
+}
+
+// The SHA-256 of the `size` bytes of the file open as `fd`, never read past them (FAT through FUSE
+// can loop there); "" when they cannot all be read.
+QByteArray contentDigest(int fd, qint64 size)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, block.data(), size_t(std::min<qint64>(block.size(), size - got)), got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return {};
+        hash.addData(QByteArrayView(block.constData(), n));
+        got += n;
+    }
+    return hash.result();
+}
+
+// The content of the file `st` at `path` (or open as `fd`, -1 when it is not), while it is still
+// that file.
+QByteArray contentDigestAt(const QByteArray& path, const struct stat& st, int fd)
+{
+    const int own = fd >= 0 ? -1 : ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int use = fd >= 0 ? fd : own;
+    struct stat opened {};
+    QByteArray digest;
+    if (use >= 0 && ::fstat(use, &opened) == 0 && opened.st_ino == st.st_ino && opened.st_dev == st.st_dev &&
+        opened.st_size == st.st_size)
+        digest = contentDigest(use, st.st_size);
+    if (own >= 0)
+        ::close(own);
+    return digest;
+}
+
+// The file `st` at `path` (open as `fd`, or -1) is the one `id` names, unchanged since (isFile).
+bool unchanged(const struct stat& st, const FileIdentity& id, const QByteArray& path, int fd = -1)
+{
+    if (!id.known() || !S_ISREG(st.st_mode) || quint64(st.st_dev) != id.device || st.st_size != id.size)
         return false;
-    if (st.st_mtim.tv_sec == id.seconds && st.st_mtim.tv_nsec == id.nanoseconds)
+    const bool sameNumber = quint64(st.st_ino) == id.inode;
+    const bool sameTime = st.st_mtim.tv_sec == id.seconds && st.st_mtim.tv_nsec == id.nanoseconds;
+    if (sameNumber && sameTime)
         return true;
-    return std::abs(qint64(st.st_mtim.tv_sec) - id.seconds) <= kFatSlack && fatTimes(path);
+    const Keeps keeps = keepsOf(path);
+    if (!keeps.known || (!sameNumber && keeps.numbers))
+        return false;
+    if (!sameTime && (keeps.slack == 0 || std::abs(qint64(st.st_mtim.tv_sec) - id.seconds) > keeps.slack))
+        return false;
+    // A mark of an earlier version, which knows no content: FAT's rounding of the same file only.
+    if (id.digest.isEmpty())
+        return sameNumber && keeps.fat;
+    return contentDigestAt(path, st, fd) == id.digest;
 }
 
 // The file at `name` (not through a link) is the one `id` names, unchanged.
@@ -325,7 +420,7 @@ MarkRecord readMarkFd(int fd)
         else if (w.size() >= 2 && w.at(0) == "process") {
             record.owner.process = w.at(1).toLongLong();
             record.owner.start = w.size() >= 3 ? w.at(2) : QByteArray();
-        } else if (w.size() == 6 && w.at(0) == "file") {
+        } else if ((w.size() == 6 || w.size() == 7) && w.at(0) == "file") {
             bool ok[5] = {};
             FileIdentity id;
             id.device = w.at(1).toULongLong(&ok[0]);
@@ -333,6 +428,8 @@ MarkRecord readMarkFd(int fd)
             id.size = w.at(3).toLongLong(&ok[2]);
             id.seconds = w.at(4).toLongLong(&ok[3]);
             id.nanoseconds = w.at(5).toLongLong(&ok[4]);
+            if (w.size() == 7)
+                id.digest = QByteArray::fromHex(w.at(6));
             if (std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }))
                 record.file = id;
         } else if (!line.trimmed().isEmpty() && record.extra.isEmpty())
@@ -401,6 +498,8 @@ int NewFile::begin(const QString& name)
     error_ = 0;
     named_ = false;
     hidden_.clear();
+    digest_ = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
+    digested_ = 0;
     const QByteArray folder = local8(folderOf(name));
     int fd = openUnnamed(folder);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
@@ -491,6 +590,9 @@ qint64 NewFile::writeData(const char* data, qint64 len)
         return -1;
     if (writeHookForTests)
         writeHookForTests(*this);
+    // The content is known only while it is written in order, each byte once.
+    if (digested_ >= 0 && pos() != digested_)
+        digested_ = -1;
     qint64 allowed = len;
     if (roomForTests >= 0 && allowed > roomForTests)
         allowed = roomForTests;
@@ -504,6 +606,10 @@ qint64 NewFile::writeData(const char* data, qint64 len)
             break;
         }
         written += n;
+    }
+    if (digested_ >= 0 && digest_) {
+        digest_->addData(QByteArrayView(data, written));
+        digested_ += written;
     }
     if (roomForTests >= 0)
         roomForTests -= written;
@@ -604,7 +710,9 @@ int NewFile::claimMarked(const QString& name, int mark, const QByteArray& markNa
     }
     // The claim named in its mark, with its owner, before anything is moved over it (one write:
     // a program ended before it leaves a mark that names nothing, and the claim stays).
-    writeMark(markName, mark, MarkRecord{markOwner(), identityOf(mine), {}});
+    FileIdentity claimed = identityOf(mine);
+    claimed.digest = QCryptographicHash::hash(QByteArray(), QCryptographicHash::Sha256);
+    writeMark(markName, mark, MarkRecord{markOwner(), claimed, {}});
     ::flock(claim, LOCK_EX | LOCK_NB);
     claimStep(ClaimStep::Claimed);
     struct stat there {};
@@ -702,10 +810,13 @@ bool NewFile::finish()
     if (!error_) {
         // The file as its marks name it: naming changes none of this.
         struct stat st {};
-        if (::fstat(fd, &st) == 0)
+        if (::fstat(fd, &st) == 0) {
             written_ = identityOf(st);
-        else
+            if (digest_ && digested_ == st.st_size)
+                written_.digest = digest_->result();
+        } else {
             fail(errno);
+        }
     }
     if (!error_) {
         if (const int error = giveName())
@@ -715,8 +826,6 @@ bool NewFile::finish()
         drop();
         return false;
     }
-    device_ = written_.device;
-    inode_ = written_.inode;
     close();
     if (!hidden_.isEmpty()) {
         removeFile(local8(hidden_));
@@ -735,7 +844,11 @@ bool NewFile::removeNamed()
     const QByteArray name = local8(path_);
     struct stat st {};
     bool removed = false;
-    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device_ && st.st_ino == inode_) {
+    // The same file, or, where the file system numbers its files anew (FAT through FUSE reached by
+    // another spelling), the file as written.
+    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ((quint64(st.st_dev) == written_.device && quint64(st.st_ino) == written_.inode) ||
+         unchanged(st, written_, name))) {
         named_ = false;
         removed = removeFile(name) == 0;
     }
@@ -947,11 +1060,16 @@ bool ownerGone(const MarkOwner& owner)
 
 FileIdentity fileIdentity(const QString& path)
 {
+    const QByteArray name = local8(path);
     struct stat st {};
-    if (::lstat(local8(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
-    return identityOf(st);
+    FileIdentity id = identityOf(st);
+    id.digest = contentDigestAt(name, st, -1);
+    return id;
 }
+
+bool isFile(const QString& path, const FileIdentity& identity) { return unchangedAt(local8(path), identity); }
 
 bool removeIfUnchanged(const QString& path, const FileIdentity& identity)
 {
@@ -964,7 +1082,7 @@ bool removeIfUnchanged(const QString& path, const FileIdentity& identity)
     struct stat opened {};
     // No program holds it (a writer holds its file), and it has no other name.
     const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_nlink == 1 &&
-                      unchanged(opened, identity, name);
+                      unchanged(opened, identity, name, fd);
     if (!free) {
         ::close(fd);
         return false;
@@ -986,7 +1104,10 @@ QByteArray markText(const MarkRecord& record)
         const FileIdentity& f = record.file;
         text += "file " + QByteArray::number(f.device) + ' ' + QByteArray::number(f.inode) + ' ' +
                 QByteArray::number(f.size) + ' ' + QByteArray::number(f.seconds) + ' ' +
-                QByteArray::number(f.nanoseconds) + '\n';
+                QByteArray::number(f.nanoseconds);
+        if (!f.digest.isEmpty())
+            text += ' ' + f.digest.toHex();
+        text += '\n';
     }
     if (!record.extra.isEmpty())
         text += record.extra + '\n';

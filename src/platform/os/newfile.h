@@ -14,6 +14,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QCryptographicHash;
 
 namespace os {
 
@@ -32,21 +35,31 @@ bool ownerGone(const MarkOwner& owner);
 // This computer's name, as marks record it.
 QByteArray computerName();
 
-// A file as its mark knows it: where it is, and its size and last change after its writer's last
-// write. A file changed since, or another put under its name, is not the one marked.
+// A file as its mark knows it: where it is, and its size, last change and content (SHA-256) after
+// its writer's last write. A file changed since, or another put under its name, is not the one
+// marked.
 struct FileIdentity {
     quint64 device = 0;
     quint64 inode = 0;
     qint64 size = -1;
     qint64 seconds = 0;
     qint64 nanoseconds = 0;
+    QByteArray digest; // empty when not known (a mark of an earlier version)
     bool known() const { return size >= 0; }
     bool operator==(const FileIdentity&) const = default;
 };
 // The identity of the regular file `path` (not through a link); an unknown one when there is none.
 FileIdentity fileIdentity(const QString& path);
-// Removes `path` only while it is the file `identity` names, unchanged, with no other name; true
-// when removed.
+// True while `path` (not through a link) is the file `identity` names, unchanged. Where the file
+// system keeps its files' numbers and times (ext4, tmpfs, a bind mount) that is the same device,
+// file number, size and last change; FAT rounds the last change to two seconds. Where it does not
+// (FAT and exFAT, whose numbers are made anew as a folder is spelled or read again, FUSE file
+// systems, which number what they serve themselves, and shares, whose server sets the last change
+// again at the close or the rename), the same device and size, the last change within the
+// seconds it may move there, and the same content.
+bool isFile(const QString& path, const FileIdentity& identity);
+// Removes `path` only while it is the file `identity` names, unchanged (isFile), with no other
+// name and held by no program; true when removed.
 bool removeIfUnchanged(const QString& path, const FileIdentity& identity);
 
 // What a mark holds: its owner, the file it marks (unknown when the owner was cut off before it
@@ -109,12 +122,16 @@ public:
     QString path() const { return path_; }
     // The error number of the first failed write, sync, close or naming, 0 when none failed.
     int systemError() const { return error_; }
+    // After finish: the file as written (its identity before it took its name), which only this
+    // file keeps (an unknown one when it was not named).
+    FileIdentity written() const { return named_ ? written_ : FileIdentity(); }
     // Syncs the file to the disk, closes it and gives it its name; false when that or any write
     // before failed (systemError), or when no file was begun: the file is dropped and nothing
     // stands under its name.
     bool finish();
     // Removes the file it named, only while its name still leads to that file (never to one put
-    // there since); true when removed.
+    // there since; where the file system numbers its files anew, the file as written: isFile);
+    // true when removed.
     bool removeNamed();
     // Drops the file: it takes no name.
     void drop();
@@ -148,11 +165,11 @@ private:
     Naming naming_ = Naming::Exact;
     int error_ = 0;
     bool named_ = false;
-    quint64 device_ = 0;
-    quint64 inode_ = 0;
     bool temporary_ = false;
-    FileIdentity written_; // the file as its last write left it, once synced
-    FileMark mark_;        // the mark of a temporary file named, held while it stands
+    FileIdentity written_;                       // the file as its last write left it, once synced
+    FileMark mark_;                              // the mark of a temporary file named, held while it stands
+    std::shared_ptr<QCryptographicHash> digest_; // the content written so far (SHA-256)
+    qint64 digested_ = 0;                        // its bytes; -1 once a write went elsewhere than at the end
 };
 
 // Writes `data` as the file `path`, replacing what stands there only once the new file is whole
@@ -183,7 +200,8 @@ void removeAbandonedIn(const QString& folder, const QRegularExpression& names, i
 // For the tests: the file system the new files are written on behaves as one without unnamed
 // files (a FUSE view such as bindfs, which gives second names), one without unnamed files and hard
 // links (FAT on Linux, which can refuse a rename over a file), or as one that also cannot (a
-// share), which also refuses to rename or remove a file still open (EBUSY), as SMB does.
+// share), which also refuses to rename or remove a file still open (EBUSY) and sets a file's last
+// change again when it is renamed, as SMB does.
 enum class FileSystemForTests { Real, NoUnnamed, NoUnnamedNoLinks, NoUnnamedNoLinksNoExclusiveRename };
 void setFileSystemForTests(FileSystemForTests fileSystem);
 // For the tests: the name this program gives its computer in its marks (another computer sharing

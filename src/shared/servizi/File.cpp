@@ -440,7 +440,7 @@ QFile* FileAperto(int numero)
     return it == archivi.aperti.end() ? nullptr : it->second.file.get();
 }
 
-int ChiudiFile(int numero, QString* nome, os::FileMark* segno)
+int ChiudiFile(int numero, QString* nome, os::FileMark* segno, os::FileIdentity* scritto)
 {
     const auto it = archivi.aperti.find(numero);
     if (it == archivi.aperti.end())
@@ -453,6 +453,11 @@ int ChiudiFile(int numero, QString* nome, os::FileMark* segno)
             *nome = nuovo ? nuovo->path() : aperto.percorso;
         if (segno && nuovo)
             *segno = nuovo->takeMark();
+        // A file written in place: as its close left it.
+        if (!nuovo && aperto.file)
+            aperto.file->close();
+        if (scritto)
+            *scritto = nuovo ? nuovo->written() : os::fileIdentity(aperto.percorso);
         return 0;
     }
     return NumeroErroreFile(nuovo->systemError(), aperto.percorso);

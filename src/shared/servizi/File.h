@@ -9,7 +9,8 @@ class QFile;
 
 namespace os {
 class FileMark;
-}
+struct FileIdentity;
+} // namespace os
 
 namespace shared {
 
@@ -55,8 +56,9 @@ QFile* FileAperto(int numero);
 // Closes the file open under `numero` (nothing when none is). For a file made by CreaFileLibero:
 // the file error number when a write, the sync, the close or the naming failed (the file is not
 // whole and takes no name), else 0 with the name it took in `nome` (the first of the names free
-// then) and, for a file to be removed once used, its mark in `segno` (without it the mark goes now).
-int ChiudiFile(int numero, QString* nome = nullptr, os::FileMark* segno = nullptr);
+// then), the file as written in `scritto` (only that file is ever deleted as the program's) and,
+// for a file to be removed once used, its mark in `segno` (without it the mark goes now).
+int ChiudiFile(int numero, QString* nome = nullptr, os::FileMark* segno = nullptr, os::FileIdentity* scritto = nullptr);
 // Closes the file open under `numero` without keeping it: a file made by CreaFileLibero never
 // takes its name.
 void ScartaFile(int numero);
