@@ -21,9 +21,17 @@ QString ScrittoTestata(const QString& testo, char modo, bool numero)
 }
 
 // A field of the header or footer record: how it is shown, how the box is stored, a number or not.
+// A text another program stored longer than the field is shown whole and kept while the box shows
+// it unchanged.
 #define CAMPO(record, campo, mostra, memorizza, numero)                                                                \
-    [](const model::Modello& m) { return MostratoTestata(QString(m.record.campo), mostra, numero); },                  \
-        [](model::Modello& m, const QString& s) { m.record.campo = ScrittoTestata(s, memorizza, numero); }
+    [](const model::Modello& m) {                                                                                      \
+        return MostratoTestata(model::TestoComeLetto(m.record, #campo, m.record.campo), mostra, numero);               \
+    },                                                                                                                 \
+        [](model::Modello& m, const QString& s) {                                                                      \
+            const QString scritto = ScrittoTestata(s, memorizza, numero);                                              \
+            model::TestoRiscritto(m.record, #campo, scritto);                                                          \
+            m.record.campo = scritto;                                                                                  \
+        }
 
 // A number held as text in a header field: the stored value shown whole when the field could not
 // hold it, and kept as read while the box shows it unchanged.
@@ -162,26 +170,36 @@ std::optional<TotaleNonTenuto> TotaleNonTenutoDi(const model::RecordTestata& t, 
     return std::nullopt;
 }
 
-std::optional<TotaleNonTenuto> SoggettoNonTenutoDi(const TestiTestata& testi)
+std::optional<TotaleNonTenuto> SoggettoNonTenutoDi(const model::RecordTestata& t, const TestiTestata& testi)
 {
     struct Blocco {
         CasellaTestata numero;
         int riquadro;
+        const char* colonna;
     };
-    std::vector<std::pair<CasellaTestata, QString>> caselle;
-    for (const Blocco b : {Blocco{ctSpeditoreN, 2}, Blocco{ctDestinatarioN, 8}}) {
-        caselle.emplace_back(b.numero, QStringLiteral("IL NUMERO DEL RIQUADRO %1").arg(b.riquadro));
+    struct Casella {
+        CasellaTestata casella;
+        QString nome;
+        QByteArray colonna;
+    };
+    std::vector<Casella> caselle;
+    for (const Blocco b :
+         {Blocco{ctSpeditoreN, 2, "Bol02Speditore"}, Blocco{ctDestinatarioN, 8, "Bol08Destinatario"}}) {
+        caselle.push_back(
+            {b.numero, QStringLiteral("IL NUMERO DEL RIQUADRO %1").arg(b.riquadro), QByteArray(b.colonna) + "Piva"});
         for (int riga = 1; riga <= 5; ++riga)
-            caselle.emplace_back(CasellaTestata(b.numero + riga),
-                                 QStringLiteral("LA RIGA %1 DEL RIQUADRO %2").arg(riga).arg(b.riquadro));
+            caselle.push_back({CasellaTestata(b.numero + riga),
+                               QStringLiteral("LA RIGA %1 DEL RIQUADRO %2").arg(riga).arg(b.riquadro),
+                               QByteArray(b.colonna) + QByteArray::number(riga)});
     }
-    caselle.emplace_back(ctSpedizioneB, QStringLiteral("IL RIQUADRO 15 b"));
-    for (const auto& [casella, nome] : caselle) {
+    caselle.push_back({ctSpedizioneB, QStringLiteral("IL RIQUADRO 15 b"), "Bol15CasellaB"});
+    for (const auto& [casella, nome, colonna] : caselle) {
         // The N. and box 15 b are stored trimmed, the lines without their trailing blanks.
         const bool riga = casella != ctSpeditoreN && casella != ctDestinatarioN && casella != ctSpedizioneB;
         const QString testo = riga ? model::RTrim(testi[casella]) : model::Trim(testi[casella]);
         const int limite = CasellaDi(casella).limite;
-        if (os::storedLength(testo) <= limite)
+        // Another program's longer text, shown unchanged, is kept as stored.
+        if (os::storedLength(testo) <= limite || model::TestoLettoIntero(t, colonna.constData(), testo))
             continue;
         return TotaleNonTenuto{casella, QStringLiteral("%1 CONTIENE AL MASSIMO %2 CARATTERI:\n%3\n"
                                                        "LA TESTATA NON E' STATA MEMORIZZATA")

@@ -171,6 +171,38 @@ TEST_F(Nolo, ARowChangedByAnotherUserIsShownNotWrittenOver)
     }
 }
 
+// A row another copy deleted meanwhile is said and leaves the grid: what is shown is what is stored.
+TEST_F(Nolo, ARowDeletedByAnotherUserLeavesTheGrid)
+{
+    for (const char* separatore : {".", ","}) {
+        SCOPED_TRACE(separatore);
+        shared::avvio.DbDogana->execute("DELETE FROM ScaglioniNolo");
+        Scaglione(3, 100, 70);
+        Scaglione(3, 200, 80);
+        shared::ImpostaSeparatoreDecimale(separatore);
+        risposte.clear();
+        ApriNolo("3", [&](GesNolo& f) {
+            f.TDBGrid1.SetFocus();
+            ASSERT_TRUE(f.TDBGrid1.setRow(1));
+            shared::avvio.DbDogana->execute("DELETE FROM ScaglioniNolo WHERE NlPeso = 200");
+            f.TDBGrid1.setCol(1);
+            ft::typeText("500");
+            ft::pressKey(forms::vbKeyRight);
+            ft::typeText("120");
+            ft::pressKey(forms::vbKeyUp);
+            ASSERT_EQ(risposte.shown().size(), 1u);
+            EXPECT_TRUE(risposte.last().text.startsWith("RECORD CANCELLATO DA UN ALTRO UTENTE"))
+                << risposte.last().text.toStdString();
+            EXPECT_EQ(f.TDBGrid1.RowCount(), 1);
+            EXPECT_EQ(f.TDBGrid1.Text(0, 1), QString("100") + separatore + "00");
+            EXPECT_FALSE(f.TDBGrid1.DataChanged());
+            ft::click(f.Command1[1]);
+        });
+        EXPECT_EQ(aiuto::RigheNolo(3), (std::vector<aiuto::RigaNolo>{{3, 100, 70}}));
+        EXPECT_EQ(risposte.shown().size(), 1u);
+    }
+}
+
 TEST_F(Nolo, WidthHeldHeightAtLeastTheMinimumAndThePlaceRemembered)
 {
     Scaglione(0, 100, 50);
