@@ -94,6 +94,31 @@ TEST_F(TastiCorpo, SaltoAiRiquadriSenzaCasellaPropria)
     }
 }
 
+// Esc 42 from box 42 itself opens the invoice window, as F4 there does; Esc left without a box
+// and a jump from box 42 to another box do not.
+TEST_F(TastiCorpo, Esc42DallaCasella42ApreLaFattura)
+{
+    forms::test::ModalDriver fattura("GesFatt", [](forms::Form& finestra) { finestra.Unload(); });
+    f->FatturaAperta = true; // box 42 reached without opening the invoice window
+    g->fuoco(28);
+    ASSERT_EQ(g->casellaInFronte(), 28);
+    salta("42");
+    EXPECT_EQ(fattura.runs(), 1);
+    EXPECT_EQ(g->casellaInFronte(), 28);
+    forms::test::ModalDriver annullato("Fsalta", [](forms::Form& finestra) {
+        forms::test::pressKey(forms::vbKeyEscape);
+        forms::DoEvents();
+        if (finestra.Loaded())
+            finestra.Unload();
+    });
+    g->tasto(forms::vbKeyEscape);
+    EXPECT_EQ(annullato.runs(), 1);
+    EXPECT_EQ(fattura.runs(), 1);
+    salta("41");
+    EXPECT_EQ(fattura.runs(), 1);
+    EXPECT_EQ(g->casellaInFronte(), 27);
+}
+
 TEST_F(TastiCorpo, CtrlRRipristinaIlTestoDiEntrata)
 {
     g->fuoco(1);

@@ -58,9 +58,10 @@ protected:
             QStringList assegnati;
             for (const auto& [nome, larghezza] : testi)
                 assegnati << nome + QStringLiteral(" = '") + f.testo(larghezza) + QLatin1Char('\'');
-            ASSERT_EQ(testsupport::ScriveSenzaLarghezze(
-                          db().path(), QStringLiteral("UPDATE %1 SET %2 WHERE %3;").arg(tabella, assegnati.join(", "), dove)),
-                      QString());
+            ASSERT_EQ(
+                testsupport::ScriveSenzaLarghezze(
+                    db().path(), QStringLiteral("UPDATE %1 SET %2 WHERE %3;").arg(tabella, assegnati.join(", "), dove)),
+                QString());
             posiziona();
             leggi();
             rs.edit();
@@ -86,9 +87,8 @@ TEST_F(TestiLunghi, Testata)
     aperto.tabelle.RsTestata->update();
     dao::Recordset& rs = *aperto.tabelle.RsTestata;
     Giro<model::RecordTestata>(
-        QStringLiteral("Modellobase"), QStringLiteral("BolKey = 500"), model::ColonneTestata(),
-        aperto.modello.Testata, rs, [&] { rs.seek(QStringLiteral("="), 500); },
-        [&] { model::LeggiTestata(aperto.modello, aperto.tabelle); },
+        QStringLiteral("Modellobase"), QStringLiteral("BolKey = 500"), model::ColonneTestata(), aperto.modello.Testata,
+        rs, [&] { rs.seek(QStringLiteral("="), 500); }, [&] { model::LeggiTestata(aperto.modello, aperto.tabelle); },
         [&] { ASSERT_EQ(model::ScriviTestata(aperto.modello, aperto.tabelle, 500), 0); });
 }
 
@@ -129,10 +129,11 @@ TEST_F(TestiLunghi, UnCampoCambiatoSiScriveComeE)
     rs.addNew();
     ASSERT_EQ(model::ScriviPiede(aperto.modello, aperto.tabelle, 500), 0);
     rs.update();
-    ASSERT_EQ(testsupport::ScriveSenzaLarghezze(
-                  db().path(), QStringLiteral("UPDATE ModelloPiede SET BolBDescrizione1 = '%1 CODA' WHERE BolBaseRif = 500;")
-                                   .arg(QString(59, QLatin1Char('B')))),
-              QString());
+    ASSERT_EQ(
+        testsupport::ScriveSenzaLarghezze(
+            db().path(), QStringLiteral("UPDATE ModelloPiede SET BolBDescrizione1 = '%1 CODA' WHERE BolBaseRif = 500;")
+                             .arg(QString(59, QLatin1Char('B')))),
+        QString());
     rs.seek(QStringLiteral("="), 500);
     model::LeggiPiede(aperto.modello, aperto.tabelle);
     aperto.modello.Piede.BolBDescrizione1 = QStringLiteral("NUOVA");
