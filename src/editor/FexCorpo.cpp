@@ -517,6 +517,7 @@ QString FexCorpo::TestoStato(int Index) const
 
 void FexCorpo::Txt_GotFocus(int Index)
 {
+    tasti_.soloInFuoco(Txt[Index]);
     RicercaInCorso = false;
     if (messaggi.NumeroErrore > 0) {
         CampoSeguente = Index;

@@ -362,6 +362,7 @@ QString FexPiede::StatoCasella(int Index) const
 
 void FexPiede::Txt_GotFocus(int Index)
 {
+    tasti_.soloInFuoco(Txt[Index]);
     shared::tastiera.ClicPulsante = false;
     if (aperto_.RitornoDaRicerca) {
         aperto_.RitornoDaRicerca = false;

@@ -1010,6 +1010,7 @@ void FexTesta::SaltaRiquadro()
 
 void FexTesta::Txt_GotFocus(int Index)
 {
+    tasti_.soloInFuoco(Txt[Index]);
     aperto_.CampoTestata = CampoCorrente();
     if (aperto_.RitornoDaRicerca) {
         aperto_.RitornoDaRicerca = false;
