@@ -20,30 +20,25 @@ QString ScrittoTestata(const QString& testo, char modo, bool numero)
     return Rifila(numero ? shared::VirgolaPunto(testo) : testo, modo);
 }
 
-// A field of the header or footer record: how it is shown, how the box is stored, a number or not.
-// A text another program stored longer than the field is shown whole and kept while the box shows
-// it unchanged.
-#define CAMPO(record, campo, mostra, memorizza, numero)                                                                \
+// A field of the header or footer record kept as read while its box shows it unchanged: how it is
+// shown, how the box is stored, a number or not. `ComeLetto` gives the stored value whole where
+// the field could not hold it, `Riscritto` drops it once the box holds another text.
+#define LETTO(record, campo, mostra, memorizza, numero, ComeLetto, Riscritto)                                          \
     [](const model::Modello& m) {                                                                                      \
-        return MostratoTestata(model::TestoComeLetto(m.record, #campo, m.record.campo), mostra, numero);               \
+        return MostratoTestata(model::ComeLetto(m.record, #campo, m.record.campo), mostra, numero);                    \
     },                                                                                                                 \
         [](model::Modello& m, const QString& s) {                                                                      \
             const QString scritto = ScrittoTestata(s, memorizza, numero);                                              \
-            model::TestoRiscritto(m.record, #campo, scritto);                                                          \
+            model::Riscritto(m.record, #campo, scritto);                                                               \
             m.record.campo = scritto;                                                                                  \
         }
-
-// A number held as text in a header field: the stored value shown whole when the field could not
-// hold it, and kept as read while the box shows it unchanged.
+// A text: another program's text longer than the field is shown whole and kept.
+#define CAMPO(record, campo, mostra, memorizza, numero)                                                                \
+    LETTO(record, campo, mostra, memorizza, numero, TestoComeLetto, TestoRiscritto)
+// A number held as text in a header field: a stored value the field could not hold is shown whole
+// and kept.
 #define NUMERO(campo, mostra, memorizza)                                                                               \
-    [](const model::Modello& m) {                                                                                      \
-        return MostratoTestata(model::NumeroComeLetto(m.Testata, #campo, m.Testata.campo), mostra, true);              \
-    },                                                                                                                 \
-        [](model::Modello& m, const QString& s) {                                                                      \
-            const QString scritto = ScrittoTestata(s, memorizza, true);                                                \
-            model::NumeroRiscritto(m.Testata, #campo, scritto);                                                        \
-            m.Testata.campo = scritto;                                                                                 \
-        }
+    LETTO(Testata, campo, mostra, memorizza, true, NumeroComeLetto, NumeroRiscritto)
 
 // Heights: a single box has a border, the lines of a box of several lines have none.
 constexpr int H = 375;
@@ -132,6 +127,7 @@ std::vector<RigaTestata> RigheTestata()
 
 #undef CAMPO
 #undef NUMERO
+#undef LETTO
 
 } // namespace
 

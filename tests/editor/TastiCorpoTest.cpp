@@ -22,12 +22,12 @@ protected:
         Articolo(chiave, 1, "PRIMO");
         Apri(1, 1);
     }
-    // Esc, then `riquadro` typed in the jump window.
+    // Esc, then `riquadro` typed in the jump window (none: the window left with Esc).
     void salta(const QString& riquadro)
     {
         forms::test::ModalDriver salto("Fsalta", [&](forms::Form& finestra) {
             forms::test::typeText(riquadro);
-            forms::test::pressKey(forms::vbKeyReturn);
+            forms::test::pressKey(riquadro.isEmpty() ? forms::vbKeyEscape : forms::vbKeyReturn);
             forms::DoEvents();
             if (finestra.Loaded())
                 finestra.Unload();
@@ -105,14 +105,7 @@ TEST_F(TastiCorpo, Esc42DallaCasella42ApreLaFattura)
     salta("42");
     EXPECT_EQ(fattura.runs(), 1);
     EXPECT_EQ(g->casellaInFronte(), 28);
-    forms::test::ModalDriver annullato("Fsalta", [](forms::Form& finestra) {
-        forms::test::pressKey(forms::vbKeyEscape);
-        forms::DoEvents();
-        if (finestra.Loaded())
-            finestra.Unload();
-    });
-    g->tasto(forms::vbKeyEscape);
-    EXPECT_EQ(annullato.runs(), 1);
+    salta(QString());
     EXPECT_EQ(fattura.runs(), 1);
     salta("41");
     EXPECT_EQ(fattura.runs(), 1);

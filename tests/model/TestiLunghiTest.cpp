@@ -25,16 +25,8 @@ const Forma forme[] = {
     {"past the end", [](int n) { return QString(qMax(1, n - 3), QLatin1Char('W')); }, false},
 };
 
-class TestiLunghi : public DittaModello {
+class TestiLunghi : public DittaModelloAperto {
 protected:
-    void SetUp() override
-    {
-        DittaModello::SetUp();
-        ApriTutte(aperto);
-        aperto.modello.ChiaveModello = 500;
-        aperto.ArticoloCorrente = 7;
-    }
-
     // Every text column of `tabella` planted in each shape by another program, read, written back
     // with nothing changed and read back from the file: the stored text as planted.
     template <class R>
