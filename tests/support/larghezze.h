@@ -59,10 +59,10 @@ inline int LarghezzaPosti(const forms::TextBox& box, int posti)
     return larga;
 }
 
-// The box's inside holds its MaxLength places in its font.
+// A box shown holds its MaxLength places in its font.
 inline void ControllaSpazio(const char* finestra, const QString& detto, const forms::TextBox& box)
 {
-    if (box.MaxLength() <= 0)
+    if (box.MaxLength() <= 0 || !box.Visible())
         return;
     EXPECT_GE(SpazioTesto(box), LarghezzaPosti(box, box.MaxLength()))
         << finestra << " box " << detto.toStdString() << ": " << box.MaxLength() << " places in "
@@ -70,7 +70,8 @@ inline void ControllaSpazio(const char* finestra, const QString& detto, const fo
 }
 
 // Where a box of a window goes: "Table.Column" for a text column, "" for a box that writes no text
-// column (a number, a date, a box only searched with); no value: a box nobody paired, a failure.
+// column (a number, a date, a box only searched with), "-" for a box that takes and shows nothing;
+// no value: a box nobody paired, a failure.
 using Abbinamento = std::function<std::optional<QString>(const QString& nome, int indice)>;
 
 // Every text box of `f`, and every column of its grids that takes typing (named as the grid, the
@@ -105,6 +106,11 @@ inline void ControllaFinestra(const char* finestra, const forms::Form& f, const 
     };
     for (const forms::Control* c : f.controls()) {
         if (const auto* box = dynamic_cast<const forms::TextBox*>(c)) {
+            // "-": a box that takes and shows nothing (the focus passes through it).
+            if (colonna(c->Name(), c->Index()) == QStringLiteral("-")) {
+                ++abbinate;
+                continue;
+            }
             controlla(c->Name(), c->Index(), box->MaxLength());
             ControllaSpazio(finestra, c->Index() >= 0 ? c->Name() + QStringLiteral("(%1)").arg(c->Index()) : c->Name(),
                             *box);
