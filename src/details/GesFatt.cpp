@@ -134,6 +134,7 @@ GesFatt::GesFatt(model::Modello& modello)
         t.setFont("Courier New", 11.25);
         t.setForeColor(ColoreTestoCasella);
         t.setMaxLength(caselle[i].lunghezza);
+        t.showWholeLength(); // every place of the field shown
         t.setAlignment(caselle[i].allineamento);
         t.setBackColor(caselle[i].ricerca ? shared::avvio.ColoreRicerca : ColoreCasella);
     }
@@ -225,6 +226,11 @@ void GesFatt::MostraFattura()
     DataCambio = DataRiferimentoCambi();
     MostraData();
     ValStat.setText(shared::TestoValoreIntero(a.Bol46ValoreStatistico, 2));
+    // A foreign currency without a rate (an article without invoice amount) shows the rate in
+    // force at once, with its date, as leaving the currency box gives it; without one the rate
+    // stays 0 and the window of the rates waits for the currency box.
+    if (CambioInVigore == 0 && !shared::TrimSpazi(CodiceValuta).isEmpty() && !Nazionale(CodiceValuta))
+        CercaCambio(CodiceValuta);
 }
 
 void GesFatt::Colore(int campo)
@@ -304,13 +310,9 @@ void GesFatt::Ftxt_LostFocus(int Index)
     ValStat.setText(FormatoDecimali(statistico, 2));
 }
 
-void GesFatt::LeggiCambio()
+GesFatt::Valuta GesFatt::CercaCambio(QString valuta)
 {
     shared::ChiudiTabDog();
-    CodiceValuta = Ftxt[1].Text();
-    CambioInVigore = 0;
-    TestoCambio = QStringLiteral("0");
-    QString valuta = Ftxt[1].Text();
     try {
         shared::CercaNazione(valuta, 1);
     } catch (const dao::Error& scartato) {
@@ -319,32 +321,45 @@ void GesFatt::LeggiCambio()
     }
     const shared::RecordNazione& n = shared::ricerche.NazioneTrovata;
     if (n.CodiceISO.trimmed().isEmpty())
-        return;
-    if (shared::RTrimSpazi(n.ValutaCod) != shared::avvio.ValutaNazionale) {
-        shared::ricerche.NomeTabella = QStringLiteral("CAMBIDOGANALI");
-        shared::ApriTabDog(1);
-        if (shared::ricerche.ModoTabDog != 0) {
-            tables::CambioTrovato c;
-            try {
-                c = tables::CambioInVigore(shared::ricerche.RsTabDog, n.ValutaCod, DataRiferimentoCambi(),
-                                           shared::avvio.DataIniziale);
-            } catch (const dao::Error& scartato) {
-                SARVEL_ERRORE_IGNORATO(scartato);
-                c = {};
-            }
-            shared::ChiudiTabDog();
-            if (c.trovato) {
-                TestoCambio = TestoDelCambio(c.cambio);
-                CambioInVigore = c.cambio;
-                DataCambio = c.data;
-                MostraData();
-                Ftxt[4].setText(TestoCambio);
-                return;
-            }
-        }
+        return Valuta::Ignota;
+    if (shared::RTrimSpazi(n.ValutaCod) == shared::avvio.ValutaNazionale)
+        return Valuta::Nazionale;
+    shared::ricerche.NomeTabella = QStringLiteral("CAMBIDOGANALI");
+    shared::ApriTabDog(1);
+    if (shared::ricerche.ModoTabDog == 0)
+        return Valuta::SenzaCambio;
+    tables::CambioTrovato c;
+    try {
+        c = tables::CambioInVigore(shared::ricerche.RsTabDog, n.ValutaCod, DataRiferimentoCambi(),
+                                   shared::avvio.DataIniziale);
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
+        c = {};
+    }
+    shared::ChiudiTabDog();
+    if (!c.trovato)
+        return Valuta::SenzaCambio;
+    TestoCambio = TestoDelCambio(c.cambio);
+    CambioInVigore = c.cambio;
+    DataCambio = c.data;
+    MostraData();
+    Ftxt[4].setText(TestoCambio);
+    return Valuta::ConCambio;
+}
+
+void GesFatt::LeggiCambio()
+{
+    CodiceValuta = Ftxt[1].Text();
+    CambioInVigore = 0;
+    TestoCambio = QStringLiteral("0");
+    switch (CercaCambio(Ftxt[1].Text())) {
+    case Valuta::Ignota:
+    case Valuta::ConCambio: return;
+    case Valuta::SenzaCambio:
         // No rate in force: the exchange rates window; the rate stays 0 (nothing is read again).
         tables::MostraGesCambi();
         return;
+    case Valuta::Nazionale: break;
     }
     shared::ricerche.NazioneTrovata.CodiceISO = shared::avvio.ValutaNazionale;
     TestoCambio = FormatoDecimali(1, 6);

@@ -56,6 +56,10 @@ protected:
 private:
     void MostraFattura();
     void LeggiCambio();
+    // The rate in force of the currency `valuta`, into the window when there is one (no window
+    // of its own opened).
+    enum class Valuta { Ignota, Nazionale, SenzaCambio, ConCambio };
+    Valuta CercaCambio(QString valuta);
     void ControllaCampo(int campo);
     void MostraErrore();
     void RicercaCampo(int campo);

@@ -119,8 +119,13 @@ bool GesNolo::ScriviRiga(forms::DataGrid::Record& riga)
         if (v == shared::Variazione::Nessuna)
             return true;
         // Another user's change is never written over: the row now shows it. A row deleted
-        // meanwhile stays as typed, to be put back with Esc.
+        // meanwhile leaves the grid, which shows what is stored.
         shared::AvvisoVariazione(v, QStringLiteral("SCAGLIONI DI PESO ") + cmbTipo.Text());
+        if (v == shared::Variazione::Cancellata) {
+            riga.key = QVariant(); // no stored row behind it: the grid's undo removes it
+            TDBGrid1.CancelUpdate();
+            return false;
+        }
         return v == shared::Variazione::Modificata;
     } catch (const dao::Error& e) {
         shared::MostraErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),

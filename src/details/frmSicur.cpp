@@ -112,6 +112,7 @@ frmSicur::frmSicur(model::Modello& modello, const CollegamentiDettagli& collegam
         auto& t = Txt.add(i, {x, y, w, 315});
         t.setMaxLength(kLarghezze[size_t(i)]);
         t.setFont(QStringLiteral("Courier New"), 11.25);
+        t.showWholeLength(); // every place of the field shown
         t.setForeColor(kTesto);
         t.setBackColor(ConRicerca(i) ? shared::avvio.ColoreRicerca : forms::vbWhite);
         // Every key typed here becomes a capital: so does what is pasted.

@@ -18,10 +18,16 @@ QString NumeroVideo(const QString& testo)
 
 namespace {
 
-// A text field shown without its trailing blanks and written back trimmed as `scritto` trims.
+// A text field shown without its trailing blanks and written back trimmed as `scritto` trims. A
+// text another program stored longer than the field is shown whole and kept while the box shows
+// it unchanged.
 #define ART_TESTO(campo, scritto)                                                                                      \
-    [](const RecordArticolo& a) { return a.campo.rtrimmed(); },                                                        \
-        [](RecordArticolo& a, const QString& s) { a.campo = scritto(s); }
+    [](const RecordArticolo& a) { return model::RTrim(model::TestoComeLetto(a, #campo, a.campo)); },                   \
+        [](RecordArticolo& a, const QString& s) {                                                                      \
+            const QString testo = scritto(s);                                                                          \
+            model::TestoRiscritto(a, #campo, testo);                                                                   \
+            a.campo = testo;                                                                                           \
+        }
 // A number held as text: the locale's separator on screen, "." in the record. A stored value its
 // field could not hold is shown whole, and kept as read while the box shows it unchanged.
 #define ART_NUMERO(campo)                                                                                              \
@@ -34,9 +40,7 @@ namespace {
         a.campo = scritto;                                                                                             \
     }
 // A line of box 31 or 44: the walk takes off and puts back the condensed form's mark.
-#define ART_RIGA(campo)                                                                                                \
-    [](const RecordArticolo& a) { return shared::RTrimSpazi(a.campo); },                                               \
-        [](RecordArticolo& a, const QString& s) { a.campo = shared::RTrimSpazi(s); }
+#define ART_RIGA(campo) ART_TESTO(campo, shared::RTrimSpazi)
 
 constexpr int Sx = forms::vbLeftJustify;
 constexpr int Dx = forms::vbRightJustify;

@@ -26,11 +26,9 @@ QString NumeroLocale(double valore)
 // A date as the locale's short form; nothing for the zero date.
 QString DataBreve(const QDate& data) { return shared::TestoData(data, QLocale().dateFormat(QLocale::ShortFormat)); }
 
-// A line of box B: a compressed line is stored with a leading "~".
-QString RigaMostrataB(const QString& s)
-{
-    return RTrim(s.startsWith(QLatin1Char('~')) ? s.mid(1, LunghezzaRigaCompressa) : s);
-}
+// A line of box B: a compressed line is stored with a leading "~" (a longer stored line is shown
+// whole).
+QString RigaMostrataB(const QString& s) { return RTrim(s.startsWith(QLatin1Char('~')) ? s.mid(1) : s); }
 
 // Box D's time limit: blank when the header has no limit date.
 QString DataLimite(const model::Modello& m)
@@ -62,10 +60,23 @@ double ImportoGaranzia(const QString& testo)
 
 // A text field of the footer record: trailing blanks removed ('R') or both sides ('T'), shown
 // and written back alike.
+// A text another program stored longer than the field is shown whole and kept while the box shows
+// it unchanged.
 #define CAMPO(campo, modo)                                                                                             \
-    [](const model::Modello& m) { return modo == 'T' ? Trim(m.Piede.campo.str()) : RTrim(m.Piede.campo.str()); },      \
-        [](model::Modello& m, const QString& s) { m.Piede.campo = modo == 'T' ? Trim(s) : RTrim(s); }
-#define RIGA_B(campo) [](const model::Modello& m) { return RigaMostrataB(m.Piede.campo.str()); }, nullptr
+    [](const model::Modello& m) {                                                                                      \
+        const QString testo = model::TestoComeLetto(m.Piede, #campo, m.Piede.campo.str());                             \
+        return modo == 'T' ? Trim(testo) : RTrim(testo);                                                               \
+    },                                                                                                                 \
+        [](model::Modello& m, const QString& s) {                                                                      \
+            const QString testo = modo == 'T' ? Trim(s) : RTrim(s);                                                    \
+            model::TestoRiscritto(m.Piede, #campo, testo);                                                             \
+            m.Piede.campo = testo;                                                                                     \
+        }
+#define RIGA_B(campo)                                                                                                  \
+    [](const model::Modello& m) {                                                                                      \
+        return RigaMostrataB(model::TestoComeLetto(m.Piede, #campo, m.Piede.campo.str()));                             \
+    },                                                                                                                 \
+        nullptr
 #define TRANSITO(k) [](const model::Modello& m) { return RTrim(m.Piede.Bol51Ufficio[k]); }, nullptr
 
 // Heights: a single box has a border, the lines of a box of several lines have none.

@@ -20,22 +20,25 @@ QString ScrittoTestata(const QString& testo, char modo, bool numero)
     return Rifila(numero ? shared::VirgolaPunto(testo) : testo, modo);
 }
 
-// A field of the header or footer record: how it is shown, how the box is stored, a number or not.
-#define CAMPO(record, campo, mostra, memorizza, numero)                                                                \
-    [](const model::Modello& m) { return MostratoTestata(QString(m.record.campo), mostra, numero); },                  \
-        [](model::Modello& m, const QString& s) { m.record.campo = ScrittoTestata(s, memorizza, numero); }
-
-// A number held as text in a header field: the stored value shown whole when the field could not
-// hold it, and kept as read while the box shows it unchanged.
-#define NUMERO(campo, mostra, memorizza)                                                                               \
+// A field of the header or footer record kept as read while its box shows it unchanged: how it is
+// shown, how the box is stored, a number or not. `ComeLetto` gives the stored value whole where
+// the field could not hold it, `Riscritto` drops it once the box holds another text.
+#define LETTO(record, campo, mostra, memorizza, numero, ComeLetto, Riscritto)                                          \
     [](const model::Modello& m) {                                                                                      \
-        return MostratoTestata(model::NumeroComeLetto(m.Testata, #campo, m.Testata.campo), mostra, true);              \
+        return MostratoTestata(model::ComeLetto(m.record, #campo, m.record.campo), mostra, numero);                    \
     },                                                                                                                 \
         [](model::Modello& m, const QString& s) {                                                                      \
-            const QString scritto = ScrittoTestata(s, memorizza, true);                                                \
-            model::NumeroRiscritto(m.Testata, #campo, scritto);                                                        \
-            m.Testata.campo = scritto;                                                                                 \
+            const QString scritto = ScrittoTestata(s, memorizza, numero);                                              \
+            model::Riscritto(m.record, #campo, scritto);                                                               \
+            m.record.campo = scritto;                                                                                  \
         }
+// A text: another program's text longer than the field is shown whole and kept.
+#define CAMPO(record, campo, mostra, memorizza, numero)                                                                \
+    LETTO(record, campo, mostra, memorizza, numero, TestoComeLetto, TestoRiscritto)
+// A number held as text in a header field: a stored value the field could not hold is shown whole
+// and kept.
+#define NUMERO(campo, mostra, memorizza)                                                                               \
+    LETTO(Testata, campo, mostra, memorizza, true, NumeroComeLetto, NumeroRiscritto)
 
 // Heights: a single box has a border, the lines of a box of several lines have none.
 constexpr int H = 375;
@@ -124,6 +127,7 @@ std::vector<RigaTestata> RigheTestata()
 
 #undef CAMPO
 #undef NUMERO
+#undef LETTO
 
 } // namespace
 
@@ -162,26 +166,36 @@ std::optional<TotaleNonTenuto> TotaleNonTenutoDi(const model::RecordTestata& t, 
     return std::nullopt;
 }
 
-std::optional<TotaleNonTenuto> SoggettoNonTenutoDi(const TestiTestata& testi)
+std::optional<TotaleNonTenuto> SoggettoNonTenutoDi(const model::RecordTestata& t, const TestiTestata& testi)
 {
     struct Blocco {
         CasellaTestata numero;
         int riquadro;
+        const char* colonna;
     };
-    std::vector<std::pair<CasellaTestata, QString>> caselle;
-    for (const Blocco b : {Blocco{ctSpeditoreN, 2}, Blocco{ctDestinatarioN, 8}}) {
-        caselle.emplace_back(b.numero, QStringLiteral("IL NUMERO DEL RIQUADRO %1").arg(b.riquadro));
+    struct Casella {
+        CasellaTestata casella;
+        QString nome;
+        QByteArray colonna;
+    };
+    std::vector<Casella> caselle;
+    for (const Blocco b :
+         {Blocco{ctSpeditoreN, 2, "Bol02Speditore"}, Blocco{ctDestinatarioN, 8, "Bol08Destinatario"}}) {
+        caselle.push_back(
+            {b.numero, QStringLiteral("IL NUMERO DEL RIQUADRO %1").arg(b.riquadro), QByteArray(b.colonna) + "Piva"});
         for (int riga = 1; riga <= 5; ++riga)
-            caselle.emplace_back(CasellaTestata(b.numero + riga),
-                                 QStringLiteral("LA RIGA %1 DEL RIQUADRO %2").arg(riga).arg(b.riquadro));
+            caselle.push_back({CasellaTestata(b.numero + riga),
+                               QStringLiteral("LA RIGA %1 DEL RIQUADRO %2").arg(riga).arg(b.riquadro),
+                               QByteArray(b.colonna) + QByteArray::number(riga)});
     }
-    caselle.emplace_back(ctSpedizioneB, QStringLiteral("IL RIQUADRO 15 b"));
-    for (const auto& [casella, nome] : caselle) {
+    caselle.push_back({ctSpedizioneB, QStringLiteral("IL RIQUADRO 15 b"), "Bol15CasellaB"});
+    for (const auto& [casella, nome, colonna] : caselle) {
         // The N. and box 15 b are stored trimmed, the lines without their trailing blanks.
         const bool riga = casella != ctSpeditoreN && casella != ctDestinatarioN && casella != ctSpedizioneB;
         const QString testo = riga ? model::RTrim(testi[casella]) : model::Trim(testi[casella]);
         const int limite = CasellaDi(casella).limite;
-        if (os::storedLength(testo) <= limite)
+        // Another program's longer text, shown unchanged, is kept as stored.
+        if (os::storedLength(testo) <= limite || model::TestoLettoIntero(t, colonna.constData(), testo))
             continue;
         return TotaleNonTenuto{casella, QStringLiteral("%1 CONTIENE AL MASSIMO %2 CARATTERI:\n%3\n"
                                                        "LA TESTATA NON E' STATA MEMORIZZATA")

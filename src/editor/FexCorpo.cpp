@@ -78,7 +78,11 @@ FexCorpo::FexCorpo(model::ModelloAperto& aperto, const CollegamentiEditor& colle
                  .ricerca([this] { RicercaCampo(); })
                  .comprimi([this] { ComprimiCorrente(); })
                  .salto([this] {
-                     SaltaRiquadro();
+                     const bool in42 = ActiveControl() == &Txt[CasPrezzo];
+                     // Box 42 chosen while it has the focus gets no focus step: it opens the
+                     // invoice window, its only use, as F4 does.
+                     if (SaltaRiquadro() && in42 && tasti_.corrente() == CasPrezzo)
+                         ApriFattura();
                      DopoSpostamento();
                  })
                  .fermata([this](int i) { return CampoAttivo(i); })
@@ -128,6 +132,7 @@ void FexCorpo::CreaControlli()
         if (r.limiteCompresso > 0)
             if (QLineEdit* e = box.lineEdit())
                 e->setFrame(false);
+        box.showWholeLength(); // every place of the field shown, never a character clipped
     });
     // The status text follows the row's compression: the focus step writes it.
     tasti_.caselleEvidenziate(Txt, CaselleCorpo().righe());
@@ -318,13 +323,14 @@ void FexCorpo::PulisciVideo()
     ColliAperti = false;
 }
 
-bool FexCorpo::MettiTesto(int Index, const QString& testo)
+bool FexCorpo::MettiTesto(int Index, const QString& testo, bool comeLetto)
 {
     forms::TextBox& box = Txt[Index];
     // A line of box 31 or 44 keeps in its column the condensed form's limit and its mark: a text
-    // longer than that is said and left out, never stored cut.
+    // longer than that is said and left out, never stored cut. The article shown as read shows
+    // another program's longer line whole, kept as stored while unchanged.
     const RigaCorpo* r = CaselleCorpo().riga(Index);
-    if (r && r->limiteCompresso > 0) {
+    if (r && r->limiteCompresso > 0 && !comeLetto) {
         const qsizetype posti = r->limiteCompresso + (RigaCompressa(Index) ? 0 : 1);
         if (os::storedLength(testo) > posti) {
             const bool riga31 = Index <= CasDescrizione8;
@@ -383,7 +389,7 @@ void FexCorpo::MostraSingolo()
 
     // 2-6. The boxes, the rows of boxes 31 and 44 normal or condensed as held; box 40's type size.
     CaselleCorpo().mostra(
-        a, Txt, [this](CasellaArticolo c, const QString& testo) { MettiTesto(c, testo); },
+        a, Txt, [this](CasellaArticolo c, const QString& testo) { MettiTesto(c, testo, true); },
         [this](CasellaArticolo c, bool compressa) { FormatoRiga(c, compressa); });
     MostraDocPrecedente();
 
@@ -514,6 +520,7 @@ QString FexCorpo::TestoStato(int Index) const
 
 void FexCorpo::Txt_GotFocus(int Index)
 {
+    tasti_.soloInFuoco(Txt[Index]);
     RicercaInCorso = false;
     if (messaggi.NumeroErrore > 0) {
         CampoSeguente = Index;
@@ -610,14 +617,16 @@ void FexCorpo::ImpostaRiquadri()
         RiquadroCampo[size_t(n)] = tabella[n];
 }
 
-void FexCorpo::SaltaRiquadro()
+bool FexCorpo::SaltaRiquadro()
 {
     aperto_.RitornoDaRicerca = true;
     const int n = shared::ChiediSalto(*this, XYsalta, 31, 46, QStringLiteral("C"));
     // Closing the dialog gives no box the focus event that the flag is there to swallow.
     aperto_.RitornoDaRicerca = false;
-    if (n >= 31 && n <= 46)
-        tasti_.imposta(RiquadroCampo[size_t(n - 30)]);
+    if (n < 31 || n > 46)
+        return false;
+    tasti_.imposta(RiquadroCampo[size_t(n - 30)]);
+    return true;
 }
 
 // ---- packages and client tariff codes ---------------------------------------------------------

@@ -101,7 +101,8 @@ public:
     void EvidenziaCampo(int Index);
     void ImpostaCampi();
     void ImpostaRiquadri();
-    void SaltaRiquadro();
+    // The jump-to-box dialog; true when a box was chosen.
+    bool SaltaRiquadro();
     void ApriColli();
     void MostraSingolo();
     void LeggiVideo();
@@ -145,7 +146,7 @@ public:
     // ---- boxes
     // Puts a text into a box whole (the maximum length limits typing only); false, said, when a
     // line of box 31 or 44 cannot store it, the box left as it was.
-    bool MettiTesto(int Index, const QString& testo);
+    bool MettiTesto(int Index, const QString& testo, bool comeLetto = false);
     // Sets a row of box 31 or 44 (index 5 to 17) normal or compressed: marker, maximum length,
     // font. The text is left as it is.
     void FormatoRiga(int Index, bool compressa);

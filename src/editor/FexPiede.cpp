@@ -148,6 +148,7 @@ void FexPiede::CreaControlli()
         if (r.posto.height < 375)
             if (QLineEdit* e = box.lineEdit())
                 e->setFrame(false);
+        box.showWholeLength(); // every place of the field shown, never a character clipped
     });
     tasti_.caselleEvidenziate(Txt, CasellePiede().righe(), &StatusBar1);
     for (int i : {cpGaranziaCodice, cpData54, cpDataLimite})
@@ -291,13 +292,13 @@ using model::Trim;
 template <class F>
 void PerRigaB(model::RecordPiede& p, F&& f)
 {
-    f(cpB1, p.BolBDescrizione1);
-    f(cpB2, p.BolBDescrizione2);
-    f(cpB3, p.BolBDescrizione3);
-    f(cpB4, p.BolBDescrizione4);
-    f(cpB5, p.BolBDescrizione5);
-    f(cpB6, p.BolBDescrizione6);
-    f(cpB7, p.BolBDescrizione7);
+    f(cpB1, p.BolBDescrizione1, "BolBDescrizione1");
+    f(cpB2, p.BolBDescrizione2, "BolBDescrizione2");
+    f(cpB3, p.BolBDescrizione3, "BolBDescrizione3");
+    f(cpB4, p.BolBDescrizione4, "BolBDescrizione4");
+    f(cpB5, p.BolBDescrizione5, "BolBDescrizione5");
+    f(cpB6, p.BolBDescrizione6, "BolBDescrizione6");
+    f(cpB7, p.BolBDescrizione7, "BolBDescrizione7");
 }
 
 } // namespace
@@ -315,7 +316,7 @@ void FexPiede::MostraPiede()
     model::RecordPiede& p = aperto_.modello.Piede;
     // A compressed line of box B is shown compressed; otherwise marker and type size stay as
     // they are.
-    PerRigaB(p, [this](int i, const auto& campo) {
+    PerRigaB(p, [this](int i, const auto& campo, const char*) {
         if (campo.str().startsWith(QLatin1Char('~')))
             ComprimiRiga(i, true);
         else
@@ -330,11 +331,13 @@ void FexPiede::LeggiVideo()
 {
     model::RecordPiede& p = aperto_.modello.Piede;
     CasellePiede().rileggi(Txt, aperto_.modello);
-    PerRigaB(p, [this](int i, auto& campo) {
+    PerRigaB(p, [this, &p](int i, auto& campo, const char* colonna) {
         QString testo = RTrim(Txt[i].Text());
         if (Compressa(i) && !Trim(testo).isEmpty())
             testo = QStringLiteral("~") + testo;
-        campo = testo.left(60);
+        // A longer line another program stored, shown unchanged, is kept as stored.
+        model::TestoRiscritto(p, colonna, testo);
+        campo = testo;
     });
     // The offices of transit in screen order, without gaps.
     int k = 0;
@@ -359,6 +362,7 @@ QString FexPiede::StatoCasella(int Index) const
 
 void FexPiede::Txt_GotFocus(int Index)
 {
+    tasti_.soloInFuoco(Txt[Index]);
     shared::tastiera.ClicPulsante = false;
     if (aperto_.RitornoDaRicerca) {
         aperto_.RitornoDaRicerca = false;

@@ -222,8 +222,8 @@ void FexTesta::CreaControlli()
         if (RigaMultipla(r.casella)) {
             ImpostaBordo(box, false);
             box.setBackColor(shared::palette::SfondoCasella);
-            box.showWholeLength(); // a line's last characters never clipped
         }
+        box.showWholeLength(); // every place of the field shown, never a character clipped
     });
     tasti_.caselleEvidenziate(Txt, Caselle().righe(), &StatusBar1);
     Riq29.setLocked(true);
@@ -958,7 +958,7 @@ bool FexTesta::ControllaEMemorizza()
         return false;
     }
     // A party's line longer than its field is said, never copied cut.
-    if (const auto riga = SoggettoNonTenutoDi(Caselle().testi(Txt))) {
+    if (const auto riga = SoggettoNonTenutoDi(aperto_.modello.Testata, Caselle().testi(Txt))) {
         forms::MsgBox(riga->messaggio, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
         Fuoco(riga->casella);
         return false;
@@ -1010,6 +1010,7 @@ void FexTesta::SaltaRiquadro()
 
 void FexTesta::Txt_GotFocus(int Index)
 {
+    tasti_.soloInFuoco(Txt[Index]);
     aperto_.CampoTestata = CampoCorrente();
     if (aperto_.RitornoDaRicerca) {
         aperto_.RitornoDaRicerca = false;

@@ -313,6 +313,7 @@ void FexTribu::AttivaCampo(int i)
 
 void FexTribu::Txt_GotFocus(int i)
 {
+    tasti_.soloInFuoco(Txt[i]);
     shared::tastiera.ClicPulsante = false;
     if (aperto_.RitornoDaRicerca)
         return;

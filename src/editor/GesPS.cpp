@@ -155,6 +155,7 @@ GesPS::GesPS(model::ModelloAperto& aperto)
         forms::TextBox& box = Txt.add(i, c.posto);
         box.setMaxLength(c.massimo);
         box.setFont(QStringLiteral("Courier New"), 11.25);
+        box.showWholeLength(); // every place of the field shown
         box.setBackColor(i == 3 || i == 5 ? shared::avvio.ColoreRicerca : shared::palette::SfondoCasella);
         box.setVisible(c.visibile);
     }

@@ -102,6 +102,21 @@ void LeggiCampo(dao::Recordset& rs, int indice, const CampoRecord& campo, Conver
                campo);
 }
 
+bool TestoPiuLungo(dao::Recordset& rs, const char* nome, int larghezza)
+{
+    const int indice = IndiceCampo(rs, nome);
+    if (indice < 0)
+        return false;
+    try {
+        std::string_view testo;
+        if (rs.field(indice).utf8(testo))
+            return testo.size() > size_t(larghezza);
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_ATTESO(scartato);
+    }
+    return true;
+}
+
 QVariant ValoreDa(const CampoRecord& campo, Conversione conversione)
 {
     auto testo = [conversione](const QString& s) -> QVariant {

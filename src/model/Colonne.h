@@ -251,6 +251,36 @@ void NumeroRiscritto(R& r, const char* colonna, const QString& testo)
     });
 }
 
+// The text of a text column as its box shows it: the stored text whole when it is longer than the
+// field and the field is unchanged since it was read, otherwise the field.
+template <class R>
+QString TestoComeLetto(const R& r, const char* colonna, const QString& campo)
+{
+    for (const NumeroLetto& n : r.NumeriLetti)
+        if (std::strcmp(n.colonna, colonna) == 0 && n.campo == campo)
+            return n.valore.toString();
+    return campo;
+}
+
+// `testo` is the stored text of the text column `colonna`, longer than its field, as read (blanks
+// on either side aside).
+template <class R>
+bool TestoLettoIntero(const R& r, const char* colonna, const QString& testo)
+{
+    return std::any_of(r.NumeriLetti.begin(), r.NumeriLetti.end(), [&](const NumeroLetto& n) {
+        return std::strcmp(n.colonna, colonna) == 0 && Trim(testo) == Trim(n.valore.toString());
+    });
+}
+
+// The text `testo` given back to a text column's field from its box: a text other than the stored
+// one drops the text as read, so that the field is written.
+template <class R>
+void TestoRiscritto(R& r, const char* colonna, const QString& testo)
+{
+    if (!TestoLettoIntero(r, colonna, testo))
+        std::erase_if(r.NumeriLetti, [&](const NumeroLetto& n) { return std::strcmp(n.colonna, colonna) == 0; });
+}
+
 // A number the program puts into the field of the number column `colonna`: the field holds it as
 // far as it can, and a value it cannot hold whole is kept as `valore` while the field is not
 // changed (shown whole, written back whole).

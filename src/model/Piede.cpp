@@ -86,6 +86,7 @@ void LeggiPiede(Modello& m, TabelleModello& tab)
     if (!TabellaAperta(tab.RsPiede))
         return;
     LeggiColonne(*tab.RsPiede, ColonnePiede(), m.Piede);
+    RicordaNumeri(*tab.RsPiede, ColonnePiede(), m.Piede);
 }
 
 void CercaELeggiPiede(Modello& m, TabelleModello& tab)

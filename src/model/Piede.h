@@ -6,6 +6,7 @@
 #include "shared/servizi/Errore.h"
 
 #include <array>
+#include <vector>
 
 namespace model {
 
@@ -45,6 +46,9 @@ struct RecordPiede {
     std::array<double, 3> BolGarImp{};
     // Not valid for "EC", "EF", "VS": positions 1 to 3 mirror the columns; 4 to 6 are not stored.
     std::array<quint8, 7> BolGarNvl{};
+    // The text columns whose stored text is longer than their field, as read: written back as
+    // they were while the field is not changed.
+    std::vector<NumeroLetto> NumeriLetti;
 
     bool operator==(const RecordPiede&) const = default;
 };

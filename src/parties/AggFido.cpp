@@ -399,6 +399,8 @@ AggFido::AggFido()
     caselle_.crea(Txt, [](forms::TextBox& t, const CaselleFido::Riga& r) {
         t.setFont(QStringLiteral("Courier New"), 9.75);
         const int i = int(r.casella);
+        if (i != fPassa)         // it shows nothing: the focus passes through it
+            t.showWholeLength(); // every place of the field shown
         t.setBackColor(i >= fObbligato1 && i <= fRappresentante ? shared::palette::SfondoCasella : BiancoFido);
     });
     Cod1.setMaxLength(16);

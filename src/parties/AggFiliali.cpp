@@ -101,6 +101,7 @@ AggFiliali::AggFiliali()
     txtSede.setFont(QStringLiteral("Courier New"), 9.75);
     txtSede.setFontBold(true);
     txtSede.setMaxLength(50);
+    txtSede.showWholeLength();
     txtSede.setEnabled(false);
     OrdinaTab();
 }

@@ -94,6 +94,7 @@ ManutenzioneRecord::~ManutenzioneRecord() = default;
 void ManutenzioneRecord::StileCasella(forms::TextBox& t, bool ricerca)
 {
     t.setFont(QStringLiteral("Courier New"), 9.75);
+    t.showWholeLength(); // every place of the field shown
     t.setForeColor(shared::palette::TestoCasella);
     t.setBackColor(ricerca ? shared::avvio.ColoreRicerca : shared::palette::SfondoCasella);
 }

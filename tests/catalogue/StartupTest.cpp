@@ -503,6 +503,35 @@ TEST_F(FinestraPrincipale, RemoteSendingWrittenByAnotherProgramIsStoredBackAsOne
     EXPECT_EQ(Valore("AEREO", "DicDay"), QStringLiteral("P"));
 }
 
+// The description (column 30) and the EDI user (column 12) another program stored longer: shown
+// whole, and the entry's CONFERMA with nothing changed stores it keeping both as they were; a
+// description typed over is stored as typed.
+TEST_F(FinestraPrincipale, TestiPiuLunghiDelleColonneRestanoComeErano)
+{
+    const QString nome = QStringLiteral("ESPORTAZIONE VIA AEREA DA MALPENSA CARGO X"); // 42
+    const QString utente = QStringLiteral("MALPENSA CARGO CITY");                      // 19
+    ASSERT_EQ(testsupport::ScriveSenzaLarghezze(
+                  shared::avvio.DbDogana->path(),
+                  QStringLiteral("UPDATE TabellaModelli SET DicNome = '%1', DicUtenteDes = '%2' WHERE DicCodice = "
+                                 "'AEREO' AND DicImEx = 'E';")
+                      .arg(nome, utente)),
+              QString());
+    ApriVoce(QStringLiteral("AEREO"));
+    EXPECT_EQ(s->Txt[1].Text(), nome);
+    EXPECT_EQ(s->Txt[8].Text(), utente);
+    g->clic(s->cmdD[1]);
+    EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
+    EXPECT_EQ(s->PannelloAttivo, 1);
+    EXPECT_EQ(Valore("AEREO", "DicNome"), nome);
+    EXPECT_EQ(Valore("AEREO", "DicUtenteDes"), utente);
+    ApriVoce(QStringLiteral("AEREO"));
+    Scrivi(1, QStringLiteral("via aerea"));
+    g->clic(s->cmdD[1]);
+    EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
+    EXPECT_EQ(Valore("AEREO", "DicNome"), QStringLiteral("VIA AEREA"));
+    EXPECT_EQ(Valore("AEREO", "DicUtenteDes"), utente);
+}
+
 TEST_F(FinestraPrincipale, NewEntryStartsEmptyAndIsAdded)
 {
     // An entry with its selection strings handled first: the new one must not inherit them.

@@ -4,6 +4,7 @@
 #include "details/GesFatt.h"
 #include "shared/finestre/GesTab.h"
 #include "shared/servizi/Orologio.h"
+#include "shared/servizi/Separatore.h"
 #include "support/Guida.h"
 #include "tables/AggNazioni.h"
 #include "shared/servizi/StatoRicerca.h"
@@ -249,6 +250,36 @@ TEST_F(Fattura, RateInForceAtTheReferenceDate)
         EXPECT_EQ(f.Ftxt[1].Text(), "EU");
         ft::click(f.CmdFat[1]);
     });
+}
+
+// An article without a rate in a foreign currency opens on the rate in force and its date, under
+// either separator, also when the window is opened again; without a rate in force it stays 0 and
+// no other window opens before the currency box is left.
+TEST_F(Fattura, TheRateInForceIsShownAtOpening)
+{
+    for (const char* separatore : {".", ","}) {
+        SCOPED_TRACE(separatore);
+        shared::ImpostaSeparatoreDecimale(separatore);
+        aiuto::AzzeraDettagli(aperto);
+        shared::ricerca.DataRiferimento = QDate(2024, 3, 15);
+        aperto.modello.Testata.Bol22MonetaFatturato = "US";
+        for (int volta = 1; volta <= 2; ++volta) {
+            SCOPED_TRACE(volta);
+            ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida&) {
+                EXPECT_EQ(f.Ftxt[4].Text(), QString("1") + separatore + "080000");
+                EXPECT_EQ(f.LbData.Caption(), "(01/03/2024)");
+                ft::pressKey(forms::vbKeyF2); // USCITA
+            });
+        }
+        shared::ricerca.DataRiferimento = QDate(2020, 1, 10);
+        ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida&) {
+            EXPECT_EQ(f.Ftxt[4].Text(), QString("0") + separatore + "000000");
+            EXPECT_EQ(f.LbData.Caption(), "(10/01/2020)");
+            ft::pressKey(forms::vbKeyF2);
+        });
+        EXPECT_TRUE(risposte.shown().empty());
+    }
+    shared::ImpostaSeparatoreDecimale(QString());
 }
 
 TEST_F(Fattura, CurrencyWithoutRateOrUnknownIsError1)

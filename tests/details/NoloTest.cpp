@@ -134,41 +134,63 @@ TEST_F(Nolo, ARowTheTableRefusesIsReportedAndTheWindowGoesOn)
 }
 
 // Two copies of the window on one row: the later change is refused with the other users' message
-// and the row shows what is stored; the cells not changed keep every digit read.
-TEST_F(Nolo, ARowChangedByAnotherUserIsShownNotWrittenOver)
+// and the grid shows what is stored (the row as the other copy left it, or no row where it was
+// deleted); the cells not changed keep every digit read.
+TEST_F(Nolo, ARowChangedOrDeletedByAnotherUserIsShownNotWrittenOver)
 {
-    for (const char* separatore : {".", ","}) {
-        SCOPED_TRACE(separatore);
-        shared::avvio.DbDogana->execute("DELETE FROM ScaglioniNolo");
-        Scaglione(3, 10.123456789, 50.987654321);
-        Scaglione(3, 100, 70);
-        shared::ImpostaSeparatoreDecimale(separatore);
-        risposte.clear();
-        ApriNolo("3", [&](GesNolo& f) {
-            f.TDBGrid1.SetFocus();
-            // The first row's amount alone changed.
-            f.TDBGrid1.setCol(2);
-            ft::typeText("51");
-            ft::pressKey(forms::vbKeyDown);
-            // Meanwhile the other copy stores the second row.
-            shared::avvio.DbDogana->execute("UPDATE ScaglioniNolo SET NlPeso = 600 WHERE NlPeso = 100");
-            f.TDBGrid1.setCol(1);
-            ft::typeText("500");
-            ft::pressKey(forms::vbKeyRight);
-            ft::typeText("130");
-            ft::pressKey(forms::vbKeyUp);
-            ASSERT_EQ(risposte.shown().size(), 1u);
-            EXPECT_EQ(risposte.last().title, "SARVEL: ERRORE UPDATE");
-            EXPECT_EQ(risposte.last().text, "RECORD MODIFICATO DA UN ALTRO UTENTE\nSCAGLIONI DI PESO STRADALE\n"
-                                            "I DATI DIGITATI NON SONO STATI MEMORIZZATI: VIENE MOSTRATO IL RECORD "
-                                            "ATTUALE");
-            EXPECT_EQ(f.TDBGrid1.Text(1, 1), QString("600") + separatore + "00");
-            EXPECT_EQ(f.TDBGrid1.Text(1, 2), QString("70") + separatore + "00");
-            ft::click(f.Command1[1]);
-        });
-        EXPECT_EQ(aiuto::RigheNolo(3), (std::vector<aiuto::RigaNolo>{{3, 10.123456789, 51}, {3, 600, 70}}));
-        EXPECT_EQ(risposte.shown().size(), 1u);
-    }
+    struct Caso {
+        const char* altro; // the other copy's store
+        const char* messaggio;
+        std::vector<QStringList> griglia; // weight and amount of each row shown, "." as separator
+        std::vector<aiuto::RigaNolo> memorizzate;
+    };
+    const Caso casi[] = {
+        {"UPDATE ScaglioniNolo SET NlPeso = 600 WHERE NlPeso = 100",
+         "RECORD MODIFICATO DA UN ALTRO UTENTE\nSCAGLIONI DI PESO STRADALE\n"
+         "I DATI DIGITATI NON SONO STATI MEMORIZZATI: VIENE MOSTRATO IL RECORD ATTUALE",
+         {{"10.123457", "51.00"}, {"600.00", "70.00"}},
+         {{3, 10.123456789, 51}, {3, 600, 70}}},
+        {"DELETE FROM ScaglioniNolo WHERE NlPeso = 100",
+         "RECORD CANCELLATO DA UN ALTRO UTENTE",
+         {{"10.123457", "51.00"}},
+         {{3, 10.123456789, 51}}},
+    };
+    for (const Caso& c : casi)
+        for (const char* separatore : {".", ","}) {
+            SCOPED_TRACE(std::string(c.altro) + " with " + separatore);
+            shared::avvio.DbDogana->execute("DELETE FROM ScaglioniNolo");
+            Scaglione(3, 10.123456789, 50.987654321);
+            Scaglione(3, 100, 70);
+            shared::ImpostaSeparatoreDecimale(separatore);
+            risposte.clear();
+            ApriNolo("3", [&](GesNolo& f) {
+                f.TDBGrid1.SetFocus();
+                // The first row's amount alone changed.
+                f.TDBGrid1.setCol(2);
+                ft::typeText("51");
+                ft::pressKey(forms::vbKeyDown);
+                // Meanwhile the other copy stores the second row.
+                shared::avvio.DbDogana->execute(c.altro);
+                f.TDBGrid1.setCol(1);
+                ft::typeText("500");
+                ft::pressKey(forms::vbKeyRight);
+                ft::typeText("130");
+                ft::pressKey(forms::vbKeyUp);
+                ASSERT_EQ(risposte.shown().size(), 1u);
+                EXPECT_EQ(risposte.last().title, "SARVEL: ERRORE UPDATE");
+                EXPECT_TRUE(risposte.last().text.startsWith(QString::fromUtf8(c.messaggio)))
+                    << risposte.last().text.toStdString();
+                ASSERT_EQ(f.TDBGrid1.RowCount(), int(c.griglia.size()));
+                for (int r = 0; r < f.TDBGrid1.RowCount(); ++r)
+                    for (int k = 0; k < 2; ++k)
+                        EXPECT_EQ(f.TDBGrid1.Text(r, k + 1), QString(c.griglia[size_t(r)][k]).replace(".", separatore))
+                            << r << " " << k;
+                EXPECT_FALSE(f.TDBGrid1.DataChanged());
+                ft::click(f.Command1[1]);
+            });
+            EXPECT_EQ(aiuto::RigheNolo(3), c.memorizzate);
+            EXPECT_EQ(risposte.shown().size(), 1u);
+        }
 }
 
 TEST_F(Nolo, WidthHeldHeightAtLeastTheMinimumAndThePlaceRemembered)

@@ -206,37 +206,45 @@ TEST_F(Articoli, RigheLungheDiUnAltroProgrammaSalvateComeErano)
     const QString compressa = "~" + QString(80, 'A');
     const QString lunga = QString(100, 'B');
     const QString descrizione = QString(80, 'C');
+    // The field's last place a blank: line 1 of box 31 (66), line 4 of box 44 (73).
+    const QString riga1 = QString(65, 'X') + " TAIL";
+    const QString riga44 = QString(72, 'W') + " QQQ";
     // Written by another program of the suite, which checks no width.
     QProcess altro;
     altro.start(QStringLiteral("bash"),
                 {QStringLiteral(SARVEL_SOURCE_DIR "/tests/scripts/altro-programma.sh"), testsupport::buildDir(),
                  Db().path(),
                  QStringLiteral("UPDATE ModelloArticoli SET Bol44Descrizione1 = '%1', Bol44Descrizione3 = '%2', "
-                                "Bol31Descrizione3 = '%3' WHERE BolBaseRif = %4;")
-                     .arg(compressa, lunga, descrizione)
+                                "Bol31Descrizione3 = '%3', Bol31Descrizione1 = '%4', Bol44Descrizione4 = '%5' "
+                                "WHERE BolBaseRif = %6;")
+                     .arg(compressa, lunga, descrizione, riga1, riga44)
                      .arg(chiave)});
     ASSERT_TRUE(altro.waitForFinished(15000));
     ASSERT_EQ(altro.exitCode(), 0) << altro.readAllStandardError().toStdString();
     const auto memorizzate = [this] {
-        return Righe("SELECT Bol44Descrizione1 || '|' || Bol44Descrizione3 || '|' || Bol31Descrizione3 FROM "
-                     "ModelloArticoli WHERE BolBaseRif = ?",
+        return Righe("SELECT Bol44Descrizione1 || '|' || Bol44Descrizione3 || '|' || Bol31Descrizione3 || '|' || "
+                     "Bol31Descrizione1 || '|' || Bol44Descrizione4 FROM ModelloArticoli WHERE BolBaseRif = ?",
                      {chiave});
     };
+    const QString intere = compressa + "|" + lunga + "|" + descrizione + "|" + riga1 + "|" + riga44;
     Apri(1, 1);
     EXPECT_TRUE(box(editor::CasMenzioni3).Cut()); // wider than the box: it says that it goes on
-    comando(0);                                   // CONFERMA
+    EXPECT_EQ(box(editor::CasDescrizione1).Text(), riga1);
+    EXPECT_EQ(box(editor::CasMenzioni4).Text(), riga44);
+    EXPECT_TRUE(box(editor::CasDescrizione1).Cut());
+    comando(0); // CONFERMA
     EXPECT_FALSE(f->Loaded());
-    EXPECT_EQ(memorizzate(), compressa + "|" + lunga + "|" + descrizione);
+    EXPECT_EQ(memorizzate(), intere);
     // Opened and confirmed again: still whole.
     Apri(1, 1);
     comando(0);
-    EXPECT_EQ(memorizzate(), compressa + "|" + lunga + "|" + descrizione);
+    EXPECT_EQ(memorizzate(), intere);
     // Line 3 of box 44 typed over: the user's text.
     Apri(1, 1);
     g->riscrivi(editor::CasMenzioni3, QStringLiteral("NUOVA"));
     comando(0);
     EXPECT_FALSE(f->Loaded());
-    EXPECT_EQ(memorizzate(), compressa + "|NUOVA|" + descrizione);
+    EXPECT_EQ(memorizzate(), compressa + "|NUOVA|" + descrizione + "|" + riga1 + "|" + riga44);
 }
 
 // Box 35 takes one decimal separator, typed or pasted, under either separator: the gross mass read

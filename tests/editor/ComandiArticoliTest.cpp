@@ -388,4 +388,33 @@ TEST_F(Comandi, UnArticoloRifiutatoRestaSulloSchermoConLeSueModifiche)
     EXPECT_EQ(aperto.NumeroArticoli, 3);
 }
 
+// A save refused under another user's lock, CONFERMA pressed from box 37's first part: once box
+// 42 has the focus, one box shows it; box 37 has its own colour back.
+TEST_F(Comandi, DopoUnSalvataggioRifiutatoUnaSolaCasellaMostraIlFuoco)
+{
+    TreArticoli();
+    TieneArticolo(2);
+    Apri(2, 3);
+    const unsigned propria = box(editor::CasRegime).BackColor();
+    g->fuoco(editor::CasRegime);
+    EXPECT_TRUE(box(editor::CasRegime).FontBold());
+    // The message takes the focus while it is shown, as on a desktop; the focus then reaches box
+    // 42 with an error still in hand, so neither box's focus step runs in full.
+    risposte.onShow = [this](const forms::ShownBox&) {
+        f->CmdA[0].SetFocus();
+        forms::DoEvents();
+    };
+    g->clic(f->CmdA[0]); // CONFERMA
+    risposte.onShow = nullptr;
+    ASSERT_TRUE(f->Loaded());
+    EXPECT_EQ(risposte.last().title, "SARVEL: ERRORE EDIT");
+    f->FatturaAperta = true; // box 42 without opening the invoice window
+    shared::messaggi.NumeroErrore = editor::CasRegime;
+    g->fuoco(editor::CasPrezzo);
+    shared::messaggi.NumeroErrore = 0;
+    EXPECT_EQ(g->casellaInFronte(), editor::CasPrezzo);
+    EXPECT_EQ(box(editor::CasRegime).BackColor(), propria);
+    EXPECT_FALSE(box(editor::CasRegime).FontBold());
+}
+
 } // namespace

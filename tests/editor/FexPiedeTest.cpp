@@ -12,6 +12,7 @@
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/Separatore.h"
 #include "support/Guida.h"
+#include "support/RigaTenuta.h"
 #include "support/screenshot.h"
 #include "shared/servizi/StatoRicerca.h"
 
@@ -915,6 +916,69 @@ TEST_F(PiedeDallaTestata, StampaSalvaEChiedeLaStampa)
     EXPECT_EQ(Campo("ModelloPiede", "BolDFirma2", "BolBaseRif", chiave), "RILASCIATO A B C");
     EXPECT_EQ(Campo("ModelloPiede", "BolGarTip", "BolBaseRif", chiave), "7");
     EXPECT_EQ(Campo("ModelloPiede", "BolGarImp", "BolBaseRif", chiave), "0");
+}
+
+// Lines another program stored longer than their fields, a word ending at the field's last place:
+// shown whole with the cut mark, and kept whole by the header's and the footer's CONFERMA with
+// nothing typed; no line is said too long.
+TEST_F(PiedeDallaTestata, RigheLungheDiUnAltroProgrammaRestanoIntere)
+{
+    const qint32 chiave = aperto.modello.ChiaveModello;
+    forms::test::ModalWindow<FexPiede> primo("FexPiede", [&](FexPiede& p) { forms::test::click(p.CmdP_si[0]); });
+    forms::test::click(f->CmdT[1]);
+    forms::DoEvents();
+    ASSERT_FALSE(f->Loaded());
+    // Field 35: the 35th place is the blank before the last word.
+    const QString speditore = QString(34, 'A') + " TAILX";
+    const QString destinatario = "250 PARK AVENUE SUITE 1200 NEWYORK NY10";
+    // Field 60, a compressed line and a normal one.
+    const QString rigaB1 = QString(59, 'B') + " CODA";
+    const QString rigaB2 = "~" + QString(58, 'C') + " CODA";
+    ASSERT_EQ(testsupport::ScriveSenzaLarghezze(
+                  shared::avvio.DbDogana->path(),
+                  QStringLiteral("UPDATE Modellobase SET Bol02Speditore2 = '%1', Bol08Destinatario2 = '%2' WHERE "
+                                 "BolKey = %5; UPDATE ModelloPiede SET BolBDescrizione1 = '%3', BolBDescrizione2 = "
+                                 "'%4' WHERE BolBaseRif = %5;")
+                      .arg(speditore, destinatario, rigaB1, rigaB2)
+                      .arg(chiave)),
+              QString());
+    ASSERT_TRUE(Apri(chiave));
+    EXPECT_EQ(box(editor::ctSpeditore2).Text(), speditore);
+    EXPECT_EQ(box(editor::ctDestinatario2).Text(), destinatario);
+    EXPECT_TRUE(box(editor::ctSpeditore2).Cut());
+    EXPECT_TRUE(box(editor::ctDestinatario2).Cut());
+    EXPECT_FALSE(box(editor::ctDestinatario3).Cut());
+    risposte.clear();
+    forms::test::ModalWindow<FexPiede> secondo("FexPiede", [&](FexPiede& p) {
+        EXPECT_EQ(p.Txt[editor::cpB1].Text(), rigaB1);
+        EXPECT_EQ(p.Txt[editor::cpB2].Text(), rigaB2.mid(1));
+        EXPECT_TRUE(p.Txt[editor::cpB2].Cut()); // B1 has the focus
+        forms::test::click(p.CmdP_si[0]);
+    });
+    forms::test::click(f->CmdT[1]);
+    forms::DoEvents();
+    EXPECT_EQ(secondo.runs(), 1);
+    EXPECT_FALSE(f->Loaded());
+    EXPECT_TRUE(risposte.shown().empty());
+    EXPECT_EQ(Campo("Modellobase", "Bol02Speditore2", "BolKey", chiave), speditore);
+    EXPECT_EQ(Campo("Modellobase", "Bol08Destinatario2", "BolKey", chiave), destinatario);
+    EXPECT_EQ(Campo("ModelloPiede", "BolBDescrizione1", "BolBaseRif", chiave), rigaB1);
+    EXPECT_EQ(Campo("ModelloPiede", "BolBDescrizione2", "BolBaseRif", chiave), rigaB2);
+
+    // A line typed over longer than its field is said, never stored cut.
+    ASSERT_TRUE(Apri(chiave));
+    box(editor::ctSpeditore2).setText(speditore + "Z");
+    std::vector<QString> messaggi;
+    risposte.onShow = [&](const forms::ShownBox& b) {
+        messaggi.push_back(b.text);
+        risposte.push(forms::vbYes);
+    };
+    g->clic(f->CmdT[0]); // ARTICOLI
+    risposte.onShow = nullptr;
+    ASSERT_FALSE(messaggi.empty());
+    EXPECT_EQ(messaggi.back(), "LA RIGA 2 DEL RIQUADRO 2 CONTIENE AL MASSIMO 35 CARATTERI:\n" + speditore +
+                                   "Z\nLA TESTATA NON E' STATA MEMORIZZATA");
+    EXPECT_EQ(g->casellaInFronte(), editor::ctSpeditore2);
 }
 
 // The print the save asks for, on a simplified-procedure declaration with a number and no date:

@@ -3,6 +3,9 @@
 #include "editor/CaselleArticolo.h"
 #include "editor/CasellePiede.h"
 #include "editor/CaselleTestata.h"
+#include "editor/FexCorpo.h"
+#include "editor/FexPiede.h"
+#include "editor/FexTesta.h"
 #include "editor/GesCoint.h"
 #include "editor/GesPS.h"
 #include "details/AggUnLoCod.h"
@@ -400,3 +403,21 @@ TEST_F(LarghezzeFinestre, OgniCasellaDegliEditorDelleTabelle)
 }
 
 } // namespace
+
+// Every box of the header, articles and footer windows shows its field's places whole in the
+// window's font (a longer stored text shows them and the cut mark).
+TEST_F(LarghezzeFinestre, OgniCasellaDeiRiquadriMostraTuttiIPostiDelCampo)
+{
+    editor::FexTesta testata(aperto);
+    editor::FexCorpo corpo(aperto);
+    editor::FexPiede piede(aperto);
+    const auto controlla = [](const char* finestra, const forms::ControlArray<forms::TextBox>& Txt) {
+        Txt.forEach([&](const forms::TextBox& box) {
+            testsupport::ControllaSpazio(finestra, QString::number(box.Index()), box);
+        });
+        EXPECT_GT(Txt.Count(), 30) << finestra;
+    };
+    controlla("testata", testata.Txt);
+    controlla("articoli", corpo.Txt);
+    controlla("piede", piede.Txt);
+}

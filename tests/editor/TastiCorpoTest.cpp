@@ -22,12 +22,12 @@ protected:
         Articolo(chiave, 1, "PRIMO");
         Apri(1, 1);
     }
-    // Esc, then `riquadro` typed in the jump window.
+    // Esc, then `riquadro` typed in the jump window (none: the window left with Esc).
     void salta(const QString& riquadro)
     {
         forms::test::ModalDriver salto("Fsalta", [&](forms::Form& finestra) {
             forms::test::typeText(riquadro);
-            forms::test::pressKey(forms::vbKeyReturn);
+            forms::test::pressKey(riquadro.isEmpty() ? forms::vbKeyEscape : forms::vbKeyReturn);
             forms::DoEvents();
             if (finestra.Loaded())
                 finestra.Unload();
@@ -92,6 +92,24 @@ TEST_F(TastiCorpo, SaltoAiRiquadriSenzaCasellaPropria)
         salta(riquadro);
         EXPECT_EQ(g->casellaInFronte(), casella) << qPrintable(riquadro);
     }
+}
+
+// Esc 42 from box 42 itself opens the invoice window, as F4 there does; Esc left without a box
+// and a jump from box 42 to another box do not.
+TEST_F(TastiCorpo, Esc42DallaCasella42ApreLaFattura)
+{
+    forms::test::ModalDriver fattura("GesFatt", [](forms::Form& finestra) { finestra.Unload(); });
+    f->FatturaAperta = true; // box 42 reached without opening the invoice window
+    g->fuoco(28);
+    ASSERT_EQ(g->casellaInFronte(), 28);
+    salta("42");
+    EXPECT_EQ(fattura.runs(), 1);
+    EXPECT_EQ(g->casellaInFronte(), 28);
+    salta(QString());
+    EXPECT_EQ(fattura.runs(), 1);
+    salta("41");
+    EXPECT_EQ(fattura.runs(), 1);
+    EXPECT_EQ(g->casellaInFronte(), 27);
 }
 
 TEST_F(TastiCorpo, CtrlRRipristinaIlTestoDiEntrata)

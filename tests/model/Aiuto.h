@@ -124,6 +124,18 @@ private:
     int file_ = 0;
 };
 
+// The company with every model table open and the model 500's article 7 in hand.
+class DittaModelloAperto : public DittaModello {
+protected:
+    void SetUp() override
+    {
+        DittaModello::SetUp();
+        ApriTutte(aperto);
+        aperto.modello.ChiaveModello = 500;
+        aperto.ArticoloCorrente = 7;
+    }
+};
+
 // A text of exactly n characters with accented letters and a leading "~" (a compressed row).
 inline QString Pieno(int n, QChar primo = QLatin1Char('~'))
 {

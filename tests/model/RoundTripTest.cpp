@@ -14,16 +14,8 @@ void Riempi(Testo<N>& t, QChar primo = QLatin1Char('~'))
     t = Pieno(N, primo);
 }
 
-class RoundTrip : public DittaModello {
+class RoundTrip : public DittaModelloAperto {
 protected:
-    void SetUp() override
-    {
-        DittaModello::SetUp();
-        ApriTutte(aperto);
-        aperto.modello.ChiaveModello = 500;
-        aperto.ArticoloCorrente = 7;
-    }
-
     // Begins a new row, runs the writer and stores the row.
     template <typename F>
     void NuovaRiga(dao::Recordset& rs, F scrivi)

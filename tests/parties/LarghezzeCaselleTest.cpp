@@ -105,7 +105,7 @@ TEST_F(LarghezzeParti, OgniCasellaDelleFinestreDelleParti)
                             return fidi + QStringLiteral("Scadenza%1%2").arg(g).arg(j);
             }
             switch (i) {
-            case fPassa: return QString(); // takes nothing
+            case fPassa: return QStringLiteral("-"); // takes and shows nothing
             case fDescrizione: return fidi + QStringLiteral("Descrizione");
             case fClienteCodice:
             case fClienteNome: return QString(); // the owner looked up: its number is stored

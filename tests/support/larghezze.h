@@ -6,6 +6,9 @@
 #include "platform/forms/forms.h"
 
 #include <QFile>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
 #include <QRegularExpression>
 #include <QString>
 #include <gtest/gtest.h>
@@ -36,8 +39,39 @@ inline std::map<QString, int> LarghezzeColonne(const QString& tabella, const QSt
     return r;
 }
 
+// The room a box gives its text: inside its frame, its text margins and the two pixels QLineEdit
+// keeps clear at each side.
+inline int SpazioTesto(const forms::TextBox& box)
+{
+    const QLineEdit* e = box.lineEdit();
+    const int cornice = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+    const QMargins margini = e->textMargins();
+    return e->contentsRect().width() - 2 * cornice - margini.left() - margini.right() - 2 * 2;
+}
+
+// The width of `posti` places in the box's font: the widest digit's.
+inline int LarghezzaPosti(const forms::TextBox& box, int posti)
+{
+    const QFontMetrics m(box.lineEdit()->font());
+    int larga = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        larga = std::max(larga, m.horizontalAdvance(QString(posti, QLatin1Char(c))));
+    return larga;
+}
+
+// A box shown holds its MaxLength places in its font.
+inline void ControllaSpazio(const char* finestra, const QString& detto, const forms::TextBox& box)
+{
+    if (box.MaxLength() <= 0 || !box.Visible())
+        return;
+    EXPECT_GE(SpazioTesto(box), LarghezzaPosti(box, box.MaxLength()))
+        << finestra << " box " << detto.toStdString() << ": " << box.MaxLength() << " places in "
+        << box.lineEdit()->font().family().toStdString() << " " << box.lineEdit()->font().pointSizeF();
+}
+
 // Where a box of a window goes: "Table.Column" for a text column, "" for a box that writes no text
-// column (a number, a date, a box only searched with); no value: a box nobody paired, a failure.
+// column (a number, a date, a box only searched with), "-" for a box that takes and shows nothing;
+// no value: a box nobody paired, a failure.
 using Abbinamento = std::function<std::optional<QString>(const QString& nome, int indice)>;
 
 // Every text box of `f`, and every column of its grids that takes typing (named as the grid, the
@@ -71,9 +105,16 @@ inline void ControllaFinestra(const char* finestra, const forms::Form& f, const 
                                       << ": the box takes " << limite << ", the column stores " << it->second;
     };
     for (const forms::Control* c : f.controls()) {
-        if (const auto* box = dynamic_cast<const forms::TextBox*>(c))
+        if (const auto* box = dynamic_cast<const forms::TextBox*>(c)) {
+            // "-": a box that takes and shows nothing (the focus passes through it).
+            if (colonna(c->Name(), c->Index()) == QStringLiteral("-")) {
+                ++abbinate;
+                continue;
+            }
             controlla(c->Name(), c->Index(), box->MaxLength());
-        else if (const auto* griglia = dynamic_cast<const forms::DataGrid*>(c))
+            ControllaSpazio(finestra, c->Index() >= 0 ? c->Name() + QStringLiteral("(%1)").arg(c->Index()) : c->Name(),
+                            *box);
+        } else if (const auto* griglia = dynamic_cast<const forms::DataGrid*>(c))
             for (int k = 0; k < griglia->Cols(); ++k)
                 if (!griglia->ColLocked(k))
                     controlla(c->Name(), k, griglia->ColMaxLength(k));

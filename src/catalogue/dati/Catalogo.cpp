@@ -705,19 +705,26 @@ void ScriviVoceCatalogo(const QString& tipoImEx, const QString& codice, const Vo
                         const QString& cmpCorpo, const QString& cmpPiede)
 {
     dao::Recordset& rs = TabellaCatalogo();
+    // A text of the row in edit that the panel gives back as it was read (trailing blanks aside)
+    // keeps its stored value: another program's text longer than the column stays whole.
+    const bool inModifica = rs.editMode() == dao::EditMode::InProgress;
+    const auto testo = [&](const char* colonna, const QString& valore) {
+        if (!inModifica || shared::RTrimSpazi(rs[colonna].text()) != shared::RTrimSpazi(valore))
+            rs[colonna] = valore;
+    };
     try {
         rs["DicImEx"] = tipoImEx;
         rs["DicCodice"] = codice;
-        rs["DicNome"] = v.DicNome;
+        testo("DicNome", v.DicNome);
         rs["DicBolla"] = NumeroModello(v.DicBolla);
         rs["DicDistinta"] = NumeroModello(v.DicDistinta);
-        rs["DicAutorizzazione"] = v.DicAutorizzazione;
-        rs["DicSerieSemplificata"] = v.DicSerieSemplificata;
-        rs["DicDocDest"] = v.DicDocDest;
-        rs["DicDocFirma"] = v.DicDocFirma;
-        rs["DicDocR11"] = v.DicDocR11;
-        rs["DicDocR12"] = v.DicDocR12;
-        rs["DicUtenteDes"] = shared::RTrimSpazi(v.DicUtenteDes);
+        testo("DicAutorizzazione", v.DicAutorizzazione);
+        testo("DicSerieSemplificata", v.DicSerieSemplificata);
+        testo("DicDocDest", v.DicDocDest);
+        testo("DicDocFirma", v.DicDocFirma);
+        testo("DicDocR11", v.DicDocR11);
+        testo("DicDocR12", v.DicDocR12);
+        testo("DicUtenteDes", shared::RTrimSpazi(v.DicUtenteDes));
         rs["DicUtenteCod"] = v.DicUtenteCod;
         rs["DicAWB"] = v.DicAWB;
         if (!v.DicDayTenuto)

@@ -105,6 +105,10 @@ void ScriviColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r
         rs, tabella, r, [](const Colonna<R>&, int) { return QVariant(); }, [](int) {});
 }
 
+// The stored text of column `nome` of the current row may hold more than `larghezza` characters:
+// false only where it surely holds no more (its UTF-8 bytes, read without a text, no more).
+bool TestoPiuLungo(dao::Recordset& rs, const char* nome, int larghezza);
+
 // r.NumeriLetti: the number columns held as text whose stored value the field just read does not
 // hold whole (more digits or wider than the field), and the text columns whose stored text is
 // longer than the field.
@@ -120,9 +124,10 @@ void RicordaNumeri(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r
         if (!vista)
             continue;
         if (!NumeroComeTesto(c.conversione)) {
-            // Only a field filled to its last place may have been cut.
+            // Whatever the field ends with (a word may end at its last place): a stored text
+            // longer than the field is remembered as read.
             const QString& tenuto = vista->str();
-            if (tenuto.isEmpty() || tenuto.back() == QLatin1Char(' '))
+            if (!TestoPiuLungo(rs, c.nome, vista->larghezza()))
                 continue;
             const QString letto = TestoDi(ValoreONull(rs, c.nome));
             if (RTrim(letto) != RTrim(tenuto))

@@ -1501,7 +1501,8 @@ void TextBox::showWholeLength()
         const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
         const QMargins margins = e->textMargins();
         const int room = e->contentsRect().width() - 2 * frame - margins.left() - margins.right() - 2 * 2;
-        const QString full(maxLength_, QLatin1Char('W'));
+        // Its MaxLength characters and, after them, the cut mark of a longer text set by the program.
+        const QString full = QString(maxLength_, QLatin1Char('W')) + QChar(0x2026);
         const auto needed = [&full](const QFont& f) { return QFontMetrics(f).horizontalAdvance(full) + 1; };
         if (room > 0 && needed(font) > room) {
             int stretch = std::max(kNarrowestStretch, 100 * room / needed(font));

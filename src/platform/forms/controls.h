@@ -258,7 +258,8 @@ public:
     // Without the focus, the text is wider than the box: seen from its first character, it ends at
     // the box's right edge with the cut mark "…" (drawn over the characters there).
     bool Cut() const;
-    // A box of a fixed-pitch font shows its MaxLength characters whole with the caret: its font
+    // A box of a fixed-pitch font shows its MaxLength characters whole with the caret, and a longer
+    // text set by the program its MaxLength characters and the cut mark: its font
     // (as set, its bold kept) condensed just enough, at most to kNarrowestStretch, then made smaller
     // (down to 6 points) when even that is too wide. Called once the
     // box's font, size, border and length are set.

@@ -368,8 +368,18 @@ QString TastiFinestra::testoStato(const forms::TextBox& box) const
     return e && e->c.ricerca ? PrefissoRicerca + statoBase_ : statoBase_;
 }
 
+void TastiFinestra::soloInFuoco(const forms::TextBox& box) const
+{
+    for (const Evidenziata& e : evidenziate_)
+        if (e.c.box != &box && (e.c.box->FontBold() ||
+                                (e.c.box->BackColor() != e.colore && (e.c.box->BackColor() == ColoreRicercaFuoco ||
+                                                                      e.c.box->BackColor() == avvio.ColoreEvidenzia))))
+            ripristina(*e.c.box);
+}
+
 void TastiFinestra::evidenzia(forms::TextBox& box) const
 {
+    soloInFuoco(box);
     SelezionaTesto(box);
     box.setBackColor(haRicerca(box) ? ColoreRicercaFuoco : avvio.ColoreEvidenzia);
     box.setFontBold(true);

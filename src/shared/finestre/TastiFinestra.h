@@ -190,6 +190,9 @@ public:
     void evidenzia(forms::TextBox& box) const;
     // The box loses the focus: its own colour back, not bold.
     void ripristina(forms::TextBox& box) const;
+    // `box` takes the focus: any other box still showing the focus (its LostFocus skipped on a
+    // road through a message or another window) takes back its own colour, not bold.
+    void soloInFuoco(const forms::TextBox& box) const;
     bool haRicerca(const forms::TextBox& box) const;
     int tipoTasti(const forms::TextBox& box) const; // key filter of a box (not shown: TastiMaiuscole)
     unsigned coloreProprio(const forms::TextBox& box) const;

@@ -69,6 +69,31 @@ TEST(Caselle, ColoriGrassettoEStatoPerCasellaDichiarata)
     f.Unload();
 }
 
+// A box the focus left on a road that skipped its LostFocus (a window opened from it, a refused
+// save) takes back its own colour, not bold, once another box shows the focus.
+TEST(Caselle, UnaSolaCasellaMostraIlFuoco)
+{
+    avvio = {};
+    tastiera = {};
+    Finestra f;
+    const unsigned normale = f.numero.BackColor();
+    f.Show();
+    forms::DoEvents();
+    for (forms::TextBox* b : {&f.codice, &f.numero})
+        b->LostFocus = nullptr; // its LostFocus skipped
+    f.numero.SetFocus();
+    forms::DoEvents();
+    EXPECT_EQ(f.codice.BackColor(), avvio.ColoreRicerca);
+    EXPECT_FALSE(f.codice.FontBold());
+    f.importo.SetFocus();
+    forms::DoEvents();
+    EXPECT_EQ(f.numero.BackColor(), normale);
+    EXPECT_FALSE(f.numero.FontBold());
+    EXPECT_EQ(f.importo.BackColor(), avvio.ColoreEvidenzia);
+    EXPECT_TRUE(f.importo.FontBold());
+    f.Unload();
+}
+
 TEST(Caselle, FiltriDeiTasti)
 {
     Finestra f;
