@@ -172,6 +172,10 @@ void AbbandonaStampa(LavoroStampa& lavoro);
 // Hands the print file to the print script (output "D", print mode "S"), only when this print
 // created it (FileCreati).
 void InviaStampa(LavoroStampa& lavoro);
+// Makes, in print mode "S", what the sheet needs to go out before its register number: its job on
+// the printer's queue, its PDF file at its name; in output "D" the script's queue asked again. False
+// when it cannot (said as the end of the document says it): the caller drops the print.
+bool PreparaUscita(LavoroStampa& lavoro);
 // The printer's next line goes on a new page; the end of the printer document (dropped when the
 // print file is not whole; a PDF that could not be written whole is reported). Both do nothing
 // when no printer document is open.

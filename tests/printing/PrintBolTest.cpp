@@ -1130,7 +1130,7 @@ TEST_F(Dialogo, NumbersWiderThanTheirFieldsInThePdfAndTheNotice)
         testi << r.text;
     EXPECT_TRUE(testi.contains("NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n"
                                "RIQUADRO 35 DELL'ARTICOLO 1: 123456789.123 STAMPATO 123456789.1\n"
-                               "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234.00 STAMPATO ***********"))
+                               "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 STAMPATO ***********"))
         << testi.join("\n---\n").toStdString();
     const QStringList pdf = QDir(cartella).entryList({"*.pdf"}, QDir::Files);
     ASSERT_EQ(pdf.size(), 1);
@@ -1419,7 +1419,8 @@ TEST_F(CodeVere, AZeroMarginQueueSaysTheFormRowsTheOffsetsPushOff)
 }
 
 // A queue without a driver chosen in the chooser of the print (the pairing asks for the printer)
-// for output W: the broker is told there, as the pairing window tells it, and the print goes on.
+// for output W: the broker is told there, as the pairing window tells it, and the print goes on
+// (OK) or stops there (Cancel) with no job and no number.
 TEST_F(CodeVere, ARawQueueChosenInTheChooserIsSaidThere)
 {
     Abbina("BEXB", "PDFQ", "S");
@@ -1434,9 +1435,22 @@ TEST_F(CodeVere, ARawQueueChosenInTheChooserIsSaidThere)
     EXPECT_EQ(risposte.shown().front().text,
               "LA CODA Coda PDF (PDFQ) NON HA DRIVER: IN STAMPA RICEVE IL MODULO IN PDF, COSI' COM'E'.\n"
               "UNA STAMPANTE CHE NON LEGGE IL PDF (COME LE STAMPANTI AD AGHI) NE STAMPA IL CONTENUTO COME TESTO: "
-              "PER QUESTA IL DOCUMENTO BEXB VA STAMPATO CON L'USCITA D (FILE DI STAMPA).");
+              "PER QUESTA IL DOCUMENTO BEXB VA STAMPATO CON L'USCITA D (FILE DI STAMPA).\n"
+              "STAMPARE COMUNQUE SU QUESTA CODA?");
+    EXPECT_EQ(risposte.shown().front().buttons, forms::vbOKCancel + forms::vbExclamation);
     EXPECT_EQ(server.jobTitles("PDFQ").size(), 1);
     EXPECT_EQ(NumeroMemorizzato(), 42);
+
+    Testata({{"BolNumeroPS", 0}});
+    risposte.clear();
+    risposte.push(forms::vbCancel);
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    ASSERT_EQ(chooser.runs(), 2);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_TRUE(risposte.last().text.startsWith("LA CODA Coda PDF (PDFQ) NON HA DRIVER"));
+    EXPECT_EQ(server.jobTitles("PDFQ").size(), 1);
+    EXPECT_EQ(NumeroMemorizzato(), 0);
+    EXPECT_TRUE(lavoro.FileCreati.isEmpty());
 }
 
 // A queue on an ordinary driver without custom sizes, A4: the broker is told of the paper.

@@ -385,7 +385,8 @@ TEST_F(VediDocTest, AFailedPageSetUpPrintsNothingAndSaysSo)
         ft::closeByUser(w);
     });
     ASSERT_EQ(risposte.shown().size(), 1u);
-    EXPECT_EQ(risposte.last().text, "Errore nel settaggio della stampante");
+    // With the reason the printer gave.
+    EXPECT_EQ(risposte.last().text, "Errore nel settaggio della stampante\nSTAMPA NON ESEGUITA SU laser_ufficio: rifiutata");
     EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);
     EXPECT_EQ(lavoro.ModoStampa, " ");
 }
