@@ -316,7 +316,7 @@ void NumeriTestata(model::RecordTestata& t, QStringList* nonInteri)
             formattato = intero;
         const NumeroRiquadro r = NumeroNelRiquadro(formattato, numero ? n : std::nan(""), 8);
         t.Bol23Cambio = r.testo.startsWith(QLatin1Char('*')) ? riquadro(formattato, intero, 8, "23")
-                                                              : shared::AllineaDestra(r.testo, 8);
+                                                             : shared::AllineaDestra(r.testo, 8);
     }
 }
 

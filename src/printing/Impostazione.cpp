@@ -293,10 +293,10 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
         if (m.ModoUscita == QLatin1String("W")) {
             const printer::QueueState coda = printer::printerQueueState(CodaScelta());
             if (coda.raw) {
-                shared::messaggi.RispostaMsgBox = forms::MsgBox(
-                    TestoCodaSenzaDriver(coda.shown, CodiceDocumento(documento)) +
-                        QStringLiteral("\nSTAMPARE COMUNQUE SU QUESTA CODA?"),
-                    forms::vbOKCancel + forms::vbExclamation, QStringLiteral("STAMPA"));
+                shared::messaggi.RispostaMsgBox =
+                    forms::MsgBox(TestoCodaSenzaDriver(coda.shown, CodiceDocumento(documento)) +
+                                      QStringLiteral("\nSTAMPARE COMUNQUE SU QUESTA CODA?"),
+                                  forms::vbOKCancel + forms::vbExclamation, QStringLiteral("STAMPA"));
                 if (shared::messaggi.RispostaMsgBox != forms::vbOK) {
                     modo = QStringLiteral(" ");
                     return;

@@ -15,6 +15,7 @@
 #include "support/figli.h"
 #include "support/screenshot.h"
 #include "support/cups.h"
+#include "support/disco.h"
 #include "support/programmi.h"
 #include "shared/finestre/frmPRT.h"
 #include "shared/servizi/StatoMessaggi.h"
@@ -31,6 +32,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <map>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 using namespace aiutobolla;
@@ -688,6 +690,13 @@ protected:
     {
         auto rs = Db().openSnapshot(QStringLiteral("SELECT BolNumeroPS FROM Modellobase WHERE BolKey = ?"), {chiave});
         return rs->field("BolNumeroPS").value().toInt();
+    }
+    // The header row's register number and date, as stored.
+    std::pair<qint32, QVariant> NumeroEData()
+    {
+        auto rs = Db().openSnapshot(QStringLiteral("SELECT BolNumeroPS, BolDataPS FROM Modellobase WHERE BolKey = ?"),
+                                    {chiave});
+        return {rs->field("BolNumeroPS").value().toInt(), rs->field("BolDataPS").value()};
     }
     qint32 UltimoCarico()
     {
@@ -1451,6 +1460,198 @@ TEST_F(CodeVere, ARawQueueChosenInTheChooserIsSaidThere)
     EXPECT_EQ(server.jobTitles("PDFQ").size(), 1);
     EXPECT_EQ(NumeroMemorizzato(), 0);
     EXPECT_TRUE(lavoro.FileCreati.isEmpty());
+}
+
+// The printer's queue removed while a question of the print is open (a register series or group
+// that does not exist, a queue without a driver chosen in the chooser), output W and D: the print
+// stops there, no job anywhere (not on the default queue), no print file, and the header row keeps
+// its number and date as they were.
+TEST_F(CodeVere, AQueueRemovedWhileAQuestionOfThePrintIsOpenTakesNoNumber)
+{
+    server.run("lpadmin", {"-d", "PDFQ"});
+    Db().execute(QStringLiteral("INSERT INTO TabellaSerieSemplificata (SspCodice, SspGruppoCarico, "
+                                "SspUltimoCarico) VALUES ('S9', 'G9', 8)"));
+    ScriptLp();
+    Sistema("W95");
+    struct Caso {
+        const char* domanda; // the question open when the queue goes
+        const char* serie;
+        const char* chiedi; // the pairing asks for the printer: the chooser, LJ chosen
+        const char* uscita;
+        const char* detto; // the last box
+    };
+    const Caso casi[] = {
+        {"REGISTRO P.S. PS99 INESISTENTE", "PS99", "N", "W",
+         "STAMPA NON ESEGUITA SU Laser PCL (LJ): la coda non esiste"},
+        {"REGISTRO P.S. PS99 INESISTENTE", "PS99", "N", "D", "STAMPA NON ESEGUITA SU LJ: la coda non esiste"},
+        {"GRUPPO P.S. G9 INESISTENTE", "S9", "N", "W", "STAMPA NON ESEGUITA SU Laser PCL (LJ): la coda non esiste"},
+        {"GRUPPO P.S. G9 INESISTENTE", "S9", "N", "D", "STAMPA NON ESEGUITA SU LJ: la coda non esiste"},
+        {"LA CODA Laser PCL (LJ) NON HA DRIVER", "S41", "S", "W",
+         "Errore nel settaggio della stampante\nSTAMPA NON ESEGUITA SU LJ: la coda non esiste"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.domanda) + " " + c.uscita);
+        ASSERT_TRUE(server.addQueue("LJ", "Laser PCL"));
+        Abbina("BEXB", "LJ", c.chiedi);
+        Imposta("BEXBDW", c.uscita);
+        Testata({{"BolSeriePS", c.serie}, {"BolNumeroPS", 0}, {"BolDataPS", QVariant()}});
+        const auto prima = NumeroEData();
+        ft::ModalWindow<shared::frmPRT> chooser("frmPRT", [](shared::frmPRT& f) {
+            for (int i = 0; i < f.Option1.Count(); ++i)
+                if (f.Option1[i].Caption().contains("(LJ)"))
+                    ft::click(f.Option1[i]);
+            ft::click(f.Command1[0]);
+        });
+        bool chiesto = false;
+        bool numerata = false; // the number stored at any box: taken, even if given back later
+        risposte.clear();
+        risposte.onShow = [&](const forms::ShownBox& b) {
+            numerata = numerata || NumeroEData() != prima;
+            if (!b.text.startsWith(c.domanda))
+                return;
+            chiesto = true;
+            QString errore;
+            server.run("lpadmin", {"-x", "LJ"}, &errore);
+            EXPECT_EQ(errore, "");
+        };
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        AttendiScript();
+        risposte.onShow = nullptr;
+        EXPECT_TRUE(chiesto);
+        EXPECT_FALSE(numerata);
+        ASSERT_FALSE(risposte.shown().empty());
+        EXPECT_EQ(risposte.last().text, c.detto);
+        EXPECT_EQ(NumeroEData(), prima);
+        EXPECT_EQ(server.jobTitles("PDFQ"), QStringList());
+        EXPECT_TRUE(lavoro.FileCreati.isEmpty());
+        EXPECT_EQ(FileStampa(), QStringList());
+    }
+}
+
+// Every name of the PDF taken (EXB...pdf and its "_1" to "_99"): the print stops before the register
+// number, says so, and leaves neither a print file nor a PDF of its own.
+TEST_F(Refusi, EveryPdfNameTakenTakesNoNumber)
+{
+    const QString cartella = BaseInPdf();
+    const QString nome = QStringLiteral("EXB%1").arg(chiave % 10000, 4, 10, QLatin1Char('0')) + '0';
+    for (int i = 0; i <= 99; ++i) {
+        QFile f(cartella + nome + (i ? QStringLiteral("_%1").arg(i) : QString()) + ".pdf");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    bool numerata = false; // the number stored at any box: taken, even if given back later
+    risposte.onShow = [&](const forms::ShownBox&) { numerata = numerata || NumeroMemorizzato() != 0; };
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    risposte.onShow = nullptr;
+    EXPECT_FALSE(numerata);
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_EQ(risposte.last().text, "I nomi da " + nome + ".pdf a " + nome +
+                                        "_99.pdf sono tutti occupati.\n"
+                                        "Liberare la cartella   " +
+                                        QDir(cartella).absolutePath());
+    EXPECT_EQ(NumeroMemorizzato(), 0);
+    EXPECT_EQ(QDir(cartella).entryList({"*.pdf"}, QDir::Files).size(), 100);
+    EXPECT_EQ(FileStampa(), QStringList());
+}
+
+// A documents folder or a PDF folder that cannot be written (a read-only file system: root writes
+// anywhere else): the print stops before the register number.
+TEST_F(Refusi, AFolderThatCannotBeWrittenTakesNoNumber)
+{
+    testsupport::DiscoVero disco(256);
+    SARVEL_DISCO_VERO(disco);
+    QDir().mkpath(disco.file("doc"));
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(disco.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+              0);
+    for (const char* cartella : {"DOCUMENTI", "PDF"}) {
+        SCOPED_TRACE(cartella);
+        shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
+                          cartella == QLatin1String("DOCUMENTI") ? disco.file("doc/") : QString());
+        shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("PDF"), disco.file("doc/"));
+        Imposta("BEXBDW", "P");
+        risposte.clear();
+        risposte.push(forms::vbCancel); // to a file error's Retry
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        ASSERT_FALSE(risposte.shown().empty());
+        EXPECT_EQ(NumeroMemorizzato(), 0);
+        EXPECT_TRUE(lavoro.FileCreati.isEmpty());
+    }
+}
+
+// A print that fails after its register number is stored, before any page has left (its print
+// file or PDF on a full disk, the queue refusing the job at its end, the print script missing):
+// the number goes back, the header row as it was, and the notice does not call its numbers printed.
+TEST_F(Refusi, APrintFromWhichNothingLeftGivesTheNumberBack)
+{
+    testsupport::DiscoVero disco(512);
+    SARVEL_DISCO_VERO(disco);
+    QDir().mkpath(disco.file("pieno"));
+    Articolo(1, {{"Bol38Netto", 12345678901234.0}});
+    struct Caso {
+        const char* come;
+        const char* uscita;
+        std::function<void()> prepara;
+    };
+    printer::RecordingPrinter registro;
+    const Caso casi[] = {
+        {"print file on a full disk", "W",
+         [&] {
+             shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
+                               disco.file("pieno/"));
+             disco.riempi();
+         }},
+        {"PDF on a full disk", "P",
+         [&] {
+             shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("PDF"),
+                               disco.file("pieno/"));
+             disco.riempi();
+         }},
+        {"job refused at its end", "W",
+         [&] { registro.refuse("laser_ufficio", printer::CallKind::End, "la coda non esiste"); }},
+        {"print script missing", "D", [] {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        Imposta("BEXBDW", c.uscita);
+        Abbina("BEXB", "laser_ufficio");
+        shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"), QString());
+        shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("PDF"), QString());
+        Testata({{"BolNumeroPS", 0}, {"BolDataPS", QVariant()}});
+        const auto prima = NumeroEData();
+        c.prepara();
+        bool numerata = false; // the number stored while the print ran
+        risposte.clear();
+        risposte.onShow = [&](const forms::ShownBox&) { numerata = numerata || NumeroMemorizzato() != 0; };
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        risposte.onShow = nullptr;
+        disco.svuota();
+        registro.refuse(QString());
+        EXPECT_TRUE(numerata);
+        EXPECT_EQ(NumeroEData(), prima);
+        EXPECT_EQ(aperto.modello.Testata.BolNumeroPS, 0);
+        ASSERT_FALSE(risposte.shown().empty());
+        for (const auto& b : risposte.shown())
+            EXPECT_FALSE(b.text.contains("NUMERI CHE IL LORO RIQUADRO")) << b.text.toStdString();
+    }
+    // Nothing in the way: the number stays, and so does the notice.
+    Imposta("BEXBDW", "W");
+    risposte.clear();
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    EXPECT_EQ(NumeroMemorizzato(), 42);
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_EQ(risposte.last().text, "NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n"
+                                    "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 STAMPATO ***********");
+}
+
+// The notice of a view speaks of what will print, not of what has printed.
+TEST_F(Dialogo, TheViewsNoticeSaysWhatWillPrint)
+{
+    Articolo(1, {{"Bol38Netto", 12345678901234.0}});
+    ft::ModalWindow<VediDoc> visore("VediDoc", [](VediDoc& w) { w.Mv_end.trigger(); });
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdVisualizza]); });
+    EXPECT_EQ(visore.runs(), 1);
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_EQ(risposte.shown().front().text, "NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n"
+                                             "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 SARA' STAMPATO ***********");
 }
 
 // A queue on an ordinary driver without custom sizes, A4: the broker is told of the paper.

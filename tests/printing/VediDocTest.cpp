@@ -386,7 +386,8 @@ TEST_F(VediDocTest, AFailedPageSetUpPrintsNothingAndSaysSo)
     });
     ASSERT_EQ(risposte.shown().size(), 1u);
     // With the reason the printer gave.
-    EXPECT_EQ(risposte.last().text, "Errore nel settaggio della stampante\nSTAMPA NON ESEGUITA SU laser_ufficio: rifiutata");
+    EXPECT_EQ(risposte.last().text,
+              "Errore nel settaggio della stampante\nSTAMPA NON ESEGUITA SU laser_ufficio: rifiutata");
     EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);
     EXPECT_EQ(lavoro.ModoStampa, " ");
 }

@@ -53,7 +53,7 @@ public:
         if (painter_.isActive())
             painter_.end();
         if (file_)
-            file_->drop(); // never ended: the PDF is not whole and takes no name
+            file_->drop();       // never ended: the PDF is not whole and takes no name
         cancelJob(queue_, job_); // a job made and never sent prints nothing
     }
 

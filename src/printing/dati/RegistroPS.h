@@ -60,7 +60,8 @@ bool NumeraBollaPS(model::ModelloAperto& aperto, const QString& modoStampa, cons
 bool AssegnaNumeroPS(model::ModelloAperto& aperto, const QString& modoStampa, const std::function<bool()>& pronto = {},
                      std::optional<NumeroPSDato>* dato = nullptr);
 // In print modes "S" and "I": BolNumeroPS and BolDataPS of Testata into the header row.
-bool SalvaNumeroPS(model::ModelloAperto& aperto, const QString& modoStampa, std::optional<NumeroPSDato>* dato = nullptr);
+bool SalvaNumeroPS(model::ModelloAperto& aperto, const QString& modoStampa,
+                   std::optional<NumeroPSDato>* dato = nullptr);
 // Gives back what a print stored (`dato`): the header row takes its number and date as they were,
 // in one write, only while it still holds what the print wrote (another program's since stays);
 // the model takes its own back. A refusal is shown.
