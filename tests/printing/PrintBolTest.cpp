@@ -862,6 +862,28 @@ TEST_F(Refusi, TheDocumentsAndDutiesTablesThatCannotBeOpenedAreSaid)
 }
 
 // A print file that cannot be made: the print stops before the number, which stays unused.
+// A sheet on a paper smaller than the form, placed from the corner of the printable area and
+// shifted by its offsets (-X 5, -Y 5): the notice says the shift it applied.
+TEST_F(Refusi, TheNoticeOfASmallerPaperSaysTheOffsetsApplied)
+{
+    Abbina("BEXB", "laser_ufficio");
+    Sistema("WNT");
+    Imposta("BEXB-X", "5");
+    Imposta("BEXB-Y", "5");
+    printer::RecordingPrinter registro;
+    registro.paper("laser_ufficio", 12240, 15840, "Letter (216 x 279 mm)", QMarginsF(360, 720, 360, 720));
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    const QString testo = risposte.last().text;
+    EXPECT_TRUE(
+        testo.startsWith("MODELLO BASE: LA CARTA DI Laser Ufficio (laser_ufficio) E' Letter (216 x 279 mm) E "
+                         "LA STAMPANTE VI STAMPA SOLO SU 203 x 254 mm (MARGINI DI 13 mm IN ALTO, 6 mm A "
+                         "SINISTRA, 6 mm A DESTRA, 13 mm IN BASSO), MENO DEL MODULO (279 x 305 mm).\nIL MODULO "
+                         "E' STAMPATO DALL'ANGOLO IN ALTO A SINISTRA DELL'AREA STAMPABILE, SPOSTATO DI 5 COLONNE "
+                         "E 5 RIGHE (-X, -Y), SENZA RIDUZIONI: RESTANO FUORI LE COLONNE DALLA "))
+        << testo.toStdString();
+}
+
 TEST_F(Refusi, NoPrintFileNoNumber)
 {
     shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
