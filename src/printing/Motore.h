@@ -166,8 +166,9 @@ bool ChiudiFileStampa(LavoroStampa& lavoro);
 // Drops the open print file without naming it: a sheet that stops before its lines.
 void ScartaFileStampa(LavoroStampa& lavoro);
 // A print that stops on its way: the open print file is closed, every file this print made is
-// deleted as the print dialog deletes them (CancellaFileStampa; FileCreati emptied) and the
-// printer document dropped.
+// deleted as the print dialog deletes them (CancellaFileStampa; FileCreati emptied), the printer
+// document dropped (its job cancelled), and a register number the sheet took given back while
+// nothing of it went out.
 void AbbandonaStampa(LavoroStampa& lavoro);
 // Hands the print file to the print script (output "D", print mode "S"), only when this print
 // created it (FileCreati).

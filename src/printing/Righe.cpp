@@ -462,7 +462,9 @@ void AbbandonaStampa(LavoroStampa& lavoro)
     for (const QString& file : creati)
         CancellaFileStampa(lavoro, file);
     lavoro.FileCreati.clear();
-    RestituisciNumeroPS(lavoro); // nothing went out: the register number taken goes back
+    // Nothing of the sheet went out: the register number it took goes back.
+    if (!lavoro.FoglioUscito)
+        RestituisciNumeroPS(lavoro);
 }
 
 void NuovaPagina(LavoroStampa& lavoro)
