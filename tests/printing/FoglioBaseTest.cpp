@@ -12,7 +12,23 @@ using namespace printing;
 
 namespace {
 
-class Base : public ConBolla {};
+class Base : public ConBolla {
+protected:
+    // The base sheet viewed under each decimal separator, its lines checked by `controlla` (the
+    // numbers its boxes did not hold whole in NumeriNonInteri).
+    void SottoOgniSeparatore(const std::function<void(const QStringList&)>& controlla)
+    {
+        for (const char* sep : {".", ","}) {
+            SCOPED_TRACE(sep);
+            shared::ImpostaSeparatoreDecimale(sep);
+            lavoro.NumeriNonInteri.clear();
+            const QStringList l = StampaBase();
+            ASSERT_EQ(l.size(), 72);
+            controlla(l);
+        }
+        shared::ImpostaSeparatoreDecimale(QString());
+    }
+};
 
 TEST(RegoleBase, LinesJoinFieldsAtTheirColumns)
 {
@@ -214,12 +230,7 @@ TEST_F(Base, NumbersWiderThanTheirFieldsPrintAsRead)
                  {"Bol38Netto", 12345678901234.0},
                  {"Bol41SecondaUnita", 1234567890.12345},
                  {"Bol46ValoreStatistico", 123456789012345.0}});
-    for (const char* sep : {".", ","}) {
-        SCOPED_TRACE(sep);
-        shared::ImpostaSeparatoreDecimale(sep);
-        lavoro.NumeriNonInteri.clear();
-        const QStringList l = StampaBase();
-        ASSERT_EQ(l.size(), 72);
+    SottoOgniSeparatore([this](const QStringList& l) {
         EXPECT_EQ(Colonne(Testa(l, 22), 55, 62), "1.234568");
         EXPECT_EQ(Colonne(Testa(l, 14), 50, 64), "***************");
         EXPECT_EQ(Colonne(RigaArt(l, 3), 55, 65), "123456789.1");
@@ -232,8 +243,7 @@ TEST_F(Base, NumbersWiderThanTheirFieldsPrintAsRead)
                                "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 STAMPATO ***********",
                                "RIQUADRO 41 DELL'ARTICOLO 1: 1234567890.12345 STAMPATO 1234567890",
                                "RIQUADRO 46 DELL'ARTICOLO 1: 123456789012345 STAMPATO **************"}));
-    }
-    shared::ImpostaSeparatoreDecimale(QString());
+    });
 }
 
 // A number its box cannot hold whole is rounded once, from the value stored, to the decimals the
@@ -257,12 +267,7 @@ TEST_F(Base, ANumberNotHeldWholeIsRoundedOnceFromTheStoredValue)
         {"38", [](const QStringList& l) { return Colonne(RigaArt(l, 5), 57, 67); }, "***********"},
         {"46", [](const QStringList& l) { return Colonne(RigaArt(l, 13), 58, 71); }, "123456789012.3"},
     };
-    for (const char* sep : {".", ","}) {
-        SCOPED_TRACE(sep);
-        shared::ImpostaSeparatoreDecimale(sep);
-        lavoro.NumeriNonInteri.clear();
-        const QStringList l = StampaBase();
-        ASSERT_EQ(l.size(), 72);
+    SottoOgniSeparatore([&](const QStringList& l) {
         for (const Caso& c : casi)
             EXPECT_EQ(c.campo(l).trimmed(), c.stampato) << c.riquadro;
         EXPECT_EQ(lavoro.NumeriNonInteri,
@@ -271,8 +276,7 @@ TEST_F(Base, ANumberNotHeldWholeIsRoundedOnceFromTheStoredValue)
                                "RIQUADRO 35 DELL'ARTICOLO 1: 123456789.0499996 STAMPATO 123456789.0",
                                "RIQUADRO 38 DELL'ARTICOLO 1: 99999999999.95 STAMPATO ***********",
                                "RIQUADRO 46 DELL'ARTICOLO 1: 123456789012.345 STAMPATO 123456789012.3"}));
-    }
-    shared::ImpostaSeparatoreDecimale(QString());
+    });
 }
 
 // A box B line stored normal but longer than the normal pitch holds prints condensed and whole, as
