@@ -144,8 +144,17 @@ TEST_F(CodeCups, AJobMadeBeforeTheDocumentIsSentOrCancelled)
         }
         EXPECT_EQ(annullato->jobId(), 0);
     }
-    const QString stati = server.run("lpstat", {"-W", "not-completed", "-o", "PDFQ"});
-    EXPECT_EQ(stati.trimmed(), "");
+    // Both jobs made for EXB0004000002 are cancelled, never printed.
+    cups_job_t* lavori = nullptr;
+    const int n = cupsGetJobs(&lavori, "PDFQ", 0, CUPS_WHICHJOBS_ALL);
+    int annullati = 0;
+    for (int i = 0; i < n; ++i)
+        if (QByteArray(lavori[i].title) == "EXB0004000002") {
+            EXPECT_EQ(lavori[i].state, IPP_JSTATE_CANCELED);
+            ++annullati;
+        }
+    cupsFreeJobs(n, lavori);
+    EXPECT_EQ(annullati, 2);
 
     for (const bool preparato : {true, false}) {
         SCOPED_TRACE(preparato ? "job made first" : "job made at the end");

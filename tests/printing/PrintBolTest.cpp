@@ -1664,8 +1664,9 @@ TEST_F(Refusi, APrintFromWhichNothingLeftGivesTheNumberBack)
                                     "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 STAMPATO ***********");
 }
 
-// The notice of a view speaks of what will print, not of what has printed.
-TEST_F(Dialogo, TheViewsNoticeSaysWhatWillPrint)
+// The notice of a view speaks of what will print, that of a file to send of what the file holds:
+// neither of what has printed.
+TEST_F(Dialogo, TheViewsAndTheSendFilesNoticeSayWhatTheyHold)
 {
     Articolo(1, {{"Bol38Netto", 12345678901234.0}});
     ft::ModalWindow<VediDoc> visore("VediDoc", [](VediDoc& w) { w.Mv_end.trigger(); });
@@ -1674,6 +1675,11 @@ TEST_F(Dialogo, TheViewsNoticeSaysWhatWillPrint)
     ASSERT_FALSE(risposte.shown().empty());
     EXPECT_EQ(risposte.shown().front().text, "NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n"
                                              "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 SARA' STAMPATO ***********");
+    risposte.clear();
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdInvia]); }, true);
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_EQ(risposte.shown().front().text, "NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n"
+                                             "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 NEL FILE ***********");
 }
 
 // A queue on an ordinary driver without custom sizes, A4: the broker is told of the paper.
