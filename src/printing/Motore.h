@@ -4,8 +4,9 @@
 // hand-off of the print file to the site's print script.
 //
 // A sheet calls, in order: ImpostaStampante; unless ModoStampa is now blank, ImpostaPagina and the
-// creation of the print file (its number in NumeroFileStampa); MargineSinistro = 7 +
-// ScostamentoColonne, RigaIniziale, the lines, ChiudiPagina, InviaStampa, LeggiSistemaOperativo.
+// creation of the print file (its number in NumeroFileStampa); PreparaUscita before anything is
+// stored (the base sheet's register number); MargineSinistro = 7 + ScostamentoColonne,
+// RigaIniziale, the lines, ChiudiPagina, InviaStampa, LeggiSistemaOperativo.
 // The state of one print is its LavoroStampa (LavoroStampa.h), handed to every step.
 
 #include "platform/printer/pages.h"
