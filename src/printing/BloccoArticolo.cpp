@@ -7,6 +7,8 @@
 #include "printing/dati/ArticoliStampati.h"
 #include "shared/servizi/Formato.h"
 
+#include <cmath>
+
 namespace printing {
 
 namespace {
@@ -16,15 +18,20 @@ using VA = ValoriArticolo;
 
 bool SenzaTesto(const QString& testo) { return shared::TrimSpazi(testo).isEmpty(); }
 
-// The number `formattato` right-aligned in its box of `larghezza` columns, as the box holds it.
+// The stored number `testo` (as read) in its box of `larghezza` columns as the box holds it,
+// right-aligned: its text as formatted, or the stored value rounded once to what the box holds.
 template <int N>
-void NumeroInRiquadro(model::Testo<N>& campo, const QString& formattato, int larghezza, const QString& riquadro,
-                      QStringList* nonInteri)
+void NumeroInRiquadro(model::Testo<N>& campo, const QString& testo, const QString& formattato, int larghezza,
+                      const QString& riquadro, QStringList* nonInteri)
 {
-    const NumeroRiquadro r = NumeroNelRiquadro(formattato, larghezza);
+    double valore = 0;
+    if (!shared::LeggiNumero(QVariant(testo), valore))
+        valore = std::nan("");
+    const NumeroRiquadro r = NumeroNelRiquadro(formattato, valore, larghezza);
     campo = shared::AllineaDestra(r.testo, larghezza);
     if (!r.intero && nonInteri)
-        *nonInteri << riquadro + QStringLiteral(": ") + formattato.trimmed() + QStringLiteral(" STAMPATO ") + r.testo;
+        *nonInteri << (std::isnan(valore) ? riquadro + QStringLiteral(": ") + formattato.trimmed() + kStampato + r.testo
+                                          : VoceNumeroNonIntero(riquadro, valore, r.testo));
 }
 
 const DescrizioneArticolo kDescrizioni[] = {
@@ -124,14 +131,14 @@ void PreparaArticolo(model::RecordArticolo& a, model::RecordTributi& tributi, in
 {
     const QString dove = QStringLiteral(" DELL'ARTICOLO ") + QString::number(articolo);
     // Masses never filled stay blank.
-    NumeroInRiquadro(a.Bol35Lordo,
-                     shared::FormattaDecimali(model::NumeroComeLetto(a, "Bol35Lordo", a.Bol35Lordo.str()), 1), 11,
-                     QStringLiteral("RIQUADRO 35") + dove, nonInteri);
-    NumeroInRiquadro(a.Bol38Netto,
-                     shared::FormattaDecimali(model::NumeroComeLetto(a, "Bol38Netto", a.Bol38Netto.str()), 1), 11,
-                     QStringLiteral("RIQUADRO 38") + dove, nonInteri);
+    const QString lordo = model::NumeroComeLetto(a, "Bol35Lordo", a.Bol35Lordo.str());
+    NumeroInRiquadro(a.Bol35Lordo, lordo, shared::FormattaDecimali(lordo, 1), 11, QStringLiteral("RIQUADRO 35") + dove,
+                     nonInteri);
+    const QString netto = model::NumeroComeLetto(a, "Bol38Netto", a.Bol38Netto.str());
+    NumeroInRiquadro(a.Bol38Netto, netto, shared::FormattaDecimali(netto, 1), 11, QStringLiteral("RIQUADRO 38") + dove,
+                     nonInteri);
     const QString unita = model::NumeroComeLetto(a, "Bol41SecondaUnita", a.Bol41SecondaUnita.str());
-    NumeroInRiquadro(a.Bol41SecondaUnita,
+    NumeroInRiquadro(a.Bol41SecondaUnita, unita,
                      shared::TrimSpazi(unita) == QLatin1String("0") ? QString() : shared::FormattaDecimali(unita, 0),
                      11, QStringLiteral("RIQUADRO 41") + dove, nonInteri);
     // The box's text twin is read from the number, which holds it whole.
@@ -140,7 +147,7 @@ void PreparaArticolo(model::RecordArticolo& a, model::RecordTributi& tributi, in
     if (a.Bol46ValoreStatistico != 0 &&
         (!shared::LeggiNumero(QVariant(valore), mostrato) || mostrato != a.Bol46ValoreStatistico))
         valore = model::campi::TestoIntero(a.Bol46ValoreStatistico);
-    NumeroInRiquadro(a.Bol46ValoreStatisticoTesto, shared::FormattaNumero(valore, 1), 14,
+    NumeroInRiquadro(a.Bol46ValoreStatisticoTesto, valore, shared::FormattaNumero(valore, 1), 14,
                      QStringLiteral("RIQUADRO 46") + dove, nonInteri);
     if (tributi.Bol47TotaleImporto.trimmed() == QLatin1String("0"))
         tributi.Bol47TotaleImporto.pulisci();

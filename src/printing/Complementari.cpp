@@ -165,6 +165,7 @@ void StampaComplementari(LavoroStampa& lavoro)
     }
     if (!ApriFileStampa(lavoro, QStringLiteral("EXC")))
         return;
+    const qsizetype numeriPrima = lavoro.NumeriNonInteri.size();
     ImpostaPagina(lavoro, DocPagina, 6);
     if (modo == QLatin1String(" ")) {
         MostraErroreImpostazione(lavoro);
@@ -229,6 +230,9 @@ void StampaComplementari(LavoroStampa& lavoro)
     if (modo == QLatin1String("S"))
         FineDocumento(lavoro);
     InviaStampa(lavoro);
+    // Nothing of the sheets went out: the numbers their boxes did not hold are not said as printed.
+    if (!lavoro.FoglioUscito)
+        lavoro.NumeriNonInteri.resize(numeriPrima);
     LeggiSistemaOperativo(lavoro);
 }
 

@@ -9,6 +9,7 @@ namespace printing {
 
 // Index of a document in CodiciDocumento.
 enum IndiceDocumento : int {
+    DocNessuno = -1,      // no document of its own: a print without offsets (the viewer's)
     DocGenerico = 0,      // SGEN: the pairing of a document without a row of its own
     DocBollaBase = 1,     // BEXB: base sheet
     DocComplementari = 2, // BEXC: complementary sheets

@@ -277,24 +277,28 @@ void NumeriTestata(model::RecordTestata& t, QStringList* nonInteri)
         t.Bol04Distinta.pulisci();
     else
         t.Bol04Distinta = shared::AllineaDestra(t.Bol04Distinta, 5);
-    // Each number as its box holds it; one it does not hold whole is listed with its box.
-    const auto riquadro = [nonInteri](const QString& formattato, int larghezza, const char* nome) {
-        const NumeroRiquadro r = NumeroNelRiquadro(formattato, larghezza);
+    // Each number as its box holds it: its text as formatted, or the value stored (`memorizzato`,
+    // as read) rounded once; one it does not hold whole is listed with its box.
+    const auto riquadro = [nonInteri](const QString& formattato, const QString& memorizzato, int larghezza,
+                                      const char* nome) {
+        double valore = 0;
+        const bool numero = shared::LeggiNumero(QVariant(shared::VirgolaPunto(memorizzato)), valore);
+        const NumeroRiquadro r = NumeroNelRiquadro(formattato, numero ? valore : std::nan(""), larghezza);
+        const QString casella = QStringLiteral("RIQUADRO ") + QLatin1String(nome);
         if (!r.intero && nonInteri)
-            *nonInteri << QStringLiteral("RIQUADRO ") + QLatin1String(nome) + QStringLiteral(": ") +
-                              formattato.trimmed() + QStringLiteral(" STAMPATO ") + r.testo;
+            *nonInteri << (numero ? VoceNumeroNonIntero(casella, valore, r.testo)
+                                  : casella + QStringLiteral(": ") + formattato.trimmed() + kStampato + r.testo);
         return shared::AllineaDestra(r.testo, larghezza);
     };
-    const QString valore =
-        shared::FormattaNumero(model::NumeroComeLetto(t, "Bol12ElementiValore", t.Bol12ElementiValore.str()), 0);
+    const QString elementi = model::NumeroComeLetto(t, "Bol12ElementiValore", t.Bol12ElementiValore.str());
+    const QString valore = shared::FormattaNumero(elementi, 0);
     double n = 0;
     if (!shared::LeggiNumero(QVariant(valore), n) || std::nearbyint(n) == 0)
         t.Bol12ElementiValore.pulisci();
     else
-        t.Bol12ElementiValore = riquadro(valore, 15, "12");
-    t.Bol22ImportoFatturato = riquadro(
-        shared::FormattaNumero(model::NumeroComeLetto(t, "Bol22ImportoFatturato", t.Bol22ImportoFatturato.str()), 1),
-        13, "22");
+        t.Bol12ElementiValore = riquadro(valore, elementi, 15, "12");
+    const QString fatturato = model::NumeroComeLetto(t, "Bol22ImportoFatturato", t.Bol22ImportoFatturato.str());
+    t.Bol22ImportoFatturato = riquadro(shared::FormattaNumero(fatturato, 1), fatturato, 13, "22");
     // Box 23: no rate for the national currency; a foreign one without a rate reads 0.00. The rate
     // stored, rounded to the box.
     const QString cambio = model::NumeroComeLetto(t, "Bol23Cambio", t.Bol23Cambio.str());
@@ -307,11 +311,12 @@ void NumeriTestata(model::RecordTestata& t, QStringList* nonInteri)
         // part the box cannot hold is said.
         QString formattato = shared::FormattaDecimali(cambio, 1);
         const QString intero = shared::VirgolaPunto(shared::TrimSpazi(cambio));
-        if (formattato.trimmed().size() > 8 && shared::LeggiNumero(QVariant(intero), n))
+        const bool numero = shared::LeggiNumero(QVariant(intero), n);
+        if (numero && formattato.trimmed().size() > 8)
             formattato = intero;
-        const NumeroRiquadro r = NumeroNelRiquadro(formattato, 8);
-        t.Bol23Cambio =
-            r.testo.startsWith(QLatin1Char('*')) ? riquadro(formattato, 8, "23") : shared::AllineaDestra(r.testo, 8);
+        const NumeroRiquadro r = NumeroNelRiquadro(formattato, numero ? n : std::nan(""), 8);
+        t.Bol23Cambio = r.testo.startsWith(QLatin1Char('*')) ? riquadro(formattato, intero, 8, "23")
+                                                             : shared::AllineaDestra(r.testo, 8);
     }
 }
 
@@ -427,16 +432,20 @@ void StampaModelloBase(LavoroStampa& lavoro)
     // No print file, no print: the register number is given only once the file exists.
     if (!ApriFileStampa(lavoro, QStringLiteral("EXB")))
         return;
+    const qsizetype numeriPrima = lavoro.NumeriNonInteri.size();
 
     // The register number is chosen and stored in a transaction of its own (NumeraBollaPS), whose
-    // questions wait for the user before it opens.
+    // questions wait for the user before it opens; it is stored only once all the sheet needs to go
+    // out is in hand after them (PreparaUscita: its job on the queue, its PDF at its name).
     {
         model::CercaELeggiPiede(m, aperto.tabelle);
         FissaDataStampa(dati, m.Testata);
+        bool pronta = true;
+        const auto pronto = [&lavoro, &pronta] { return pronta = PreparaUscita(lavoro); };
         if (m.Testata.BolDFS.str() == QLatin1String("S")) {
             bool numerata = true;
-            Protetto([&lavoro, &numerata] { numerata = NumeraBollaPS(lavoro, shared::ricerca.DataRiferimento); });
-            if (!numerata) {
+            Protetto([&] { numerata = NumeraBollaPS(lavoro, shared::ricerca.DataRiferimento, pronto); });
+            if (!numerata || !pronta) {
                 // Refused at the numbering: nothing of this print stays open or on disk.
                 AbbandonaStampa(lavoro);
                 lavoro.Rifiutata = true;
@@ -446,6 +455,12 @@ void StampaModelloBase(LavoroStampa& lavoro)
                 dati.TestoPS = os::fitColumns(TestoRiquadroPS(m.Testata), 23);
                 TimbroPS(m.Testata, m.Piede, dati.TestoPS);
             });
+        }
+        // Made once: asked here when the numbering did not ask (nothing to number, or stored).
+        if (!pronto()) {
+            AbbandonaStampa(lavoro);
+            lavoro.Rifiutata = true;
+            return;
         }
     }
 
@@ -514,6 +529,14 @@ void StampaModelloBase(LavoroStampa& lavoro)
         FineDocumento(lavoro);
     }
     InviaStampa(lavoro);
+    // Nothing of the sheet went out (its job refused, its file or PDF not written whole, the
+    // script not started): the register number taken for it goes back, and the numbers its boxes
+    // did not hold are not said as printed.
+    if (!lavoro.FoglioUscito) {
+        RestituisciNumeroPS(lavoro);
+        lavoro.NumeriNonInteri.resize(numeriPrima);
+    }
+    lavoro.NumeroPreso.reset();
     LeggiSistemaOperativo(lavoro);
 }
 

@@ -123,14 +123,16 @@ bool ApriDocumentoStampante(LavoroStampa& lavoro, int documento)
 // A sheet goes on the area where its printer prints from that area's top left corner: where the
 // sheet's first column or first row (its offsets) already lies outside it (a paper smaller than the
 // sheet, the printer's margins, offsets beyond a paper as large as the sheet), nothing sensible can
-// print and the sheet stops before its register number.
+// print and the sheet stops before its register number. A print with no document of its own (the
+// viewer's) applies no offsets: its first column and row are the area's.
 bool InizioSullaCarta(LavoroStampa& lavoro)
 {
     MotoreStampa& m = lavoro.motore;
     printer::PageOutput& p = *m.Stampante;
     const double cella = 1440.0 / m.CaratteriPollice;
-    const int colonna = 7 + ScostamentoColonne(lavoro, m.DocumentoFoglio) + 1;
-    const double inizio = Numero(Impostazione(m.DocumentoFoglio, "-Y"));
+    const bool foglio = m.DocumentoFoglio != DocNessuno;
+    const int colonna = foglio ? 7 + ScostamentoColonne(lavoro, m.DocumentoFoglio) + 1 : 1;
+    const double inizio = foglio ? Numero(Impostazione(m.DocumentoFoglio, "-Y")) : 0;
     const int riga = inizio > 0 ? int(std::lround(inizio)) + 1 : 1;
     if ((colonna - 1) * cella + cella <= p.printableWidth() + 1 &&
         double(riga) * m.AltezzaRiga <= p.printableHeight() + 1)
@@ -161,18 +163,23 @@ QString StampanteMancante(const QString& nome, int documento)
 }
 
 // The printer paired with the document cannot be used: the user learns which printer the print
-// would go to and chooses (OK: the printer chooser, that printer preselected) or stops (Cancel).
+// would go to and chooses (OK: the printer chooser, that printer preselected) or stops (Cancel). A
+// current printer whose queue is gone too (the paired one, selected by an earlier print) is no
+// place to go: none is named, none preselected.
 bool AltraStampante(int documento)
 {
     const printer::Printer corrente = printer::currentPrinter();
-    const QString testo = StampanteMancante(shared::stampa.NomeStampante, documento) +
-                          QStringLiteral("\nLA STAMPA ANDREBBE SU ") + printer::printerLabel(corrente) +
-                          QStringLiteral(".\nSCEGLIERE LA STAMPANTE?");
+    const bool installata =
+        !corrente.port.isEmpty() && printer::findPrinter(printer::installedPrinters(), corrente.port);
+    QString testo = StampanteMancante(shared::stampa.NomeStampante, documento);
+    if (installata)
+        testo += QStringLiteral("\nLA STAMPA ANDREBBE SU ") + printer::printerLabel(corrente) + QLatin1Char('.');
+    testo += QStringLiteral("\nSCEGLIERE LA STAMPANTE?");
     shared::messaggi.RispostaMsgBox =
         forms::MsgBox(testo, forms::vbOKCancel + forms::vbExclamation, QStringLiteral("STAMPA"));
     if (shared::messaggi.RispostaMsgBox != forms::vbOK)
         return false;
-    shared::stampa.NomeStampante = corrente.port;
+    shared::stampa.NomeStampante = installata ? corrente.port : QString();
     return true;
 }
 
@@ -201,6 +208,7 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
     StampanteInUso& stampante = stampanteInUso;
     QString& modo = lavoro.ModoStampa;
     m.NumeroFileStampa = 0;
+    lavoro.FoglioUscito = false;
     m.QualitaStampa = QStringLiteral(" ");
     m.DocumentoFoglio = documento;
     const QString uscita = Impostazione(documento, "DW");
@@ -281,13 +289,19 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
             return;
         }
         // A queue without a driver chosen here for the printer's output is said, as the pairing
-        // window says it.
+        // window says it; the broker may stop there.
         if (m.ModoUscita == QLatin1String("W")) {
             const printer::QueueState coda = printer::printerQueueState(CodaScelta());
-            if (coda.raw)
+            if (coda.raw) {
                 shared::messaggi.RispostaMsgBox =
-                    forms::MsgBox(TestoCodaSenzaDriver(coda.shown, CodiceDocumento(documento)),
-                                  forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
+                    forms::MsgBox(TestoCodaSenzaDriver(coda.shown, CodiceDocumento(documento)) +
+                                      QStringLiteral("\nSTAMPARE COMUNQUE SU QUESTA CODA?"),
+                                  forms::vbOKCancel + forms::vbExclamation, QStringLiteral("STAMPA"));
+                if (shared::messaggi.RispostaMsgBox != forms::vbOK) {
+                    modo = QStringLiteral(" ");
+                    return;
+                }
+            }
         }
     }
     CaricaSequenzeEsc();

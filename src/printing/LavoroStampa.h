@@ -10,7 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 
 namespace printing {
 
@@ -24,6 +27,11 @@ struct LavoroStampa {
                                               // only ones the print dialog deletes
     bool Rifiutata = false;                   // refused on its way (its register number not
                                               // stored): nothing more of it is made
+    bool FoglioUscito = false;                // the sheet printed last went out: its job taken by
+                                              // the queue, its PDF written, its file handed to the
+                                              // script, or written (view, send)
+    std::optional<NumeroPSDato> NumeroPreso;  // the register number the sheet stored, given back
+                                              // when nothing of it goes out
     QStringList Carte;                        // the sheets whose page does not fit where their
                                               // printer prints, each said with its cut rows once
                                               // the print has ended (DiciCarte)
@@ -49,10 +57,20 @@ struct LavoroStampa {
     std::map<QString, os::FileIdentity> FileScritti;
 };
 
-// The register number of the declaration printed, in the print's mode (NumeraBollaPS of the model).
-inline bool NumeraBollaPS(LavoroStampa& lavoro, const QDate& dataStampa)
+// The register number of the declaration printed, in the print's mode (NumeraBollaPS of the model),
+// stored once `pronto` has all the sheet needs in hand; what it stored kept in NumeroPreso.
+inline bool NumeraBollaPS(LavoroStampa& lavoro, const QDate& dataStampa, const std::function<bool()>& pronto = {})
 {
-    return NumeraBollaPS(lavoro.aperto, lavoro.ModoStampa, dataStampa);
+    lavoro.NumeroPreso.reset();
+    return NumeraBollaPS(lavoro.aperto, lavoro.ModoStampa, dataStampa, pronto, &lavoro.NumeroPreso);
+}
+
+// The register number the sheet stored (NumeroPreso) given back: the header row and the model as
+// they were, in one write, while the row still holds it.
+inline void RestituisciNumeroPS(LavoroStampa& lavoro)
+{
+    if (lavoro.NumeroPreso)
+        RestituisciNumeroPS(lavoro.aperto, *std::exchange(lavoro.NumeroPreso, std::nullopt));
 }
 
 } // namespace printing

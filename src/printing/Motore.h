@@ -4,8 +4,9 @@
 // hand-off of the print file to the site's print script.
 //
 // A sheet calls, in order: ImpostaStampante; unless ModoStampa is now blank, ImpostaPagina and the
-// creation of the print file (its number in NumeroFileStampa); MargineSinistro = 7 +
-// ScostamentoColonne, RigaIniziale, the lines, ChiudiPagina, InviaStampa, LeggiSistemaOperativo.
+// creation of the print file (its number in NumeroFileStampa); PreparaUscita before anything is
+// stored (the base sheet's register number); MargineSinistro = 7 + ScostamentoColonne,
+// RigaIniziale, the lines, ChiudiPagina, InviaStampa, LeggiSistemaOperativo.
 // The state of one print is its LavoroStampa (LavoroStampa.h), handed to every step.
 
 #include "platform/printer/pages.h"
@@ -166,12 +167,17 @@ bool ChiudiFileStampa(LavoroStampa& lavoro);
 // Drops the open print file without naming it: a sheet that stops before its lines.
 void ScartaFileStampa(LavoroStampa& lavoro);
 // A print that stops on its way: the open print file is closed, every file this print made is
-// deleted as the print dialog deletes them (CancellaFileStampa; FileCreati emptied) and the
-// printer document dropped.
+// deleted as the print dialog deletes them (CancellaFileStampa; FileCreati emptied), the printer
+// document dropped (its job cancelled), and a register number the sheet took given back while
+// nothing of it went out.
 void AbbandonaStampa(LavoroStampa& lavoro);
 // Hands the print file to the print script (output "D", print mode "S"), only when this print
 // created it (FileCreati).
 void InviaStampa(LavoroStampa& lavoro);
+// Makes, in print mode "S", what the sheet needs to go out before its register number: its job on
+// the printer's queue, its PDF file at its name; in output "D" the script's queue asked again. False
+// when it cannot (said as the end of the document says it): the caller drops the print.
+bool PreparaUscita(LavoroStampa& lavoro);
 // The printer's next line goes on a new page; the end of the printer document (dropped when the
 // print file is not whole; a PDF that could not be written whole is reported). Both do nothing
 // when no printer document is open.

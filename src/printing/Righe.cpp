@@ -268,15 +268,20 @@ QString TestoCarta(const MotoreStampa& m, const printer::PageOutput& p)
         testo += QStringLiteral(", PIU' PICCOLA ") + modulo;
     else
         testo += QStringLiteral(", QUANTO IL MODULO, STAMPATA FINO AI BORDI.");
-    // A sheet's own offsets (the viewer's print has none).
-    if (!piccola && m.MargineSinistro >= 7)
-        testo += QStringLiteral("\nIL MODULO E' STAMPATO SPOSTATO DI ") + QString::number(m.MargineSinistro - 7) +
-                 QStringLiteral(" COLONNE E ") + QString::number(std::lround(m.RigaPrimaModulo)) +
-                 QStringLiteral(" RIGHE (-X, -Y), SENZA RIDUZIONI");
+    // A sheet's own offsets (the viewer's print has none), said wherever the sheet is placed.
+    const bool proprio = m.MargineSinistro >= 7;
+    const long colonneSpostate = proprio ? m.MargineSinistro - 7 : 0;
+    const long righeSpostate = proprio ? std::lround(m.RigaPrimaModulo) : 0;
+    const QString spostato = QStringLiteral("SPOSTATO DI ") + QString::number(colonneSpostate) +
+                             QStringLiteral(" COLONNE E ") + QString::number(righeSpostate) +
+                             QStringLiteral(" RIGHE (-X, -Y), ");
+    if (!piccola && proprio)
+        testo += QStringLiteral("\nIL MODULO E' STAMPATO ") + spostato + QStringLiteral("SENZA RIDUZIONI");
     else
-        testo += conMargini ? QStringLiteral("\nIL MODULO E' STAMPATO DALL'ANGOLO IN ALTO A SINISTRA DELL'AREA "
-                                             "STAMPABILE, SENZA RIDUZIONI")
-                            : QStringLiteral("\nIL MODULO E' STAMPATO DALL'ANGOLO IN ALTO A SINISTRA, SENZA RIDUZIONI");
+        testo += (conMargini ? QStringLiteral("\nIL MODULO E' STAMPATO DALL'ANGOLO IN ALTO A SINISTRA DELL'AREA "
+                                              "STAMPABILE, ")
+                             : QStringLiteral("\nIL MODULO E' STAMPATO DALL'ANGOLO IN ALTO A SINISTRA, ")) +
+                 (colonneSpostate || righeSpostate ? spostato : QString()) + QStringLiteral("SENZA RIDUZIONI");
     if (!fuori.isEmpty())
         testo += (conMargini ? QStringLiteral(": RESTANO FUORI ") : QStringLiteral(": RESTANO FUORI DALLA CARTA ")) +
                  fuori.join(QStringLiteral(" E "));
@@ -302,6 +307,24 @@ QString TestoCarta(const MotoreStampa& m, const printer::PageOutput& p)
                                     : QString());
     }
     return testo + QStringLiteral("\nTESTO TAGLIATO ALLE RIGHE ") + fogli.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
+// Why a printer document or a PDF did not go out: a file's system error as the file-error box, any
+// other (a name taken, a queue's refusal) in a box of its own.
+void DiciErroreUscita(const printer::PageOutput& p)
+{
+    if (p.systemError() && p.systemError() != EEXIST)
+        shared::MostraErroreFile(shared::NumeroErroreFile(p.systemError(), p.errorFile()), p.errorFile());
+    else
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(p.error(), forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
+}
+
+// The queue the printer in use stands for; the one chosen when the print server no longer lists it.
+QString CodaInUso()
+{
+    const printer::Printer corrente = printer::currentPrinter();
+    return corrente.port.isEmpty() ? shared::stampa.NomeStampante : corrente.port;
 }
 
 // The sheets a notice names.
@@ -417,6 +440,9 @@ bool ChiudiFileStampa(LavoroStampa& lavoro)
             lavoro.FileSegnati[nome] = std::move(segno);
         if (!lavoro.FileCreati.contains(nome))
             lavoro.FileCreati << nome;
+        // To view or to send, the file is what the sheet makes.
+        if (lavoro.ModoStampa != QLatin1String("S"))
+            lavoro.FoglioUscito = true;
         return true;
     }
     // Nothing stands under its name: there is nothing to delete.
@@ -446,6 +472,9 @@ void AbbandonaStampa(LavoroStampa& lavoro)
     for (const QString& file : creati)
         CancellaFileStampa(lavoro, file);
     lavoro.FileCreati.clear();
+    // Nothing of the sheet went out: the register number it took goes back.
+    if (!lavoro.FoglioUscito)
+        RestituisciNumeroPS(lavoro);
 }
 
 void NuovaPagina(LavoroStampa& lavoro)
@@ -487,15 +516,14 @@ void FineDocumento(LavoroStampa& lavoro)
             lavoro.Carte << (foglio.isEmpty() ? QString() : foglio + QStringLiteral(": ")) + TestoCarta(m, *stampante);
         }
         // Every name taken has a text of its own; another file error is the file-error box.
-        if (stampante->systemError() && stampante->systemError() != EEXIST) {
-            shared::MostraErroreFile(shared::NumeroErroreFile(stampante->systemError(), stampante->errorFile()),
-                                     stampante->errorFile());
-        } else if (!stampante->error().isEmpty()) {
-            // Not printed: the print file stays until it has reached a printer.
-            if (m.ModoUscita != QLatin1String("P"))
-                lavoro.FileCreati.removeAll(lavoro.FileStampa);
-            shared::messaggi.RispostaMsgBox =
-                forms::MsgBox(stampante->error(), forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
+        const bool fallita = stampante->systemError() || !stampante->error().isEmpty();
+        // Not printed: the print file stays until it has reached a printer.
+        if (fallita && !stampante->systemError() && m.ModoUscita != QLatin1String("P"))
+            lavoro.FileCreati.removeAll(lavoro.FileStampa);
+        if (!fallita && (stampante->jobId() > 0 || !stampante->writtenFile().isEmpty()))
+            lavoro.FoglioUscito = true;
+        if (fallita) {
+            DiciErroreUscita(*stampante);
         } else if (!stampante->notice().isEmpty()) {
             const QString testo = stampante->notice();
             // Held by a stopped queue: the print file stays until the job has left it. A file the
@@ -524,9 +552,16 @@ void FineDocumento(LavoroStampa& lavoro)
 void DiciCarte(LavoroStampa& lavoro)
 {
     QStringList parti = lavoro.Carte;
-    if (!lavoro.NumeriNonInteri.isEmpty())
-        parti << QStringLiteral("NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n") +
-                     lavoro.NumeriNonInteri.join(QLatin1Char('\n'));
+    if (!lavoro.NumeriNonInteri.isEmpty()) {
+        // Each entry says what the print put on paper; a view speaks of what will print, a file to
+        // send of what it holds.
+        QString numeri = lavoro.NumeriNonInteri.join(QLatin1Char('\n'));
+        if (lavoro.ModoStampa == QLatin1String("V"))
+            numeri.replace(kStampato, QStringLiteral(" SARA' STAMPATO "));
+        else if (lavoro.ModoStampa == QLatin1String("I"))
+            numeri.replace(kStampato, QStringLiteral(" NEL FILE "));
+        parti << QStringLiteral("NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n") + numeri;
+    }
     lavoro.Carte.clear();
     lavoro.NumeriNonInteri.clear();
     if (parti.isEmpty())
@@ -553,8 +588,7 @@ void InviaStampa(LavoroStampa& lavoro)
     // Only a file this print wrote: one it could not create may be another declaration's.
     if (!lavoro.FileCreati.contains(lavoro.FileStampa))
         return;
-    const printer::Printer corrente = printer::currentPrinter();
-    const QString coda = corrente.port.isEmpty() ? shared::stampa.NomeStampante : corrente.port;
+    const QString coda = CodaInUso();
     const QString cartella = shared::avvio.CartellaDati;
     QString script = cartella + kScript;
     if (!shared::EsisteArchivio(script, 0)) {
@@ -596,6 +630,7 @@ void InviaStampa(LavoroStampa& lavoro)
     auto& inCorso = invii.inCorso;
     std::erase_if(inCorso, [](const Invii::Invio& i) { return !i.job->running(); });
     inCorso.push_back({job, lavoro.FileStampa});
+    lavoro.FoglioUscito = true;
     if (stato.stopped)
         shared::messaggi.RispostaMsgBox =
             forms::MsgBox(printer::heldText(stato.shown, QFileInfo(lavoro.FileStampa).fileName()),
@@ -612,6 +647,27 @@ void InviaStampa(LavoroStampa& lavoro)
                               QStringLiteral(" RESTA NELLA CARTELLA"),
                           forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
     });
+}
+
+bool PreparaUscita(LavoroStampa& lavoro)
+{
+    const MotoreStampa& m = lavoro.motore;
+    if (lavoro.ModoStampa != QLatin1String("S"))
+        return true;
+    if (m.ModoUscita == QLatin1String("D")) {
+        // The script's queue, asked at the page set-up, asked again after the print's questions.
+        const printer::QueueState stato = printer::printerQueueState(CodaInUso());
+        if (stato.problem.isEmpty())
+            return true;
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(printer::refusedText(stato.shown, stato.problem), forms::vbOKOnly + forms::vbExclamation,
+                          QStringLiteral("STAMPA"));
+        return false;
+    }
+    if (!m.Stampante || m.Stampante->prepare())
+        return true;
+    DiciErroreUscita(*m.Stampante);
+    return false;
 }
 
 QString NomeFileStampa(const model::Modello& m, const QString& prefisso)

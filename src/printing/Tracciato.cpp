@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 
 namespace printing {
 
@@ -47,23 +48,31 @@ QString TestoNumero(double n)
     return testo;
 }
 
-NumeroRiquadro NumeroNelRiquadro(const QString& formattato, int larghezza)
+NumeroRiquadro NumeroNelRiquadro(const QString& formattato, double valore, int larghezza)
 {
     const QString t = formattato.trimmed();
     if (t.size() <= larghezza)
         return {t, true};
-    bool letto = false;
-    const double n = t.toDouble(&letto);
     const qsizetype punto = t.indexOf(QLatin1Char('.'));
-    if (letto && punto >= 0) {
-        // Fewer decimals, rounded, while the whole part still fits (a rounding may add a digit).
-        for (int decimali = std::max(0, int(larghezza - punto - 1)); decimali >= 0; --decimali) {
-            const QString arrotondato = QString::number(n, 'f', decimali);
+    if (punto >= 0 && std::isfinite(valore)) {
+        // Fewer decimals, the stored value rounded once, while the whole part still fits (a rounding
+        // may add a digit).
+        const int avuti = int(t.size() - punto - 1);
+        for (int decimali = std::clamp(int(larghezza - punto - 1), 0, avuti); decimali >= 0; --decimali) {
+            const QString arrotondato = QString::number(valore, 'f', decimali);
             if (arrotondato.size() <= larghezza)
                 return {arrotondato, false};
         }
     }
     return {QString(larghezza, QLatin1Char('*')), false};
+}
+
+QString VoceNumeroNonIntero(const QString& riquadro, double valore, const QString& stampato)
+{
+    QString letto = QString::number(valore, 'f', QLocale::FloatingPointShortest);
+    if (letto == QLatin1String("-0"))
+        letto = QStringLiteral("0");
+    return riquadro + QStringLiteral(": ") + letto + kStampato + stampato;
 }
 
 } // namespace printing

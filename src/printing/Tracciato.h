@@ -72,15 +72,22 @@ inline constexpr CampoRiga<V> kCampiComuniTestata[] = {
     {6, 40, 2, [](const V& v) -> QString { return v.t.Bol03Casella2.str(); }},
 };
 
-// A number as its box of `larghezza` columns holds it, from its text as formatted ("." the decimal
-// separator): whole when it fits; else rounded to the decimals the box has room for; a number whose
-// whole part the box cannot hold fills it with "*", never a smaller number. `intero` false when the
-// box does not hold it whole (the print says so).
+// A number as its box of `larghezza` columns holds it: its text as formatted (`formattato`, "." the
+// decimal separator) when that fits; else the stored value `valore` rounded once to the decimals the
+// box has room for (no more than `formattato` has); a number whose whole part the box cannot hold
+// fills it with "*", never a smaller number. `intero` false when the box does not hold it whole
+// (the print says so, with the stored value as it reads back: VoceNumeroNonIntero).
 struct NumeroRiquadro {
     QString testo;
     bool intero = true;
 };
-NumeroRiquadro NumeroNelRiquadro(const QString& formattato, int larghezza);
+NumeroRiquadro NumeroNelRiquadro(const QString& formattato, double valore, int larghezza);
+
+// The word of the notice between a stored number and what its box printed of it.
+inline const QString kStampato = QStringLiteral(" STAMPATO ");
+// A line of the notice of the numbers a box did not hold whole: the box (`riquadro`, "RIQUADRO 46
+// DELL'ARTICOLO 1"), the stored value as it reads back ("." the decimal separator) and what printed.
+QString VoceNumeroNonIntero(const QString& riquadro, double valore, const QString& stampato);
 
 // `n` as the platform's plain number text: the shortest form that gives the value back, no
 // thousands separator, the program's decimal separator.

@@ -246,10 +246,12 @@ void VediDoc::Stampa()
     MotoreStampa& m = lavoro_.motore;
     const QString uscita = m.ModoUscita;
     m.ModoUscita = QStringLiteral("W95");
+    // Plain rows from the corner of the printable area: no sheet's offsets, placed or checked.
+    m.DocumentoFoglio = DocNessuno;
     ImpostaPagina(lavoro_, DocPagina, 6);
     if (lavoro_.ModoStampa == QLatin1String(" ")) {
         m.ModoUscita = uscita;
-        shared::messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("Errore nel settaggio della stampante"));
+        MostraErroreImpostazione(lavoro_); // with the reason the printer gave
         return;
     }
     // The text as plain lines, one printer row each, a new page every RighePagina rows.

@@ -115,6 +115,69 @@ TEST_F(CodeCups, AGoneQueueAndADownServerGiveTheirReason)
     EXPECT_EQ(nessuna->error(), "STAMPA NON ESEGUITA: " + motivo);
 }
 
+// A job made before the document is drawn (prepare): sent whole at the end; dropped, or drawing
+// nothing, it is cancelled and nothing prints; its queue removed in between, the end says the queue
+// is gone (not the system's "No such file or directory"), as it says when no job was made before.
+TEST_F(CodeCups, AJobMadeBeforeTheDocumentIsSentOrCancelled)
+{
+    auto out = openQueueOutput("PDFQ", [] { return QStringLiteral("EXB0004000001"); });
+    ASSERT_TRUE(out->begin({15840, 17280, false}));
+    ASSERT_TRUE(out->prepare()) << out->error().toStdString();
+    EXPECT_EQ(server.jobTitles("PDFQ"), QStringList{"EXB0004000001"});
+    out->text(0, 0, QStringLiteral("BOLLA"));
+    out->end();
+    EXPECT_EQ(out->error(), "");
+    EXPECT_GT(out->jobId(), 0);
+    EXPECT_TRUE(server.waitOutput("PDFQ").startsWith("%PDF"));
+    EXPECT_EQ(server.jobTitles("PDFQ").size(), 1);
+    EXPECT_EQ(server.jobAttribute(out->jobId(), "media"), "Custom.792x864");
+
+    for (const bool disegna : {false, true}) {
+        auto annullato = openQueueOutput("PDFQ", [] { return QStringLiteral("EXB0004000002"); });
+        ASSERT_TRUE(annullato->begin({15840, 17280, false}));
+        ASSERT_TRUE(annullato->prepare());
+        if (disegna) {
+            annullato->text(0, 0, QStringLiteral("BOLLA"));
+            annullato->abort();
+        } else {
+            annullato->end(); // nothing drawn: nothing to print
+        }
+        EXPECT_EQ(annullato->jobId(), 0);
+    }
+    // Both jobs made for EXB0004000002 are cancelled, never printed.
+    cups_job_t* lavori = nullptr;
+    const int n = cupsGetJobs(&lavori, "PDFQ", 0, CUPS_WHICHJOBS_ALL);
+    int annullati = 0;
+    for (int i = 0; i < n; ++i)
+        if (QByteArray(lavori[i].title) == "EXB0004000002") {
+            EXPECT_EQ(lavori[i].state, IPP_JSTATE_CANCELED);
+            ++annullati;
+        }
+    cupsFreeJobs(n, lavori);
+    EXPECT_EQ(annullati, 2);
+
+    for (const bool preparato : {true, false}) {
+        SCOPED_TRACE(preparato ? "job made first" : "job made at the end");
+        ASSERT_TRUE(server.addQueue("LJ", "Laser PCL"));
+        auto sparita = openQueueOutput("LJ", [] { return QStringLiteral("EXB0004000003"); });
+        ASSERT_TRUE(sparita->begin({15840, 17280, false}));
+        if (preparato) {
+            ASSERT_TRUE(sparita->prepare());
+        }
+        sparita->text(0, 0, QStringLiteral("BOLLA"));
+        server.run("lpadmin", {"-x", "LJ"});
+        sparita->end();
+        EXPECT_EQ(sparita->jobId(), 0);
+        EXPECT_EQ(sparita->error(), "STAMPA NON ESEGUITA SU Laser PCL (LJ): la coda non esiste");
+    }
+    // Refusing jobs by the time the job is made.
+    auto rifiuta = openQueueOutput("PDFQ", [] { return QStringLiteral("EXB0004000004"); });
+    ASSERT_TRUE(rifiuta->begin({15840, 17280, false}));
+    server.run("cupsreject", {"PDFQ"});
+    EXPECT_FALSE(rifiuta->prepare());
+    EXPECT_EQ(rifiuta->error(), "STAMPA NON ESEGUITA SU Coda PDF (PDFQ): la coda non accetta lavori");
+}
+
 // Two queues of one description: both listed, each by its own queue.
 TEST_F(CodeCups, TwoQueuesOfOneDescriptionAreTwoPrinters)
 {

@@ -169,3 +169,30 @@ TEST(Pages, PdfClearsWhatAPdfCutOffLeftInItsFolder)
     EXPECT_EQ(rimasti, (QStringList{".EXB00040.attesa", "EXB00040.pdf", "EXB00041.pdf"}));
     EXPECT_GT(QFileInfo(dir.file("EXB00040.pdf")).size(), 0);
 }
+
+// A PDF prepared before anything is drawn has its file (the first free name) in hand at once: every
+// name taken is said there, nothing is made; prepared and never drawn, it leaves no file.
+TEST(Pages, APreparedPdfTakesItsNameBeforeTheFirstText)
+{
+    testsupport::TempDir dir;
+    {
+        auto out = openPdfOutput(dir.path(), [] { return QStringLiteral("EXB00040.pdf"); });
+        ASSERT_TRUE(out->begin(Pagina()));
+        ASSERT_TRUE(out->prepare()) << out->error().toStdString();
+        out->end();
+        EXPECT_EQ(out->error(), "");
+        EXPECT_EQ(out->writtenFile(), "");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    for (int i = 0; i <= 99; ++i) {
+        QFile f(dir.file(QStringLiteral("EXB00040") + (i ? QStringLiteral("_%1").arg(i) : QString()) + ".pdf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    auto pieno = openPdfOutput(dir.path(), [] { return QStringLiteral("EXB00040.pdf"); });
+    ASSERT_TRUE(pieno->begin(Pagina()));
+    EXPECT_FALSE(pieno->prepare());
+    EXPECT_EQ(pieno->error(), "I nomi da EXB00040.pdf a EXB00040_99.pdf sono tutti occupati.\nLiberare la cartella   " +
+                                  QDir(dir.path()).absolutePath());
+    pieno->abort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 100);
+}

@@ -5,12 +5,30 @@
 #include "shared/servizi/Separatore.h"
 #include "shared/servizi/StatoRicerca.h"
 
+#include <functional>
+
 using namespace aiutobolla;
 using namespace printing;
 
 namespace {
 
-class Base : public ConBolla {};
+class Base : public ConBolla {
+protected:
+    // The base sheet viewed under each decimal separator, its lines checked by `controlla` (the
+    // numbers its boxes did not hold whole in NumeriNonInteri).
+    void SottoOgniSeparatore(const std::function<void(const QStringList&)>& controlla)
+    {
+        for (const char* sep : {".", ","}) {
+            SCOPED_TRACE(sep);
+            shared::ImpostaSeparatoreDecimale(sep);
+            lavoro.NumeriNonInteri.clear();
+            const QStringList l = StampaBase();
+            ASSERT_EQ(l.size(), 72);
+            controlla(l);
+        }
+        shared::ImpostaSeparatoreDecimale(QString());
+    }
+};
 
 TEST(RegoleBase, LinesJoinFieldsAtTheirColumns)
 {
@@ -212,12 +230,7 @@ TEST_F(Base, NumbersWiderThanTheirFieldsPrintAsRead)
                  {"Bol38Netto", 12345678901234.0},
                  {"Bol41SecondaUnita", 1234567890.12345},
                  {"Bol46ValoreStatistico", 123456789012345.0}});
-    for (const char* sep : {".", ","}) {
-        SCOPED_TRACE(sep);
-        shared::ImpostaSeparatoreDecimale(sep);
-        lavoro.NumeriNonInteri.clear();
-        const QStringList l = StampaBase();
-        ASSERT_EQ(l.size(), 72);
+    SottoOgniSeparatore([this](const QStringList& l) {
         EXPECT_EQ(Colonne(Testa(l, 22), 55, 62), "1.234568");
         EXPECT_EQ(Colonne(Testa(l, 14), 50, 64), "***************");
         EXPECT_EQ(Colonne(RigaArt(l, 3), 55, 65), "123456789.1");
@@ -225,13 +238,45 @@ TEST_F(Base, NumbersWiderThanTheirFieldsPrintAsRead)
         EXPECT_EQ(Colonne(RigaArt(l, 9), 46, 57), " 1234567890 ");
         EXPECT_EQ(Colonne(RigaArt(l, 13), 58, 71), "**************");
         EXPECT_EQ(lavoro.NumeriNonInteri,
-                  (QStringList{"RIQUADRO 12: 1234567890123456.00 STAMPATO ***************",
+                  (QStringList{"RIQUADRO 12: 1234567890123456 STAMPATO ***************",
                                "RIQUADRO 35 DELL'ARTICOLO 1: 123456789.123 STAMPATO 123456789.1",
-                               "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234.00 STAMPATO ***********",
+                               "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 STAMPATO ***********",
                                "RIQUADRO 41 DELL'ARTICOLO 1: 1234567890.12345 STAMPATO 1234567890",
-                               "RIQUADRO 46 DELL'ARTICOLO 1: 123456789012345.00 STAMPATO **************"}));
-    }
-    shared::ImpostaSeparatoreDecimale(QString());
+                               "RIQUADRO 46 DELL'ARTICOLO 1: 123456789012345 STAMPATO **************"}));
+    });
+}
+
+// A number its box cannot hold whole is rounded once, from the value stored, to the decimals the
+// box has room for: never from its two- or six-decimal text, which a second rounding can push up a
+// digit. The notice quotes the value stored as it reads back.
+TEST_F(Base, ANumberNotHeldWholeIsRoundedOnceFromTheStoredValue)
+{
+    Testata({{"Bol12ElementiValore", 1234567890123.449}, {"Bol22ImportoFatturato", 12345678901.449}});
+    Articolo(1, {{"Bol35Lordo", 123456789.0499996},
+                 {"Bol38Netto", 99999999999.95},
+                 {"Bol46ValoreStatistico", 123456789012.345}});
+    struct Caso {
+        const char* riquadro;
+        std::function<QString(const QStringList&)> campo;
+        const char* stampato;
+    };
+    const Caso casi[] = {
+        {"12", [](const QStringList& l) { return Colonne(Testa(l, 14), 50, 64); }, "1234567890123.4"},
+        {"22", [](const QStringList& l) { return Colonne(Testa(l, 22), 41, 53); }, "12345678901.4"},
+        {"35", [](const QStringList& l) { return Colonne(RigaArt(l, 3), 55, 65); }, "123456789.0"},
+        {"38", [](const QStringList& l) { return Colonne(RigaArt(l, 5), 57, 67); }, "***********"},
+        {"46", [](const QStringList& l) { return Colonne(RigaArt(l, 13), 58, 71); }, "123456789012.3"},
+    };
+    SottoOgniSeparatore([&](const QStringList& l) {
+        for (const Caso& c : casi)
+            EXPECT_EQ(c.campo(l).trimmed(), c.stampato) << c.riquadro;
+        EXPECT_EQ(lavoro.NumeriNonInteri,
+                  (QStringList{"RIQUADRO 12: 1234567890123.449 STAMPATO 1234567890123.4",
+                               "RIQUADRO 22: 12345678901.449 STAMPATO 12345678901.4",
+                               "RIQUADRO 35 DELL'ARTICOLO 1: 123456789.0499996 STAMPATO 123456789.0",
+                               "RIQUADRO 38 DELL'ARTICOLO 1: 99999999999.95 STAMPATO ***********",
+                               "RIQUADRO 46 DELL'ARTICOLO 1: 123456789012.345 STAMPATO 123456789012.3"}));
+    });
 }
 
 // A box B line stored normal but longer than the normal pitch holds prints condensed and whole, as

@@ -262,6 +262,33 @@ TEST_F(Impostazione, APairedPrinterGoneIsSaidAndTheUserChoosesOrStops)
     }
 }
 
+// The paired printer gone, and the current printer with it (made current by an earlier print on
+// that pairing): no printer is named as where the print would go, and none is preselected.
+TEST_F(Impostazione, APairedPrinterGoneWithTheCurrentOneNamesNoPlaceToGo)
+{
+    Abbina("BEXB", "aghi");
+    lavoro.ModoStampa = "S";
+    ImpostaStampante(lavoro, DocBollaBase);
+    ASSERT_EQ(printer::currentPrinter().port, "aghi");
+    stampanti.set({{"Laser Ufficio", "laser_ufficio"}});
+    int aperture = 0;
+    forms::test::ModalWindow<shared::frmPRT> chooser("frmPRT", [&](shared::frmPRT& f) {
+        ++aperture;
+        EXPECT_FALSE(f.Option1[0].Value());
+        forms::test::click(f.Option1[0]);
+        forms::test::click(f.Command1[0]);
+    });
+    risposte.clear();
+    risposte.push(forms::vbOK);
+    lavoro.ModoStampa = "S";
+    ImpostaStampante(lavoro, DocBollaBase);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text, "LA STAMPANTE aghi ABBINATA A BEXB NON E' INSTALLATA.\nSCEGLIERE LA STAMPANTE?");
+    EXPECT_EQ(aperture, 1);
+    EXPECT_EQ(lavoro.ModoStampa, "S");
+    EXPECT_EQ(printer::currentPrinter().port, "laser_ufficio");
+}
+
 // A print server that does not answer lists no printer: the Part's text, and why.
 TEST_F(Impostazione, NoPrintServerIsSaidWithNoPrinter)
 {

@@ -15,6 +15,7 @@
 #include "support/figli.h"
 #include "support/screenshot.h"
 #include "support/cups.h"
+#include "support/disco.h"
 #include "support/programmi.h"
 #include "shared/finestre/frmPRT.h"
 #include "shared/servizi/StatoMessaggi.h"
@@ -31,6 +32,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <map>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 using namespace aiutobolla;
@@ -776,6 +778,13 @@ protected:
         auto rs = Db().openSnapshot(QStringLiteral("SELECT BolNumeroPS FROM Modellobase WHERE BolKey = ?"), {chiave});
         return rs->field("BolNumeroPS").value().toInt();
     }
+    // The header row's register number and date, as stored.
+    std::pair<qint32, QVariant> NumeroEData()
+    {
+        auto rs = Db().openSnapshot(QStringLiteral("SELECT BolNumeroPS, BolDataPS FROM Modellobase WHERE BolKey = ?"),
+                                    {chiave});
+        return {rs->field("BolNumeroPS").value().toInt(), rs->field("BolDataPS").value()};
+    }
     qint32 UltimoCarico()
     {
         auto rs = Db().openSnapshot(
@@ -940,6 +949,28 @@ TEST_F(Refusi, TheDocumentsAndDutiesTablesThatCannotBeOpenedAreSaid)
 }
 
 // A print file that cannot be made: the print stops before the number, which stays unused.
+// A sheet on a paper smaller than the form, placed from the corner of the printable area and
+// shifted by its offsets (-X 5, -Y 5): the notice says the shift it applied.
+TEST_F(Refusi, TheNoticeOfASmallerPaperSaysTheOffsetsApplied)
+{
+    Abbina("BEXB", "laser_ufficio");
+    Sistema("WNT");
+    Imposta("BEXB-X", "5");
+    Imposta("BEXB-Y", "5");
+    printer::RecordingPrinter registro;
+    registro.paper("laser_ufficio", 12240, 15840, "Letter (216 x 279 mm)", QMarginsF(360, 720, 360, 720));
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    const QString testo = risposte.last().text;
+    EXPECT_TRUE(
+        testo.startsWith("MODELLO BASE: LA CARTA DI Laser Ufficio (laser_ufficio) E' Letter (216 x 279 mm) E "
+                         "LA STAMPANTE VI STAMPA SOLO SU 203 x 254 mm (MARGINI DI 13 mm IN ALTO, 6 mm A "
+                         "SINISTRA, 6 mm A DESTRA, 13 mm IN BASSO), MENO DEL MODULO (279 x 305 mm).\nIL MODULO "
+                         "E' STAMPATO DALL'ANGOLO IN ALTO A SINISTRA DELL'AREA STAMPABILE, SPOSTATO DI 5 COLONNE "
+                         "E 5 RIGHE (-X, -Y), SENZA RIDUZIONI: RESTANO FUORI LE COLONNE DALLA "))
+        << testo.toStdString();
+}
+
 TEST_F(Refusi, NoPrintFileNoNumber)
 {
     shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
@@ -1217,7 +1248,7 @@ TEST_F(Dialogo, NumbersWiderThanTheirFieldsInThePdfAndTheNotice)
         testi << r.text;
     EXPECT_TRUE(testi.contains("NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n"
                                "RIQUADRO 35 DELL'ARTICOLO 1: 123456789.123 STAMPATO 123456789.1\n"
-                               "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234.00 STAMPATO ***********"))
+                               "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 STAMPATO ***********"))
         << testi.join("\n---\n").toStdString();
     const QStringList pdf = QDir(cartella).entryList({"*.pdf"}, QDir::Files);
     ASSERT_EQ(pdf.size(), 1);
@@ -1543,7 +1574,8 @@ TEST_F(CodeVere, AZeroMarginQueueSaysTheFormRowsTheOffsetsPushOff)
 }
 
 // A queue without a driver chosen in the chooser of the print (the pairing asks for the printer)
-// for output W: the broker is told there, as the pairing window tells it, and the print goes on.
+// for output W: the broker is told there, as the pairing window tells it, and the print goes on
+// (OK) or stops there (Cancel) with no job and no number.
 TEST_F(CodeVere, ARawQueueChosenInTheChooserIsSaidThere)
 {
     Abbina("BEXB", "PDFQ", "S");
@@ -1558,9 +1590,220 @@ TEST_F(CodeVere, ARawQueueChosenInTheChooserIsSaidThere)
     EXPECT_EQ(risposte.shown().front().text,
               "LA CODA Coda PDF (PDFQ) NON HA DRIVER: IN STAMPA RICEVE IL MODULO IN PDF, COSI' COM'E'.\n"
               "UNA STAMPANTE CHE NON LEGGE IL PDF (COME LE STAMPANTI AD AGHI) NE STAMPA IL CONTENUTO COME TESTO: "
-              "PER QUESTA IL DOCUMENTO BEXB VA STAMPATO CON L'USCITA D (FILE DI STAMPA).");
+              "PER QUESTA IL DOCUMENTO BEXB VA STAMPATO CON L'USCITA D (FILE DI STAMPA).\n"
+              "STAMPARE COMUNQUE SU QUESTA CODA?");
+    EXPECT_EQ(risposte.shown().front().buttons, forms::vbOKCancel + forms::vbExclamation);
     EXPECT_EQ(server.jobTitles("PDFQ").size(), 1);
     EXPECT_EQ(NumeroMemorizzato(), 42);
+
+    Testata({{"BolNumeroPS", 0}});
+    risposte.clear();
+    risposte.push(forms::vbCancel);
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    ASSERT_EQ(chooser.runs(), 2);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_TRUE(risposte.last().text.startsWith("LA CODA Coda PDF (PDFQ) NON HA DRIVER"));
+    EXPECT_EQ(server.jobTitles("PDFQ").size(), 1);
+    EXPECT_EQ(NumeroMemorizzato(), 0);
+    EXPECT_TRUE(lavoro.FileCreati.isEmpty());
+}
+
+// The printer's queue removed while a question of the print is open (a register series or group
+// that does not exist, a queue without a driver chosen in the chooser), output W and D: the print
+// stops there, no job anywhere (not on the default queue), no print file, and the header row keeps
+// its number and date as they were.
+TEST_F(CodeVere, AQueueRemovedWhileAQuestionOfThePrintIsOpenTakesNoNumber)
+{
+    server.run("lpadmin", {"-d", "PDFQ"});
+    Db().execute(QStringLiteral("INSERT INTO TabellaSerieSemplificata (SspCodice, SspGruppoCarico, "
+                                "SspUltimoCarico) VALUES ('S9', 'G9', 8)"));
+    ScriptLp();
+    Sistema("W95");
+    struct Caso {
+        const char* domanda; // the question open when the queue goes
+        const char* serie;
+        const char* chiedi; // the pairing asks for the printer: the chooser, LJ chosen
+        const char* uscita;
+        const char* detto; // the last box
+    };
+    const Caso casi[] = {
+        {"REGISTRO P.S. PS99 INESISTENTE", "PS99", "N", "W",
+         "STAMPA NON ESEGUITA SU Laser PCL (LJ): la coda non esiste"},
+        {"REGISTRO P.S. PS99 INESISTENTE", "PS99", "N", "D", "STAMPA NON ESEGUITA SU LJ: la coda non esiste"},
+        {"GRUPPO P.S. G9 INESISTENTE", "S9", "N", "W", "STAMPA NON ESEGUITA SU Laser PCL (LJ): la coda non esiste"},
+        {"GRUPPO P.S. G9 INESISTENTE", "S9", "N", "D", "STAMPA NON ESEGUITA SU LJ: la coda non esiste"},
+        {"LA CODA Laser PCL (LJ) NON HA DRIVER", "S41", "S", "W",
+         "Errore nel settaggio della stampante\nSTAMPA NON ESEGUITA SU LJ: la coda non esiste"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.domanda) + " " + c.uscita);
+        ASSERT_TRUE(server.addQueue("LJ", "Laser PCL"));
+        Abbina("BEXB", "LJ", c.chiedi);
+        Imposta("BEXBDW", c.uscita);
+        Testata({{"BolSeriePS", c.serie}, {"BolNumeroPS", 0}, {"BolDataPS", QVariant()}});
+        const auto prima = NumeroEData();
+        ft::ModalWindow<shared::frmPRT> chooser("frmPRT", [](shared::frmPRT& f) {
+            for (int i = 0; i < f.Option1.Count(); ++i)
+                if (f.Option1[i].Caption().contains("(LJ)"))
+                    ft::click(f.Option1[i]);
+            ft::click(f.Command1[0]);
+        });
+        bool chiesto = false;
+        bool numerata = false; // the number stored at any box: taken, even if given back later
+        risposte.clear();
+        risposte.onShow = [&](const forms::ShownBox& b) {
+            numerata = numerata || NumeroEData() != prima;
+            if (!b.text.startsWith(c.domanda))
+                return;
+            chiesto = true;
+            QString errore;
+            server.run("lpadmin", {"-x", "LJ"}, &errore);
+            EXPECT_EQ(errore, "");
+        };
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        AttendiScript();
+        risposte.onShow = nullptr;
+        EXPECT_TRUE(chiesto);
+        EXPECT_FALSE(numerata);
+        ASSERT_FALSE(risposte.shown().empty());
+        EXPECT_EQ(risposte.last().text, c.detto);
+        EXPECT_EQ(NumeroEData(), prima);
+        EXPECT_EQ(server.jobTitles("PDFQ"), QStringList());
+        EXPECT_TRUE(lavoro.FileCreati.isEmpty());
+        EXPECT_EQ(FileStampa(), QStringList());
+    }
+}
+
+// Every name of the PDF taken (EXB...pdf and its "_1" to "_99"): the print stops before the register
+// number, says so, and leaves neither a print file nor a PDF of its own.
+TEST_F(Refusi, EveryPdfNameTakenTakesNoNumber)
+{
+    const QString cartella = BaseInPdf();
+    const QString nome = QStringLiteral("EXB%1").arg(chiave % 10000, 4, 10, QLatin1Char('0')) + '0';
+    for (int i = 0; i <= 99; ++i) {
+        QFile f(cartella + nome + (i ? QStringLiteral("_%1").arg(i) : QString()) + ".pdf");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    bool numerata = false; // the number stored at any box: taken, even if given back later
+    risposte.onShow = [&](const forms::ShownBox&) { numerata = numerata || NumeroMemorizzato() != 0; };
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    risposte.onShow = nullptr;
+    EXPECT_FALSE(numerata);
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_EQ(risposte.last().text, "I nomi da " + nome + ".pdf a " + nome +
+                                        "_99.pdf sono tutti occupati.\n"
+                                        "Liberare la cartella   " +
+                                        QDir(cartella).absolutePath());
+    EXPECT_EQ(NumeroMemorizzato(), 0);
+    EXPECT_EQ(QDir(cartella).entryList({"*.pdf"}, QDir::Files).size(), 100);
+    EXPECT_EQ(FileStampa(), QStringList());
+}
+
+// A documents folder or a PDF folder that cannot be written (a read-only file system: root writes
+// anywhere else): the print stops before the register number.
+TEST_F(Refusi, AFolderThatCannotBeWrittenTakesNoNumber)
+{
+    testsupport::DiscoVero disco(256);
+    SARVEL_DISCO_VERO(disco);
+    QDir().mkpath(disco.file("doc"));
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(disco.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+              0);
+    for (const char* cartella : {"DOCUMENTI", "PDF"}) {
+        SCOPED_TRACE(cartella);
+        shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
+                          cartella == QLatin1String("DOCUMENTI") ? disco.file("doc/") : QString());
+        shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("PDF"), disco.file("doc/"));
+        Imposta("BEXBDW", "P");
+        risposte.clear();
+        risposte.push(forms::vbCancel); // to a file error's Retry
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        ASSERT_FALSE(risposte.shown().empty());
+        EXPECT_EQ(NumeroMemorizzato(), 0);
+        EXPECT_TRUE(lavoro.FileCreati.isEmpty());
+    }
+}
+
+// A print that fails after its register number is stored, before any page has left (its print
+// file or PDF on a full disk, the queue refusing the job at its end, the print script missing):
+// the number goes back, the header row as it was, and the notice does not call its numbers printed.
+TEST_F(Refusi, APrintFromWhichNothingLeftGivesTheNumberBack)
+{
+    testsupport::DiscoVero disco(512);
+    SARVEL_DISCO_VERO(disco);
+    QDir().mkpath(disco.file("pieno"));
+    Articolo(1, {{"Bol38Netto", 12345678901234.0}});
+    struct Caso {
+        const char* come;
+        const char* uscita;
+        std::function<void()> prepara;
+    };
+    printer::RecordingPrinter registro;
+    const Caso casi[] = {
+        {"print file on a full disk", "W",
+         [&] {
+             shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
+                               disco.file("pieno/"));
+             disco.riempi();
+         }},
+        {"PDF on a full disk", "P",
+         [&] {
+             shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("PDF"),
+                               disco.file("pieno/"));
+             disco.riempi();
+         }},
+        {"job refused at its end", "W",
+         [&] { registro.refuse("laser_ufficio", printer::CallKind::End, "la coda non esiste"); }},
+        {"print script missing", "D", [] {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        Imposta("BEXBDW", c.uscita);
+        Abbina("BEXB", "laser_ufficio");
+        shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"), QString());
+        shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("PDF"), QString());
+        Testata({{"BolNumeroPS", 0}, {"BolDataPS", QVariant()}});
+        const auto prima = NumeroEData();
+        c.prepara();
+        bool numerata = false; // the number stored while the print ran
+        risposte.clear();
+        risposte.onShow = [&](const forms::ShownBox&) { numerata = numerata || NumeroMemorizzato() != 0; };
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        risposte.onShow = nullptr;
+        disco.svuota();
+        registro.refuse(QString());
+        EXPECT_TRUE(numerata);
+        EXPECT_EQ(NumeroEData(), prima);
+        EXPECT_EQ(aperto.modello.Testata.BolNumeroPS, 0);
+        ASSERT_FALSE(risposte.shown().empty());
+        for (const auto& b : risposte.shown())
+            EXPECT_FALSE(b.text.contains("NUMERI CHE IL LORO RIQUADRO")) << b.text.toStdString();
+    }
+    // Nothing in the way: the number stays, and so does the notice.
+    Imposta("BEXBDW", "W");
+    risposte.clear();
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    EXPECT_EQ(NumeroMemorizzato(), 42);
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_EQ(risposte.last().text, "NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n"
+                                    "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 STAMPATO ***********");
+}
+
+// The notice of a view speaks of what will print, that of a file to send of what the file holds:
+// neither of what has printed.
+TEST_F(Dialogo, TheViewsAndTheSendFilesNoticeSayWhatTheyHold)
+{
+    Articolo(1, {{"Bol38Netto", 12345678901234.0}});
+    ft::ModalWindow<VediDoc> visore("VediDoc", [](VediDoc& w) { w.Mv_end.trigger(); });
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdVisualizza]); });
+    EXPECT_EQ(visore.runs(), 1);
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_EQ(risposte.shown().front().text, "NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n"
+                                             "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 SARA' STAMPATO ***********");
+    risposte.clear();
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdInvia]); }, true);
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_EQ(risposte.shown().front().text, "NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n"
+                                             "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 NEL FILE ***********");
 }
 
 // A queue on an ordinary driver without custom sizes, A4: the broker is told of the paper.

@@ -506,3 +506,61 @@ TEST(RiepilogoTributi, ANinthPairAddsToTheTotalOnly)
         EXPECT_DOUBLE_EQ(s.Importo, 1);
     EXPECT_DOUBLE_EQ(datiStampa.TotaleTributi, 9);
 }
+
+// A number taken for a sheet from which nothing went out goes back: the header row and the model
+// as they were (a number already there keeps it, its zero date back too), in one write; a number or
+// date another program stored in the row since stays.
+TEST_F(Registro, ANumberGivenBackLeavesTheRowAsItWasOrAsAnotherProgramLeftIt)
+{
+    struct Caso {
+        const char* come;
+        qint32 numero; // before the print
+        bool altro;    // another program writes the row after the print stored
+        std::pair<qint32, QDate> dopo;
+    };
+    const Caso casi[] = {
+        {"new number", 0, false, {0, dao::zeroDate()}},
+        {"number there, date stored", 14, false, {14, dao::zeroDate()}},
+        {"another program's since", 0, true, {77, k5Marzo2012}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        Testata().BolSeriePS = "S41";
+        Testata().BolNumeroPS = c.numero;
+        Testata().BolDataPS = dao::zeroDate();
+        shared::avvio.DbDogana->execute("UPDATE Modellobase SET BolNumeroPS = ?, BolDataPS = 0 WHERE BolKey = ?",
+                                        {c.numero, chiave_});
+        ASSERT_TRUE(NumeraBollaPS(lavoro, k5Marzo2012));
+        ASSERT_TRUE(lavoro.NumeroPreso.has_value());
+        EXPECT_EQ(Memorizzati(), std::make_pair(c.numero ? c.numero : 42, k5Marzo2012));
+        if (c.altro)
+            shared::avvio.DbDogana->execute("UPDATE Modellobase SET BolNumeroPS = 77 WHERE BolKey = ?", {chiave_});
+        RestituisciNumeroPS(lavoro);
+        EXPECT_FALSE(lavoro.NumeroPreso.has_value());
+        EXPECT_EQ(Memorizzati(), c.dopo);
+        if (!c.altro) {
+            EXPECT_EQ(Testata().BolNumeroPS, c.numero);
+            EXPECT_EQ(Testata().BolDataPS, dao::zeroDate());
+        }
+    }
+}
+
+// The sheet not ready once the question of a missing series is answered: nothing stored, the model
+// as it was.
+TEST_F(Registro, NothingIsStoredWhenTheSheetCannotGoOut)
+{
+    Testata().BolSeriePS = "NESSUNA";
+    Testata().BolNumeroPS = 0;
+    Testata().BolDataPS = dao::zeroDate();
+    risposte.push(forms::vbOK);
+    bool chiesto = false;
+    EXPECT_FALSE(NumeraBollaPS(lavoro, k5Marzo2012, [&] {
+        chiesto = !risposte.shown().empty();
+        return false;
+    }));
+    EXPECT_TRUE(chiesto); // after the question
+    EXPECT_FALSE(lavoro.NumeroPreso.has_value());
+    EXPECT_EQ(Memorizzati().first, 0);
+    EXPECT_EQ(Testata().BolNumeroPS, 0);
+    EXPECT_EQ(Testata().BolDataPS, dao::zeroDate());
+}

@@ -355,6 +355,30 @@ TEST_F(VediDocTest, PrintSendsTheSelectionOrTheWholeTextToTheCurrentPrinter)
     EXPECT_EQ(lavoro.ModoStampa, "S");
 }
 
+// The viewer prints plain rows from the corner of the printable area, without a sheet's offsets:
+// the base sheet's start row and column (beyond the paper) neither move nor stop its print.
+TEST_F(VediDocTest, APrintIsPlacedAndCheckedWithoutTheSheetsOffsets)
+{
+    Imposta(QStringLiteral("BEXB-Y"), QStringLiteral("100"));
+    Imposta(QStringLiteral("BEXB-X"), QStringLiteral("5"));
+    motore.DocumentoFoglio = printing::DocBollaBase; // as the base sheet's print left it
+    printer::RecordingPrinter carta;
+    ft::ScriptedDialogs dialoghi({}, {}, {}, [](const forms::PrintDialogRequest&) {
+        return std::optional<forms::PrintChoice>(forms::PrintChoice{});
+    });
+    Mostra("AB\r\n", [&](printing::VediDoc& w) {
+        w.Mv_prt.trigger();
+        ft::closeByUser(w);
+    });
+    EXPECT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
+    ASSERT_EQ(carta.count(), 1);
+    const auto righe = carta.document(0).texts();
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].x, 0);
+    EXPECT_EQ(righe[0].y, 240);
+    EXPECT_TRUE(carta.document(0).ended);
+}
+
 TEST_F(VediDocTest, APrintLongerThanAPageGoesOnANewPage)
 {
     Imposta(QStringLiteral("RIMDFRig"), QStringLiteral("3"));
@@ -386,7 +410,9 @@ TEST_F(VediDocTest, AFailedPageSetUpPrintsNothingAndSaysSo)
         ft::closeByUser(w);
     });
     ASSERT_EQ(risposte.shown().size(), 1u);
-    EXPECT_EQ(risposte.last().text, "Errore nel settaggio della stampante");
+    // With the reason the printer gave.
+    EXPECT_EQ(risposte.last().text,
+              "Errore nel settaggio della stampante\nSTAMPA NON ESEGUITA SU laser_ufficio: rifiutata");
     EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);
     EXPECT_EQ(lavoro.ModoStampa, " ");
 }

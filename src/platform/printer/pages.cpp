@@ -53,7 +53,8 @@ public:
         if (painter_.isActive())
             painter_.end();
         if (file_)
-            file_->drop(); // never ended: the PDF is not whole and takes no name
+            file_->drop();       // never ended: the PDF is not whole and takes no name
+        cancelJob(queue_, job_); // a job made and never sent prints nothing
     }
 
 protected:
@@ -90,7 +91,25 @@ protected:
         layout_ = QPageLayout(QPageSize(carta_.points, QPageSize::Point, QString(), QPageSize::ExactMatch),
                               setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                               QPageLayout::Point);
-        return true; // the PDF is made with the first text
+        return true; // the PDF is made with the first text, or when prepared
+    }
+
+    bool doPrepare() override
+    {
+        if (pdf()) {
+            if (file_ || failed_)
+                return !failed_;
+            failed_ = !createPdf();
+            return !failed_;
+        }
+        if (job_)
+            return true;
+        const QString nome = fileName_ ? fileName_() : QString();
+        QString problema;
+        job_ = createJob(queue_, nome.isEmpty() ? QStringLiteral("SarvelEx") : nome, carta_.media, problema);
+        if (!job_)
+            setError(refusedText(shown_, problema));
+        return job_ > 0;
     }
 
     void doText(double x, double y, const QString& text, const Font& font) override
@@ -136,6 +155,10 @@ protected:
         if (disegnato && !painter_.end())
             setError(QStringLiteral("Errore nella chiusura della stampa"));
         if (pdf()) {
+            if (file_ && file_->isOpen() && !disegnato) {
+                file_->drop(); // prepared, nothing drawn: no PDF
+                return;
+            }
             if (file_ && file_->isOpen()) {
                 if (file_->finish())
                     setWrittenFile(file_->path());
@@ -144,13 +167,18 @@ protected:
             }
             return;
         }
-        if (!disegnato || !error().isEmpty())
+        if (!disegnato || !error().isEmpty()) {
+            cancelJob(queue_, std::exchange(job_, 0));
             return;
-        const QString nome = fileName_ ? fileName_() : QString();
+        }
+        QString nome = fileName_ ? fileName_() : QString();
+        if (nome.isEmpty())
+            nome = QStringLiteral("SarvelEx");
         QString problema;
-        const int job =
-            sendJob(queue_, nome.isEmpty() ? QStringLiteral("SarvelEx") : nome, buffer_.data(), carta_, problema);
-        if (!job) {
+        if (!job_)
+            job_ = createJob(queue_, nome, carta_.media, problema);
+        const int job = std::exchange(job_, 0);
+        if (!job || !sendDocument(queue_, job, nome, buffer_.data(), problema)) {
             setError(refusedText(shown_, problema));
             return;
         }
@@ -161,11 +189,11 @@ protected:
 
     void doAbort() override
     {
-        if (!painter_.isActive())
-            return;
-        painter_.end(); // a queue's PDF is never sent
+        if (painter_.isActive())
+            painter_.end(); // a queue's PDF is never sent
         if (file_)
             file_->drop();
+        cancelJob(queue_, std::exchange(job_, 0));
     }
 
 private:
@@ -265,7 +293,7 @@ private:
             return false;
         if (!pdf())
             createQueuePdf();
-        else if (!createPdf()) {
+        else if (!file_ && !createPdf()) {
             failed_ = true;
             return false;
         }
@@ -292,6 +320,7 @@ private:
     std::unique_ptr<QPdfWriter> pdf_;
     QPainter painter_;
     bool failed_ = false;
+    int job_ = 0; // the job made on the queue, its document not yet sent
     QHash<QString, bool> disegnabili_;
 };
 
@@ -316,6 +345,7 @@ protected:
         }
         return !refused(CallKind::Begin);
     }
+    bool doPrepare() override { return !refused(CallKind::Prepare); }
     void doText(double, double, const QString&, const Font&) override { refused(CallKind::Text); }
     void doNewPage() override { refused(CallKind::NewPage); }
     void doEnd() override
@@ -377,9 +407,20 @@ bool PageOutput::begin(const PageSetup& setup)
     margins_ = QMarginsF();
     offPaper_.clear();
     undrawn_.clear();
+    prepared_ = false;
     begun_ = doBegin(setup);
     called(CallKind::Begin, setup, 0, 0, QString());
     return begun_;
+}
+
+bool PageOutput::prepare()
+{
+    if (!begun_)
+        return false;
+    if (prepared_)
+        return error_.isEmpty();
+    prepared_ = true;
+    return doPrepare();
 }
 
 void PageOutput::setFont(const Font& font)

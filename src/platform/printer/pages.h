@@ -40,7 +40,8 @@ struct Font {
 };
 
 // The calls of a page output.
-enum class CallKind { Begin, Font, Text, NewPage, End, Abort };
+// Prepare is never recorded as a call; a queue may be refused there.
+enum class CallKind { Begin, Font, Text, NewPage, End, Abort, Prepare };
 
 // A text that runs off the printable area: where it starts (twips, from the area's corner) and the
 // page it is on (1 the first).
@@ -56,6 +57,12 @@ public:
 
     // Starts the document. False when the output cannot take it (error() says why).
     bool begin(const PageSetup& setup);
+    // Makes, before anything is drawn, what the begun document needs to go out: its job on the
+    // queue (named as the job's name is now, its document sent at the end), its PDF file at its
+    // name (the first free). False with the reason in error() (a file's system error in
+    // systemError()) when it cannot: the caller drops the document. Done once a document; one never
+    // prepared makes them as it goes (the PDF at its first text, the job at its end).
+    bool prepare();
     // The font of the texts that follow (may be given before begin).
     void setFont(const Font& font);
     // Draws `text` with its top at `y` and its first character cell at `x`. A blank text draws
@@ -111,6 +118,7 @@ public:
 
 protected:
     virtual bool doBegin(const PageSetup& setup) = 0;
+    virtual bool doPrepare() { return true; }
     virtual void doText(double x, double y, const QString& text, const Font& font) = 0;
     virtual void doNewPage() = 0;
     virtual void doEnd() = 0;
@@ -145,6 +153,7 @@ private:
     // The end or the drop of the document (`kind` End or Abort).
     void finish(CallKind kind);
     bool begun_ = false;
+    bool prepared_ = false;
     bool breakPending_ = false;
     int pages_ = 0;
     Font font_;
@@ -208,8 +217,9 @@ public:
     // The documents opened while it lives, in order.
     int count() const { return int(documents_.size()); }
     const Document& document(int i) const { return *documents_.at(i); }
-    // A queue whose documents are refused at step `at` (Begin: they fail to begin; Text or
-    // NewPage: the step fails and the document with it; End: the job is not taken), with `reason`.
+    // A queue whose documents are refused at step `at` (Begin: they fail to begin; Prepare: their
+    // job cannot be made; Text or NewPage: the step fails and the document with it; End: the job
+    // is not taken), with `reason`.
     void refuse(const QString& queue, Kind at = Kind::Begin, const QString& reason = QStringLiteral("rifiutata"))
     {
         refused_ = queue;

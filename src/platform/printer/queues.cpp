@@ -46,6 +46,18 @@ QString lastProblem()
                            : testo;
 }
 
+// Why a job could not be made or sent on `queue`: the queue's own state first (CUPS says a queue
+// gone with the system's "No such file or directory", a job removed with its queue as a job not
+// found), else the server's answer.
+QString jobProblem(const QString& queue)
+{
+    QString problema = lastProblem();
+    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+        problema = QStringLiteral("il lavoro non e' piu' sulla coda");
+    const QueueState stato = queueState(queue);
+    return stato.problem.isEmpty() ? problema : stato.problem;
+}
+
 // A media-size collection: its two dimensions, each a number or a range (custom sizes).
 QueueState::Size sizeOf(ipp_t* col)
 {
@@ -253,31 +265,41 @@ QueueState queueState(const QString& queue)
     return s;
 }
 
-int sendJob(const QString& queue, const QString& title, const QByteArray& pdf, const Paper& paper, QString& problem)
+int createJob(const QString& queue, const QString& title, const QByteArray& media, QString& problem)
 {
     const QByteArray coda = queue.toUtf8();
     const QByteArray nome = title.toUtf8();
     // The paper chosen, never fitted nor centred by the queue: the fields keep their places.
     cups_option_t* opzioni = nullptr;
-    int n = cupsAddOption("media", paper.media.constData(), 0, &opzioni);
+    int n = cupsAddOption("media", media.constData(), 0, &opzioni);
     n = cupsAddOption("print-scaling", "none", n, &opzioni);
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, coda.constData(), nome.constData(), n, opzioni);
     cupsFreeOptions(n, opzioni);
-    if (job <= 0) {
-        problem = lastProblem();
-        return 0;
-    }
+    if (job <= 0)
+        problem = jobProblem(queue);
+    return job > 0 ? job : 0;
+}
+
+bool sendDocument(const QString& queue, int job, const QString& title, const QByteArray& pdf, QString& problem)
+{
+    const QByteArray coda = queue.toUtf8();
+    const QByteArray nome = title.toUtf8();
     http_status_t stato =
         cupsStartDocument(CUPS_HTTP_DEFAULT, coda.constData(), job, nome.constData(), CUPS_FORMAT_PDF, 1);
     if (stato == HTTP_STATUS_CONTINUE)
         stato = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), size_t(pdf.size()));
     const ipp_status_t fine = cupsFinishDocument(CUPS_HTTP_DEFAULT, coda.constData());
-    if (stato != HTTP_STATUS_CONTINUE || fine > IPP_STATUS_OK_CONFLICTING) {
-        problem = lastProblem();
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, coda.constData(), job, 0);
-        return 0;
-    }
-    return job;
+    if (stato == HTTP_STATUS_CONTINUE && fine <= IPP_STATUS_OK_CONFLICTING)
+        return true;
+    problem = jobProblem(queue);
+    cancelJob(queue, job);
+    return false;
+}
+
+void cancelJob(const QString& queue, int job)
+{
+    if (job > 0)
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), job, 0);
 }
 
 JobFate jobFate(int id)

@@ -31,9 +31,15 @@ QueueState::Margins marginsFor(const QueueState& s, int width, int height);
 // The state of `queue`, asked of the print server, with the media it takes.
 QueueState queueState(const QString& queue);
 
-// Sends `pdf` to `queue` as one job named `title`, on `paper`, drawn at its size. The job's id, or 0
-// with the reason in `problem`.
-int sendJob(const QString& queue, const QString& title, const QByteArray& pdf, const Paper& paper, QString& problem);
+// Makes a job on `queue` named `title`, on `paper`, drawn at its size, its document still to come
+// (sendDocument): the job's id, or 0 with the reason in `problem` (a queue gone: "la coda non
+// esiste").
+int createJob(const QString& queue, const QString& title, const QByteArray& media, QString& problem);
+// Sends `pdf` as the one document of job `job` made on `queue`, named `title`. False with the reason
+// in `problem` (the queue or the job gone since it was made): the job is cancelled.
+bool sendDocument(const QString& queue, int job, const QString& title, const QByteArray& pdf, QString& problem);
+// Cancels job `job` of `queue`, made and never sent: nothing of it prints.
+void cancelJob(const QString& queue, int job);
 
 // What became of job `id`: still on its queue (waiting, held, printing, or the server not
 // answering), printed, or gone without printing (cancelled, aborted, no longer known).

@@ -1,5 +1,6 @@
 #include "printing/dati/RegistroPS.h"
 
+#include "model/Campi.h"
 #include "model/Modello.h"
 #include "model/Testata.h"
 #include "platform/dao/dao.h"
@@ -108,8 +109,9 @@ QString ContestoPS(const model::ModelloAperto& aperto)
 }
 
 // BolNumeroPS and BolDataPS of Testata into the header row, showing nothing: the report of a
-// refusal comes back (the edit cancelled).
-shared::Errore ScriviNumeroPS(model::ModelloAperto& aperto, const QString& contesto)
+// refusal comes back (the edit cancelled). What was written, over what the row held, into `dato`.
+shared::Errore ScriviNumeroPS(model::ModelloAperto& aperto, const QString& contesto,
+                              std::optional<NumeroPSDato>* dato = nullptr, const NumeroPSDato& prima = {})
 {
     if (!aperto.tabelle.RsTestata)
         return {};
@@ -117,14 +119,32 @@ shared::Errore ScriviNumeroPS(model::ModelloAperto& aperto, const QString& conte
     if (shared::Errore e = shared::ProvaEdit(rs, contesto))
         return e;
     const model::RecordTestata& t = aperto.modello.Testata;
+    NumeroPSDato scritto = prima;
     try {
+        scritto.numeroPrima = rs.field("BolNumeroPS").value();
+        scritto.dataPrima = rs.field("BolDataPS").value();
         rs.field("BolNumeroPS").setValue(t.BolNumeroPS);
         rs.field("BolDataPS").setValue(t.BolDataPS);
     } catch (const dao::Error& e) {
         rs.cancelUpdate();
         return shared::ErroreAggiornamento(contesto, e);
     }
-    return shared::ProvaUpdate(rs, contesto);
+    shared::Errore errore = shared::ProvaUpdate(rs, contesto);
+    if (!errore && dato) {
+        scritto.numero = t.BolNumeroPS;
+        scritto.data = t.BolDataPS;
+        *dato = scritto;
+    }
+    return errore;
+}
+
+// The model's number and date before the print, for a give-back.
+NumeroPSDato ModelloPrima(const model::RecordTestata& t)
+{
+    NumeroPSDato d;
+    d.numeroModello = t.BolNumeroPS;
+    d.dataModello = t.BolDataPS;
+    return d;
 }
 
 } // namespace
@@ -140,7 +160,8 @@ void FissaDataStampa(DatiStampa& dati, const model::RecordTestata& t)
     dati.DataStampa = riferimento.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-bool NumeraBollaPS(model::ModelloAperto& aperto, const QString& modoStampa, const QDate& dataStampa)
+bool NumeraBollaPS(model::ModelloAperto& aperto, const QString& modoStampa, const QDate& dataStampa,
+                   const std::function<bool()>& pronto, std::optional<NumeroPSDato>* dato)
 {
     model::RecordTestata& t = aperto.modello.Testata;
     if (t.BolDFS.str() != QLatin1String("S"))
@@ -148,23 +169,50 @@ bool NumeraBollaPS(model::ModelloAperto& aperto, const QString& modoStampa, cons
     const bool senzaData = !t.BolDataPS.isValid() || t.BolDataPS == dao::zeroDate();
     if (t.BolNumeroPS != 0 && !senzaData)
         return true; // numbered already
+    const NumeroPSDato prima = ModelloPrima(t);
+    if (t.BolNumeroPS != 0) {
+        // No question here: the sheet is made ready first, and only then is the date stored.
+        if (pronto && ModoCheNumera(modoStampa) && !pronto())
+            return false;
+        if (senzaData)
+            t.BolDataPS = dataStampa;
+        if (SalvaNumeroPS(aperto, modoStampa, dato)) {
+            if (dato && *dato)
+                (*dato)->dataModello = prima.dataModello;
+            return true;
+        }
+        t.BolDataPS = prima.dataModello;
+        return false;
+    }
     if (senzaData)
         t.BolDataPS = dataStampa;
-    if (t.BolNumeroPS != 0)
-        return SalvaNumeroPS(aperto, modoStampa);
-    return AssegnaNumeroPS(aperto, modoStampa);
+    if (AssegnaNumeroPS(aperto, modoStampa, pronto, dato)) {
+        if (dato && *dato)
+            (*dato)->dataModello = prima.dataModello;
+        return true;
+    }
+    t.BolDataPS = prima.dataModello;
+    return false;
 }
 
-bool AssegnaNumeroPS(model::ModelloAperto& aperto, const QString& modoStampa)
+bool AssegnaNumeroPS(model::ModelloAperto& aperto, const QString& modoStampa, const std::function<bool()>& pronto,
+                     std::optional<NumeroPSDato>* dato)
 {
     model::RecordTestata& t = aperto.modello.Testata;
     const QString cumulativa = shared::TrimSpazi(t.BolCumulativa);
     if (!ModoCheNumera(modoStampa) || cumulativa == QLatin1String("*") || cumulativa == QLatin1String("A"))
         return true;
+    const NumeroPSDato prima = ModelloPrima(t);
     t.BolNumeroPS = 1;
     dao::Recordset* rs = ApriSerie();
-    if (!rs)
-        return true; // the number 1 is printed, not stored
+    if (!rs) {
+        // The number 1 is printed, not stored.
+        if (pronto && !pronto()) {
+            t.BolNumeroPS = prima.numeroModello;
+            return false;
+        }
+        return true;
+    }
     const QString contesto = ContestoPS(aperto);
     // A missing series or group is asked about before the write transaction opens: while the
     // question stands no other program is held up. The register is read again under the write
@@ -185,6 +233,13 @@ bool AssegnaNumeroPS(model::ModelloAperto& aperto, const QString& modoStampa)
             consenso = ConfermaMancante(registro.domanda);
             chiesto = registro.esito;
         }
+        // Everything the sheet needs in hand once the questions are answered (its printer, its
+        // job, its files), before anything is stored: a sheet that cannot go out takes no number.
+        if (pronto && !pronto()) {
+            shared::ChiudiTabSerie();
+            t.BolNumeroPS = prima.numeroModello;
+            return false;
+        }
         // Chosen and stored in one write transaction: another program numbering in the same
         // register waits for its end and then finds this number among those given.
         bool daChiedere = false;
@@ -199,7 +254,7 @@ bool AssegnaNumeroPS(model::ModelloAperto& aperto, const QString& modoStampa)
                                     ? 1
                                     : model::NumeroPSPiuAlto(registro.codice, registro.ultimo) + 1;
                 if (registro.esito == Registro::Esito::Trovato || consenso)
-                    errore = ScriviNumeroPS(aperto, contesto);
+                    errore = ScriviNumeroPS(aperto, contesto, dato, prima);
                 if (!errore)
                     transazione.commit();
             }
@@ -212,19 +267,59 @@ bool AssegnaNumeroPS(model::ModelloAperto& aperto, const QString& modoStampa)
         // Shown once the transaction has ended.
         if (!errore)
             return true;
+        if (dato)
+            dato->reset(); // rolled back: nothing stored
         t.BolNumeroPS = 0; // nothing given
         shared::messaggi.RispostaMsgBox = shared::MostraRapporto(errore);
         return false;
     }
 }
 
-bool SalvaNumeroPS(model::ModelloAperto& aperto, const QString& modoStampa)
+bool SalvaNumeroPS(model::ModelloAperto& aperto, const QString& modoStampa, std::optional<NumeroPSDato>* dato)
 {
     if (!ModoCheNumera(modoStampa))
         return true;
-    const shared::Errore errore = ScriviNumeroPS(aperto, ContestoPS(aperto));
+    const shared::Errore errore =
+        ScriviNumeroPS(aperto, ContestoPS(aperto), dato, ModelloPrima(aperto.modello.Testata));
     shared::messaggi.RispostaMsgBox = shared::MostraRapporto(errore);
     return !errore;
+}
+
+void RestituisciNumeroPS(model::ModelloAperto& aperto, const NumeroPSDato& dato)
+{
+    if (!aperto.tabelle.RsTestata)
+        return;
+    dao::Recordset& rs = *aperto.tabelle.RsTestata;
+    const QString contesto = ContestoPS(aperto);
+    shared::Errore errore;
+    bool ridato = false;
+    try {
+        dao::Transaction transazione;
+        errore = shared::ProvaEdit(rs, contesto);
+        if (!errore) {
+            shared::ModificaInCorso modifica(rs);
+            // Only what this print wrote: a number or date another program has stored since stays.
+            if (rs.field("BolNumeroPS").value().toInt() == dato.numero &&
+                model::campi::DataDi(rs.field("BolDataPS").value()) == dato.data) {
+                rs.field("BolNumeroPS").setValue(dato.numeroPrima);
+                rs.field("BolDataPS").setValue(dato.dataPrima);
+                errore = shared::ProvaUpdate(rs, contesto);
+                ridato = !errore;
+            }
+        }
+        if (ridato)
+            transazione.commit();
+    } catch (const dao::Error& e) {
+        ridato = false;
+        errore = shared::ErroreAggiornamento(contesto, e);
+    }
+    if (ridato) {
+        model::RecordTestata& t = aperto.modello.Testata;
+        t.BolNumeroPS = dato.numeroModello;
+        t.BolDataPS = dato.dataModello;
+    }
+    if (errore)
+        shared::messaggi.RispostaMsgBox = shared::MostraRapporto(errore);
 }
 
 QString TestoRiquadroPS(const model::RecordTestata& t)

@@ -6,8 +6,11 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 namespace printing {
 
@@ -27,6 +30,16 @@ struct DatiStampa {
     double TotaleTributi = 0;                        // every duty line, also one no slot took
 };
 
+// What a print stored in the header row: the register number and date as the row and the model held
+// them before, and as the print wrote them.
+struct NumeroPSDato {
+    QVariant numeroPrima, dataPrima; // the row's own values
+    qint32 numeroModello = 0;        // the model's
+    QDate dataModello;
+    qint32 numero = 0; // written
+    QDate data;
+};
+
 // The print date of a sheet: DataRiferimento, today when it is 0, never before the declaration
 // date `t`.BolDataDichiarazione (DataRiferimento keeps the result); DataStampa is it as dd/mm/yyyy.
 void FissaDataStampa(DatiStampa& dati, const model::RecordTestata& t);
@@ -35,16 +48,25 @@ void FissaDataStampa(DatiStampa& dati, const model::RecordTestata& t);
 // `modoStampa`: only with BolDFS "S" and while number or date is still 0. A zero date becomes
 // `dataStampa`; a number already there is stored with it (SalvaNumeroPS), otherwise
 // AssegnaNumeroPS gives one. Called outside any transaction (it may ask the user), RsTestata of
-// the declaration printed on its row. False when the number could not be stored (the refusal
-// shown): the print goes no further.
-bool NumeraBollaPS(model::ModelloAperto& aperto, const QString& modoStampa, const QDate& dataStampa);
+// the declaration printed on its row. Nothing is stored before `pronto` (when given) has answered
+// true, after every question: false there stops it with nothing stored, the model as it was. False
+// when the number could not be stored (the refusal shown) or `pronto` refused: the print goes no
+// further. What it stored goes into `dato` (RestituisciNumeroPS gives it back).
+bool NumeraBollaPS(model::ModelloAperto& aperto, const QString& modoStampa, const QDate& dataStampa,
+                   const std::function<bool()>& pronto = {}, std::optional<NumeroPSDato>* dato = nullptr);
 // In print modes "S" and "I", for a declaration that is not cumulative ("*", "A"): the last
 // number of its register series (or of the series' group) plus 1, chosen and stored in a write
 // transaction of its own; the question of a missing series or group is asked outside it, and a
-// refusal is shown once it has ended. The series is never written.
-bool AssegnaNumeroPS(model::ModelloAperto& aperto, const QString& modoStampa);
+// refusal is shown once it has ended. The series is never written. `pronto` and `dato` as above.
+bool AssegnaNumeroPS(model::ModelloAperto& aperto, const QString& modoStampa, const std::function<bool()>& pronto = {},
+                     std::optional<NumeroPSDato>* dato = nullptr);
 // In print modes "S" and "I": BolNumeroPS and BolDataPS of Testata into the header row.
-bool SalvaNumeroPS(model::ModelloAperto& aperto, const QString& modoStampa);
+bool SalvaNumeroPS(model::ModelloAperto& aperto, const QString& modoStampa,
+                   std::optional<NumeroPSDato>* dato = nullptr);
+// Gives back what a print stored (`dato`): the header row takes its number and date as they were,
+// in one write, only while it still holds what the print wrote (another program's since stays);
+// the model takes its own back. A refusal is shown.
+void RestituisciNumeroPS(model::ModelloAperto& aperto, const NumeroPSDato& dato);
 // The register stamp of the declaration: the series' template (SspRiqA), "#" marking the number
 // and six "?" the date, or "number series dd/mm/yy" when it has none.
 QString TestoRiquadroPS(const model::RecordTestata& t);
