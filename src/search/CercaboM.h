@@ -201,6 +201,7 @@ private:
     bool inizioLetto_ = true, fineLetta_ = true; // the rows held begin / end the list
     bool leggendo_ = false;                      // reading on: the moves it makes read nothing
     int fuocoAtteso_ = 0;                        // the box in error the focus is going back to, 0 for none
+    int erroreMostrato_ = 0;                     // the error the last box left showed, 0 for none
 };
 
 // The search as the catalogue's model-number boxes open it: modal; the key of the declaration
