@@ -480,6 +480,14 @@ struct LetturaBolle::Dati {
     qint64 sogliaLarga = 0;
     qint64 sogliaScelta = 0; // each of several filters counted up to it to choose the guide
     int passi = 0;           // thousands of the engine's steps a read along the keys may take
+    // No guide in the keys' order with register filters: each read walks the keys (`selezione`,
+    // no filter open to its index) between the bounds of `limiti`, the filters with an index on
+    // the field and the key, for at most `cammino` thousand steps; then the rest of the page
+    // from the whole query as the engine plans it (`motore`, every filter open to its index).
+    mutable bool lungoLeChiavi = false;
+    mutable std::vector<const Registro*> limiti;
+    mutable QString motore;
+    int cammino = 0;
 
     // The keys of the guide's index after `da` (null: from the first) in the keys' order or,
     // `giu`, its reverse: at most `quante` (the last parameter); without `ordinate` any of them.
@@ -489,6 +497,14 @@ struct LetturaBolle::Dati {
     // numbers separated by commas) in the keys' order, the last in `ultima`; how many.
     qint64 Incrociate(dao::Database& db, const QVariant& da, bool giu, qint64 quante, QByteArray& chiavi,
                       QVariant& ultima) const;
+    // The first key after `da` (the last before it, `giu`; null: from the end) that every filter
+    // of `limiti` may let through, in `primo` (null: no bound from the filters, each of which
+    // gives one only when it has at most kValoriLimite values). False when a filter lets none
+    // through there. Each value of a filter is two seeks of its index.
+    bool Limiti(const QVariant& da, bool giu,
+                const std::function<void(const QString&, const QVariantList&,
+                                         const std::function<bool(const dao::TextRow&)>&)>& leggi,
+                QVariant& primo) const;
     // The keys every register filter lets through in the blocks of `blocchi` (a JSON list; null:
     // every block), after
     // (before, `giu`) `da` when not null, at most `quante`, in the keys' order.
@@ -499,6 +515,8 @@ namespace {
 // The rows a prefix lets through above which its matches are found along the order of a sorted
 // list rather than read all and sorted.
 constexpr qint64 SogliaPrefisso = 1000;
+// The values of a register filter sought one at a time for the keys' bounds of a walk.
+constexpr qint64 kValoriLimite = 500;
 } // namespace
 
 namespace {
@@ -590,12 +608,13 @@ QString BlocchiPieni(const std::vector<Registro>& registri, bool giu, QVariantLi
 } // namespace
 
 LetturaBolle::LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga, int passi,
-                           qint64 scelta)
+                           qint64 scelta, int cammino)
 {
     auto d = std::make_shared<Dati>();
     d->sogliaLarga = std::max<qint64>(larga, 1);
     d->sogliaScelta = std::max<qint64>(scelta, 1);
     d->passi = std::max(passi, 1);
+    d->cammino = std::max(cammino, 1);
     d->filtri = f;
     d->oggi = oggi;
     d->esportazione = esportazione;
@@ -662,6 +681,62 @@ shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, 
     q.sql += QStringLiteral(" LIMIT ?");
     q.parametri << quante;
     return q;
+}
+
+bool LetturaBolle::Dati::Limiti(const QVariant& da, bool giu,
+                                const std::function<void(const QString&, const QVariantList&,
+                                                         const std::function<bool(const dao::TextRow&)>&)>& leggi,
+                                QVariant& primo) const
+{
+    primo = QVariant();
+    bool nessuna = false;
+    for (const Registro* r : limiti) {
+        // The filter's values one after another (a seek each), and for each its first key after
+        // `da` (its last before it, `giu`): a seek each.
+        const QString campo = QStringLiteral("M.") + QLatin1String(r->campo);
+        const QString tabella =
+            QStringLiteral(" FROM Modellobase AS M INDEXED BY \"%1\" WHERE ").arg(QLatin1String(r->chiave));
+        QString fine;
+        QVariantList valoriFine;
+        if (!r->a.isNull()) {
+            fine = QStringLiteral(" AND %1 %2 ?")
+                       .arg(campo, r->rigaA == std::numeric_limits<qint64>::min() ? QStringLiteral("<")
+                                                                                  : QStringLiteral("<="));
+            valoriFine << r->a;
+        }
+        const QString sql =
+            QStringLiteral("WITH RECURSIVE Valore(v) AS (SELECT (SELECT MIN(%1)").arg(campo) + tabella + campo +
+            QStringLiteral(" >= ?") + fine + QStringLiteral(") UNION ALL SELECT (SELECT MIN(%1)").arg(campo) + tabella +
+            campo + QStringLiteral(" > Valore.v") + fine +
+            QStringLiteral(
+                ") FROM Valore WHERE Valore.v IS NOT NULL LIMIT ?) SELECT COUNT(Valore.v), %1((SELECT %1(M.BolKey)")
+                .arg(giu ? QStringLiteral("MAX") : QStringLiteral("MIN")) +
+            tabella + campo +
+            QStringLiteral(" = Valore.v AND M.BolKey %1 ?))").arg(giu ? QLatin1Char('<') : QLatin1Char('>')) +
+            QStringLiteral(" FROM Valore WHERE Valore.v IS NOT NULL");
+        QVariantList valori{r->da};
+        valori << valoriFine << valoriFine << kValoriLimite + 1
+               << (da.isNull() ? (giu ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min())
+                               : da.toLongLong());
+        qint64 n = 0;
+        QVariant chiave;
+        leggi(sql, valori, [&](const dao::TextRow& t) {
+            n = t.value(0).toLongLong();
+            chiave = t.value(1);
+            return false;
+        });
+        if (n > kValoriLimite)
+            continue;
+        if (n == 0 || chiave.isNull()) {
+            nessuna = true;
+            break;
+        }
+        // The nearest of the filters' keys bounds every one's: all of them let a key through.
+        const qint64 k = chiave.toLongLong();
+        if (primo.isNull() || (giu ? k < primo.toLongLong() : k > primo.toLongLong()))
+            primo = k;
+    }
+    return !nessuna;
 }
 
 shared::QueryElenco LetturaBolle::Dati::Intersezione(const QVariant& elencoBlocchi, const QVariant& da, bool giu,
@@ -757,7 +832,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
                 *interrotta = true;
         }
     };
-    const QString& selezione = Sorgente(archivio);
+    const QString* selezione = &Sorgente(archivio);
     const std::vector<Termine>& ordine = d_->ordine;
     const QString ordinamento = Ordinamento(ordine, indietro) + QStringLiteral(" LIMIT ?");
     const auto aggiungi = [&](const dao::TextRow& r) {
@@ -772,7 +847,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
     // thousand steps of the engine (true then).
     const auto leggi = [&](const QString& condizione, QVariantList parametri, int passi = 0) {
         parametri << qint64(quante - int(righe.size()));
-        const QString sql = selezione + condizione + ordinamento;
+        const QString sql = *selezione + condizione + ordinamento;
         if (passi <= 0) {
             leggiRighe(sql, parametri, aggiungi);
             return false;
@@ -821,6 +896,44 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
             }
         }
     };
+    if (d_->lungoLeChiavi) {
+        // No guide: the rest of the declaration of `da`, then along the keys between the bounds
+        // the filters set, for a bounded number of steps; cut short, the rest of the page from the
+        // whole query as the engine plans it, after the last row read.
+        QVariant chiave;
+        if (!da.isEmpty()) {
+            dopo(da, 1);
+            chiave = da[0];
+        }
+        const bool giu = ordine[0].discendente != indietro;
+        const QString oltre =
+            giu ? QStringLiteral(" AND (Modellobase.BolKey < ?)") : QStringLiteral(" AND (Modellobase.BolKey > ?)");
+        QVariant primo;
+        if (int(righe.size()) >= quante || fermata || !d_->Limiti(chiave, giu, leggiRighe, primo) || fermata)
+            return righe;
+        // From the first key any filter lets through on.
+        QString entro;
+        QVariantList parametri = d_->parametri;
+        if (!primo.isNull())
+            entro = giu ? QStringLiteral(" AND (Modellobase.BolKey <= ?)")
+                        : QStringLiteral(" AND (Modellobase.BolKey >= ?)"),
+            parametri << primo;
+        else if (!chiave.isNull())
+            entro = oltre, parametri << chiave;
+        const size_t prima = righe.size();
+        if (!leggi(entro, parametri, d_->cammino))
+            return righe;
+        selezione = &d_->motore;
+        if (righe.size() > prima) {
+            const QVariantList ultima = righe.back().ordine;
+            dopo(ultima, 0);
+        } else if (chiave.isNull()) {
+            leggi(QString(), d_->parametri);
+        } else {
+            leggi(oltre, QVariantList(d_->parametri) << chiave);
+        }
+        return righe;
+    }
     if (!d_->guida) {
         if (da.isEmpty())
             leggi(QString(), d_->parametri);
@@ -951,9 +1064,15 @@ const QString& LetturaBolle::Sorgente(const shared::ArchivioDati& archivio) cons
         }
         d_->guida = guida;
         // None (a file whose search indexes could not be made, or filters all too wide to tell):
-        // the whole query as the engine plans it on the indexes the file has, every filter open
-        // to them.
-        if (guida) {
+        // along the keys between the bounds the filters' indexes on the field and the key give,
+        // then the whole query as the engine plans it on the indexes the file has.
+        if (!guida) {
+            d_->lungoLeChiavi = true;
+            for (const Registro& r : d_->registri)
+                if (ha(r.chiave))
+                    d_->limiti.push_back(&r);
+            indici = Indici::Nessuno;
+        } else {
             d_->blocchi = haBlocchi(*guida);
             if (!d_->blocchi && meno < 0)
                 meno = conta(*guida);
@@ -974,9 +1093,13 @@ const QString& LetturaBolle::Sorgente(const shared::ArchivioDati& archivio) cons
     const CondizioniBolle k = CondizioniFiltri(f, d_->esportazione, d_->oggi, indici);
     d_->selezione = Selezione(f, d_->ordine, k);
     d_->parametri = k.parametriTestata + k.parametriArticolo;
+    if (d_->lungoLeChiavi)
+        d_->motore = Selezione(f, d_->ordine, CondizioniFiltri(f, d_->esportazione, d_->oggi));
     // Without the detail the list shows a declaration's article 1 (or a row numbered below it).
     if (!f.dettaglio)
-        d_->selezione += QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)");
+        for (QString* s : {&d_->selezione, &d_->motore})
+            if (!s->isEmpty())
+                *s += QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)");
     d_->scelta = true;
     return d_->selezione;
 }
