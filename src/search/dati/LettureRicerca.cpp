@@ -498,13 +498,15 @@ struct LetturaBolle::Dati {
     qint64 Incrociate(dao::Database& db, const QVariant& da, bool giu, qint64 quante, QByteArray& chiavi,
                       QVariant& ultima) const;
     // The first key after `da` (the last before it, `giu`; null: from the end) that every filter
-    // of `limiti` may let through, in `primo` (null: no bound from the filters, each of which
-    // gives one only when it has at most kValoriLimite values). False when a filter lets none
-    // through there. Each value of a filter is two seeks of its index.
-    bool Limiti(const QVariant& da, bool giu,
-                const std::function<void(const QString&, const QVariantList&,
-                                         const std::function<bool(const dao::TextRow&)>&)>& leggi,
-                QVariant& primo) const;
+    // of `limiti` may let through, in `primo` (null: no bound from the filters). A filter of at
+    // most kValoriLimite values there gives its bound by two seeks of its index a value; of the
+    // others the first whose range its index reads within kPassiLimite thousand steps. False when
+    // a filter lets none through there.
+    // `leggi` reads a statement within as many thousand steps (0: no bound), false when the read
+    // was cut short.
+    using Lettore =
+        std::function<bool(const QString&, const QVariantList&, const std::function<bool(const dao::TextRow&)>&, int)>;
+    bool Limiti(const QVariant& da, bool giu, const Lettore& leggi, QVariant& primo) const;
     // The keys every register filter lets through in the blocks of `blocchi` (a JSON list; null:
     // every block), after
     // (before, `giu`) `da` when not null, at most `quante`, in the keys' order.
@@ -515,8 +517,10 @@ namespace {
 // The rows a prefix lets through above which its matches are found along the order of a sorted
 // list rather than read all and sorted.
 constexpr qint64 SogliaPrefisso = 1000;
-// The values of a register filter sought one at a time for the keys' bounds of a walk.
+// The values of a register filter sought one at a time for the keys' bounds of a walk; the
+// thousands of steps a read of a filter's range for them may take (some 300,000 entries).
 constexpr qint64 kValoriLimite = 500;
+constexpr int kPassiLimite = 3000;
 } // namespace
 
 namespace {
@@ -683,13 +687,20 @@ shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, 
     return q;
 }
 
-bool LetturaBolle::Dati::Limiti(const QVariant& da, bool giu,
-                                const std::function<void(const QString&, const QVariantList&,
-                                                         const std::function<bool(const dao::TextRow&)>&)>& leggi,
-                                QVariant& primo) const
+bool LetturaBolle::Dati::Limiti(const QVariant& da, bool giu, const Lettore& leggi, QVariant& primo) const
 {
     primo = QVariant();
-    bool nessuna = false;
+    const qint64 oltre =
+        da.isNull() ? (giu ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min()) : da.toLongLong();
+    const QString funzione = giu ? QStringLiteral("MAX") : QStringLiteral("MIN");
+    const QString verso = giu ? QStringLiteral("<") : QStringLiteral(">");
+    // The nearest of the filters' keys bounds every one's: all of them let a key through.
+    const auto stringi = [&](const QVariant& chiave) {
+        const qint64 k = chiave.toLongLong();
+        if (primo.isNull() || (giu ? k < primo.toLongLong() : k > primo.toLongLong()))
+            primo = k;
+    };
+    std::vector<const Registro*> larghi;
     for (const Registro* r : limiti) {
         // The filter's values one after another (a seek each), and for each its first key after
         // `da` (its last before it, `giu`): a seek each.
@@ -708,35 +719,56 @@ bool LetturaBolle::Dati::Limiti(const QVariant& da, bool giu,
             QStringLiteral("WITH RECURSIVE Valore(v) AS (SELECT (SELECT MIN(%1)").arg(campo) + tabella + campo +
             QStringLiteral(" >= ?") + fine + QStringLiteral(") UNION ALL SELECT (SELECT MIN(%1)").arg(campo) + tabella +
             campo + QStringLiteral(" > Valore.v") + fine +
-            QStringLiteral(
-                ") FROM Valore WHERE Valore.v IS NOT NULL LIMIT ?) SELECT COUNT(Valore.v), %1((SELECT %1(M.BolKey)")
-                .arg(giu ? QStringLiteral("MAX") : QStringLiteral("MIN")) +
+            QStringLiteral(") FROM Valore WHERE Valore.v IS NOT NULL LIMIT ?) SELECT COUNT(Valore.v), %1((SELECT"
+                           " %1(M.BolKey)")
+                .arg(funzione) +
             tabella + campo +
-            QStringLiteral(" = Valore.v AND M.BolKey %1 ?))").arg(giu ? QLatin1Char('<') : QLatin1Char('>')) +
-            QStringLiteral(" FROM Valore WHERE Valore.v IS NOT NULL");
+            QStringLiteral(" = Valore.v AND M.BolKey %1 ?)) FROM Valore WHERE Valore.v IS NOT NULL").arg(verso);
         QVariantList valori{r->da};
-        valori << valoriFine << valoriFine << kValoriLimite + 1
-               << (da.isNull() ? (giu ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min())
-                               : da.toLongLong());
+        valori << valoriFine << valoriFine << kValoriLimite + 1 << oltre;
         qint64 n = 0;
         QVariant chiave;
-        leggi(sql, valori, [&](const dao::TextRow& t) {
-            n = t.value(0).toLongLong();
-            chiave = t.value(1);
-            return false;
-        });
-        if (n > kValoriLimite)
+        if (!leggi(
+                sql, valori,
+                [&](const dao::TextRow& t) {
+                    n = t.value(0).toLongLong();
+                    chiave = t.value(1);
+                    return false;
+                },
+                0))
+            return true;
+        if (n > kValoriLimite) {
+            larghi.push_back(r);
             continue;
-        if (n == 0 || chiave.isNull()) {
-            nessuna = true;
-            break;
         }
-        // The nearest of the filters' keys bounds every one's: all of them let a key through.
-        const qint64 k = chiave.toLongLong();
-        if (primo.isNull() || (giu ? k < primo.toLongLong() : k > primo.toLongLong()))
-            primo = k;
+        if (n == 0 || chiave.isNull())
+            return false;
+        stringi(chiave);
     }
-    return !nessuna;
+    // A filter with more values: its range read in its index (the register dates first, then the
+    // numbers, the series, the exporter's), the first read within kPassiLimite thousand steps
+    // giving its bound.
+    for (auto r = larghi.rbegin(); r != larghi.rend(); ++r) {
+        QVariantList valori;
+        const QString sql = QStringLiteral("SELECT %1(M.BolKey) FROM Modellobase AS M INDEXED BY \"%2\" WHERE 1")
+                                .arg(funzione, QLatin1String((*r)->chiave)) +
+                            Entro(**r, QStringLiteral("M"), valori) + QStringLiteral(" AND M.BolKey %1 ?").arg(verso);
+        valori << oltre;
+        QVariant chiave;
+        if (!leggi(
+                sql, valori,
+                [&](const dao::TextRow& t) {
+                    chiave = t.value(0);
+                    return false;
+                },
+                kPassiLimite))
+            continue;
+        if (chiave.isNull())
+            return false;
+        stringi(chiave);
+        break;
+    }
+    return true;
 }
 
 shared::QueryElenco LetturaBolle::Dati::Intersezione(const QVariant& elencoBlocchi, const QVariant& da, bool giu,
@@ -908,8 +940,40 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
         const bool giu = ordine[0].discendente != indietro;
         const QString oltre =
             giu ? QStringLiteral(" AND (Modellobase.BolKey < ?)") : QStringLiteral(" AND (Modellobase.BolKey > ?)");
+        // Each read ended by `avanti` (the page then ends) or after `passi` thousand steps (0:
+        // none): false then.
+        const auto leggiEntro = [&](const QString& sql, const QVariantList& parametri,
+                                    const std::function<bool(const dao::TextRow&)>& riga, int passi) {
+            if (fermata)
+                return false;
+            bool tagliata = false;
+            db.readRowsWhile(
+                sql, parametri, riga,
+                [&] {
+                    fermata = avanti && !avanti();
+                    return !fermata && (passi <= 0 || --passi > 0);
+                },
+                &tagliata);
+            if (fermata && interrotta)
+                *interrotta = true;
+            return !tagliata;
+        };
+        // A page that goes on where the matches are dense is read at once along the keys.
+        if (int(righe.size()) < quante && !fermata) {
+            const size_t prima = righe.size();
+            const bool tagliata =
+                chiave.isNull() ? leggi(QString(), d_->parametri, std::max(d_->cammino / 10, 1))
+                                : leggi(oltre, QVariantList(d_->parametri) << chiave, std::max(d_->cammino / 10, 1));
+            if (!tagliata)
+                return righe;
+            if (righe.size() > prima) {
+                const QVariantList ultima = righe.back().ordine;
+                dopo(ultima, 1);
+                chiave = ultima[0];
+            }
+        }
         QVariant primo;
-        if (int(righe.size()) >= quante || fermata || !d_->Limiti(chiave, giu, leggiRighe, primo) || fermata)
+        if (int(righe.size()) >= quante || fermata || !d_->Limiti(chiave, giu, leggiEntro, primo) || fermata)
             return righe;
         // From the first key any filter lets through on.
         QString entro;

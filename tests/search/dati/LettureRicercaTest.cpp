@@ -1152,22 +1152,33 @@ TEST_F(NumeriLarghi, ConUnaParteDegliIndiciUnaPaginaNonCostaPiuDelPianoDelMotore
 // engine's plan does, nor a walk from the end of the keys (cut short here, at 5,000 steps).
 TEST_F(NumeriLarghi, SenzaGuidaLeChiaviDaDoveIFiltriComincianoAPassare)
 {
-    // Two years of 2,000 declarations each after the others, registered on the first of a month.
+    // Two years of 2,000 declarations each after the others, registered on the first of a month,
+    // numbered on from 10,001.
     Molte(10000000, 4000, [](int i, aiuto::DatiBolla& d) {
         d.serie = i % 2 ? "PS01" : "PS02";
         d.dataPS = QDate(2030 + (i - 1) / 2000, 1 + ((i - 1) % 2000) * 12 / 2000, 1);
+        d.numeroPS = 10000 + i;
     });
-    for (const char* indice : {"SeriePSBloccoChiave", "DataPSBloccoChiave"})
+    for (const char* indice : {"SeriePSBloccoChiave", "DataPSBloccoChiave", "NumeroPSBloccoChiave"})
         db().execute(QStringLiteral("DROP INDEX \"Modellobase.%1\"").arg(QLatin1String(indice)));
     const struct {
         const char* anno;
         bool indietro;
-    } casi[] = {{"2030", true}, {"2031", false}, {"2030", false}, {"2031", true}};
+        bool numeri; // the year's numbers in place of its dates: more values than are sought one by one
+    } casi[] = {{"2030", true, false}, {"2031", false, false}, {"2030", false, false},
+                {"2031", true, false}, {"2030", true, true},   {"2031", false, true}};
     for (const auto& c : casi) {
-        SCOPED_TRACE(testing::Message() << c.anno << (c.indietro ? ", End" : ", prima pagina"));
+        SCOPED_TRACE(testing::Message() << c.anno << (c.indietro ? ", End" : ", prima pagina")
+                                        << (c.numeri ? ", numeri" : ""));
         FiltriBolle f;
-        f.registro = "PS", f.giornoDa = "1", f.meseDa = "1", f.annoDa = c.anno;
-        f.giornoA = "31", f.meseA = "12", f.annoA = c.anno;
+        f.registro = "PS";
+        if (c.numeri) {
+            const int primo = QLatin1String(c.anno) == QLatin1String("2030") ? 10001 : 12001;
+            f.numeroDa = QString::number(primo), f.numeroA = QString::number(primo + 1999);
+        } else {
+            f.giornoDa = "1", f.meseDa = "1", f.annoDa = c.anno;
+            f.giornoA = "31", f.meseA = "12", f.annoA = c.anno;
+        }
         ComeIlMotore(f, LetturaBolle(f, true, QDate(2038, 12, 31), 1, 1, 200, 5), c.indietro, QDate(2038, 12, 31), 64,
                      0.25, 0);
     }
