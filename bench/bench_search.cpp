@@ -66,6 +66,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -341,6 +342,14 @@ search::FiltriBolle Filtri(search::CercaboM& w)
 
 double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
+// The processor time of this thread (ms).
+double Processore()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -581,6 +590,9 @@ int main(int argc, char** argv)
         // The keys of the window's first rows and of the raw first page, in their order.
         std::vector<qint64> chiavi, chiaviNude;
         std::vector<double> estrai, prima, nuda, conto, contoNudo, rapporto, passo, fondo;
+        // The count's processor time over the raw read's (each of its own thread): the work
+        // alone, the waits of a loaded machine left out.
+        std::vector<double> rapportoProcessore;
         // The page read past the rows held: on from the first screens (the list scrolled to the
         // last row held), back from End's rows (scrolled to the first); -1 when none was read.
         std::vector<double> avanti, indietro;
@@ -623,6 +635,7 @@ int main(int argc, char** argv)
             // (its first pass inside ESTRAI, after the paint, and the passes of the loop after it),
             // then End.
             double estrai = 0, prima = 0, conto = 0, passo = 0, fondo = 0, avanti = -1, indietro = -1;
+            double processore = 0, processoreNudo = 0;
             const auto finestra = [&] {
                 disegno.Riparti();
                 banco::Cedi();
@@ -645,6 +658,7 @@ int main(int argc, char** argv)
                     passo = std::max(passo, Ms(p));
                 }
                 conto = w.DurataConteggio();
+                processore = w.ProcessoreConteggio();
                 QTableView* tabella = w.GridRic.table();
                 const auto dipingi = [&] {
                     tabella->viewport()->repaint();
@@ -695,9 +709,11 @@ int main(int argc, char** argv)
                 }
                 if (casi[i].conta) {
                     banco::Cedi();
+                    const double processoreInizio = Processore();
                     t.restart();
                     QueryNuda(nuda, search::ConteggioBolle(f, true, shared::Oggi()).Query(), INT_MAX, &e.bolleNude);
                     contoNudo = Ms(t);
+                    processoreNudo = Processore() - processoreInizio;
                 }
                 if (casi[i].motore()) {
                     // The last rows as the engine reads them: the whole query in the reverse order.
@@ -720,6 +736,7 @@ int main(int argc, char** argv)
                 e.conto.push_back(conto);
                 e.contoNudo.push_back(contoNudo);
                 e.rapporto.push_back(contoNudo > 0 ? conto / contoNudo : 0);
+                e.rapportoProcessore.push_back(processoreNudo > 0 ? processore / processoreNudo : 0);
                 e.passo.push_back(passo);
                 e.fondo.push_back(fondo);
                 e.fondoNudo.push_back(fondoNudo);
@@ -746,9 +763,9 @@ int main(int argc, char** argv)
                     " %.0f ms\n\n",
                     Dichiarazioni, giri, riempimento, indici);
     std::printf("| Search | First page rows | Declarations | ESTRAI returns (ms) | First screen (ms) | Raw first page"
-                " (ms) | Tot. bolle (ms) | Raw count (ms) | Count / raw | Longest step (ms) | End (ms) | Page on (ms)"
-                " | Page back (ms) |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+                " (ms) | Tot. bolle (ms) | Raw count (ms) | Count / raw | Count / raw, processor | Longest step (ms) |"
+                " End (ms) | Page on (ms) | Page back (ms) |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (size_t i = 0; i < casi.size(); ++i) {
         const Esito& e = esiti[i];
         const double p = Mediana(e.prima), n = Mediana(e.nuda), c = Mediana(e.conto), cn = Mediana(e.contoNudo),
@@ -788,8 +805,12 @@ int main(int argc, char** argv)
         // takes 2 s or more, the ratio alone judges it).
         // Without the search's indexes: within three times one raw read of it.
         const double volte = casi[i].senzaIndici ? 3 : 1.5;
-        const bool conto =
-            !conta || ((r <= volte || c <= cn + 5) && (!bianca || Dichiarazioni > 1000000 || c < 2000 || cn >= 2000));
+        // A count whose own processor time is within that of the raw read's passes as well: a
+        // loaded machine that keeps the count waiting for a core between its passes, or in them,
+        // more than the raw read in its one does not decide (its figures show it).
+        const double rp = Mediana(e.rapportoProcessore);
+        const bool conto = !conta || ((r <= volte || c <= cn + 5 || rp <= volte) &&
+                                      (!bianca || Dichiarazioni > 1000000 || c < 2000 || cn >= 2000));
         // End, and a page read past the rows held either way, under 100 ms at any size, whatever
         // the filter and the indexes the file holds (the engine's own End shown beside it).
         const bool fine = !conta || fo < 100;
@@ -799,7 +820,7 @@ int main(int argc, char** argv)
         };
         const bool pagine = !conta || ((e.avanti.empty() || Mediana(e.avanti) < 100) &&
                                        (e.indietro.empty() || Mediana(e.indietro) < 100));
-        std::printf("| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f | %s | %s | %s | %s | %s | %s | %s |\n",
+        std::printf("| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f | %s | %s | %s | %s | %s | %s | %s | %s |\n",
                     qPrintable(casi[i].nome), e.righe,
                     righe    ? ""
                     : stesse ? qPrintable(QStringLiteral(" (window %1)").arg(e.attese))
@@ -810,6 +831,7 @@ int main(int argc, char** argv)
                     conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
                     conta ? qPrintable(QString::asprintf("%.1f", cn)) : "-",
                     conta ? qPrintable(QString::asprintf("%.2f", r)) : "-",
+                    conta ? qPrintable(QString::asprintf("%.2f", rp)) : "-",
                     conta ? qPrintable(QString::asprintf("%.1f%s", s, passo ? "" : " (over)")) : "-",
                     conta ? qPrintable(QString::asprintf(
                                 "%.1f%s%s", fo,

@@ -33,6 +33,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 
 namespace search {
 
@@ -140,6 +141,14 @@ const Colonna kColonne[ColonneBolle] = {
 };
 
 bool Esportazione() { return shared::avvio.TipoImEx == QLatin1String("E"); }
+
+// The processor time of this thread (ms).
+double ProcessoreMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // The width of a fitted column: the longest text × 110 + 20, or 0 (hidden).
 int LarghezzaAdattata(int caratteri) { return caratteri > 0 ? caratteri * 110 + 20 : 0; }
@@ -843,6 +852,7 @@ void CercaboM::EstraiBolle()
     GridRic.setSelectionMode(forms::flexSelectionFree);
     FermaConteggio();
     durataConteggio_ = -1;
+    processoreConteggio_ = 0;
 
     FiltriBolle f;
     caselle_.rileggi(Btxt, f);
@@ -1027,8 +1037,11 @@ bool CercaboM::ContaPasso()
     try {
         QElapsedTimer passaggio;
         passaggio.start();
-        if (!conteggio_->Passaggio(shared::avvio.DbDogana, PassaggioMs,
-                                   [&passaggio] { return double(passaggio.nsecsElapsed()) / 1e6; }))
+        const double processore = ProcessoreMs();
+        const bool finito = conteggio_->Passaggio(shared::avvio.DbDogana, PassaggioMs,
+                                                  [&passaggio] { return double(passaggio.nsecsElapsed()) / 1e6; });
+        processoreConteggio_ += ProcessoreMs() - processore;
+        if (!finito)
             return false;
     } catch (const dao::Error& e) {
         ErroreLettura(e);

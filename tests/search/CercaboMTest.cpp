@@ -1109,6 +1109,9 @@ TEST_F(ListaLunga, IlConteggioInPiuPassaggiSiMisuraDalSuoPrimoPasso)
     EXPECT_EQ(w.TotaleBolle, Bolle);
     EXPECT_GT(w.DurataConteggio(), dopo + 3);
     EXPECT_LE(w.DurataConteggio(), tutto);
+    // Its processor time: the passes' own, no more than their time.
+    EXPECT_GT(w.ProcessoreConteggio(), 0);
+    EXPECT_LE(w.ProcessoreConteggio(), w.DurataConteggio());
     EXPECT_EQ(larghezze.size(), 1u) << "one width while the count ran";
     EXPECT_NEAR(*larghezze.begin(), 2500, 15);
     EXPECT_NEAR(w.GridRic.ColWidth(1), 13 * 110 + 20, 15) << "fitted to the longest VAT number once counted";
