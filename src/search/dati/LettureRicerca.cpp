@@ -875,6 +875,24 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
         righe.push_back(std::move(riga));
         return true;
     };
+    // A read ended by `avanti` (the page then ends) or after `passi` thousand steps of the engine
+    // (0: none); false when it was ended.
+    const auto leggiEntro = [&](const QString& sql, const QVariantList& parametri,
+                                const std::function<bool(const dao::TextRow&)>& riga, int passi) {
+        if (fermata)
+            return false;
+        bool tagliata = false;
+        db.readRowsWhile(
+            sql, parametri, riga,
+            [&] {
+                fermata = avanti && !avanti();
+                return !fermata && (passi <= 0 || --passi > 0);
+            },
+            &tagliata);
+        if (fermata && interrotta)
+            *interrotta = true;
+        return !tagliata;
+    };
     // The rows that pass `condizione`, up to `quante` in all; with `passi`, ended after as many
     // thousand steps of the engine (true then).
     const auto leggi = [&](const QString& condizione, QVariantList parametri, int passi = 0) {
@@ -884,19 +902,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
             leggiRighe(sql, parametri, aggiungi);
             return false;
         }
-        if (fermata)
-            return false;
-        bool tagliata = false;
-        db.readRowsWhile(
-            sql, parametri, aggiungi,
-            [&] {
-                fermata = avanti && !avanti();
-                return !fermata && --passi > 0;
-            },
-            &tagliata);
-        if (fermata && interrotta)
-            *interrotta = true;
-        return tagliata && !fermata;
+        return !leggiEntro(sql, parametri, aggiungi, passi) && !fermata;
     };
     if (quante <= 0)
         return righe;
@@ -928,54 +934,47 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
             }
         }
     };
+    if (!d_->guida && !d_->lungoLeChiavi) {
+        if (da.isEmpty())
+            leggi(QString(), d_->parametri);
+        else
+            dopo(da, 0);
+        return righe;
+    }
+    // Along the keys: the rest of the declaration of `da`, then the declarations after its key.
+    QVariant chiave;
+    if (!da.isEmpty()) {
+        dopo(da, 1);
+        chiave = da[0];
+    }
+    const bool giu = ordine[0].discendente != indietro;
+    const QString oltre =
+        giu ? QStringLiteral(" AND (Modellobase.BolKey < ?)") : QStringLiteral(" AND (Modellobase.BolKey > ?)");
+    // Matches met at once along the keys are read there, for at most `passi` thousand steps:
+    // false when they gave the page; else the read ended early and the rest are found another
+    // way, after the last declaration read (finished first).
+    const auto primaLungoLeChiavi = [&](int passi) {
+        if (int(righe.size()) >= quante || fermata)
+            return false;
+        const size_t prima = righe.size();
+        const bool tagliata = chiave.isNull() ? leggi(QString(), d_->parametri, passi)
+                                              : leggi(oltre, QVariantList(d_->parametri) << chiave, passi);
+        if (tagliata && righe.size() > prima) {
+            const QVariantList ultima = righe.back().ordine;
+            dopo(ultima, 1);
+            chiave = ultima[0];
+        }
+        return tagliata;
+    };
     if (d_->lungoLeChiavi) {
-        // No guide: the rest of the declaration of `da`, then along the keys between the bounds
-        // the filters set, for a bounded number of steps; cut short, the rest of the page from the
-        // whole query as the engine plans it, after the last row read.
-        QVariant chiave;
-        if (!da.isEmpty()) {
-            dopo(da, 1);
-            chiave = da[0];
-        }
-        const bool giu = ordine[0].discendente != indietro;
-        const QString oltre =
-            giu ? QStringLiteral(" AND (Modellobase.BolKey < ?)") : QStringLiteral(" AND (Modellobase.BolKey > ?)");
-        // Each read ended by `avanti` (the page then ends) or after `passi` thousand steps (0:
-        // none): false then.
-        const auto leggiEntro = [&](const QString& sql, const QVariantList& parametri,
-                                    const std::function<bool(const dao::TextRow&)>& riga, int passi) {
-            if (fermata)
-                return false;
-            bool tagliata = false;
-            db.readRowsWhile(
-                sql, parametri, riga,
-                [&] {
-                    fermata = avanti && !avanti();
-                    return !fermata && (passi <= 0 || --passi > 0);
-                },
-                &tagliata);
-            if (fermata && interrotta)
-                *interrotta = true;
-            return !tagliata;
-        };
-        // A page that goes on where the matches are dense is read at once along the keys.
-        if (int(righe.size()) < quante && !fermata) {
-            const size_t prima = righe.size();
-            const bool tagliata =
-                chiave.isNull() ? leggi(QString(), d_->parametri, std::max(d_->cammino / 10, 1))
-                                : leggi(oltre, QVariantList(d_->parametri) << chiave, std::max(d_->cammino / 10, 1));
-            if (!tagliata)
-                return righe;
-            if (righe.size() > prima) {
-                const QVariantList ultima = righe.back().ordine;
-                dopo(ultima, 1);
-                chiave = ultima[0];
-            }
-        }
+        // No guide: a page that goes on where the matches are dense is read at once along the
+        // keys; else along the keys from the first key every filter may let through, for a
+        // bounded number of steps; cut short, the rest of the page from the whole query as the
+        // engine plans it, after the last row read.
         QVariant primo;
-        if (int(righe.size()) >= quante || fermata || !d_->Limiti(chiave, giu, leggiEntro, primo) || fermata)
+        if (!primaLungoLeChiavi(std::max(d_->cammino / 10, 1)) || int(righe.size()) >= quante ||
+            !d_->Limiti(chiave, giu, leggiEntro, primo) || fermata)
             return righe;
-        // From the first key any filter lets through on.
         QString entro;
         QVariantList parametri = d_->parametri;
         if (!primo.isNull())
@@ -998,36 +997,8 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
         }
         return righe;
     }
-    if (!d_->guida) {
-        if (da.isEmpty())
-            leggi(QString(), d_->parametri);
-        else
-            dopo(da, 0);
+    if (d_->larga && !primaLungoLeChiavi(d_->passi))
         return righe;
-    }
-    // Along the keys: the rest of the declaration of `da`, then the declarations after its key.
-    QVariant chiave;
-    if (!da.isEmpty()) {
-        dopo(da, 1);
-        chiave = da[0];
-    }
-    const bool giu = ordine[0].discendente != indietro;
-    const QString oltre =
-        giu ? QStringLiteral(" AND (Modellobase.BolKey < ?)") : QStringLiteral(" AND (Modellobase.BolKey > ?)");
-    if (d_->larga && int(righe.size()) < quante) {
-        // Matches met at once along the keys are read there; else the read ends early and the
-        // rest come from the guide's index, after the last declaration read (finished first).
-        const size_t prima = righe.size();
-        const bool tagliata = chiave.isNull() ? leggi(QString(), d_->parametri, d_->passi)
-                                              : leggi(oltre, QVariantList(d_->parametri) << chiave, d_->passi);
-        if (!tagliata)
-            return righe;
-        if (righe.size() > prima) {
-            const QVariantList ultima = righe.back().ordine;
-            dopo(ultima, 1);
-            chiave = ultima[0];
-        }
-    }
     // Pages of keys from the guide's index (a quarter more than the rows wanted: some have no
     // outcome or fail another filter), their rows read by key; a page whose declarations do not
     // give the rows wanted gives way to a larger one after its last key.
