@@ -972,7 +972,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
         // bounded number of steps; cut short, the rest of the page from the whole query as the
         // engine plans it, after the last row read.
         QVariant primo;
-        if (!primaLungoLeChiavi(std::max(d_->cammino / 4, 1)) || int(righe.size()) >= quante ||
+        if (!primaLungoLeChiavi(std::max(d_->cammino / 10, 1)) || int(righe.size()) >= quante ||
             !d_->Limiti(chiave, giu, leggiEntro, primo) || fermata)
             return righe;
         QString entro;
