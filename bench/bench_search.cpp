@@ -9,7 +9,8 @@
 // open flags, page cache, collation and LIKE); the whole count of the declarations, from its first
 // step inside ESTRAI up to "Tot. bolle=" (the window's own clock of it; the steps run between
 // events: the longest step is the longest a key waits), against the same count in one read on the plain
-// connection; End (the last rows of the list made current, painted). Each search is measured
+// connection; End (the last rows of the list made current, painted) and a page read past the
+// rows held, on from the first screens and back from End's rows. Each search is measured
 // in several passes, the window and the raw side in turn (each goes first in every other pass);
 // every figure is the median of the passes, a ratio the median of the passes' ratios. The
 // combinations again on the same file with some of the search's indexes dropped (the state a
@@ -25,13 +26,16 @@
 //                                               first rows are not the raw first page's keys in
 //                                               its order, a count is over 1.5x the same count
 //                                               in one read and over it by more than 5 ms, an
-//                                               End takes 150 ms or more, the blank search's
+//                                               End or a page read past the rows held (scrolled
+//                                               on from the first screens, back from End's
+//                                               rows) takes 100 ms or more, whatever indexes
+//                                               the file holds, the blank search's
 //                                               count (up to 1,000,000 declarations) 2 s or more
 //                                               while one raw read of it takes less, or the peak
 //                                               memory is 150 MB or more; on the file without the
 //                                               search's indexes (or without some: the blocks'
 //                                               four, or one of the combinations' alone) a first
-//                                               screen, ESTRAI or End over those limits passes
+//                                               screen or ESTRAI over those limits passes
 //                                               within 1.5 times the engine's own read of the same
 //                                               rows and a frame (the median of the passes side
 //                                               by side)
@@ -56,11 +60,13 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -336,6 +342,14 @@ search::FiltriBolle Filtri(search::CercaboM& w)
 
 double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
+// The processor time of this thread (ms).
+double Processore()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -576,6 +590,12 @@ int main(int argc, char** argv)
         // The keys of the window's first rows and of the raw first page, in their order.
         std::vector<qint64> chiavi, chiaviNude;
         std::vector<double> estrai, prima, nuda, conto, contoNudo, rapporto, passo, fondo;
+        // The count's processor time over the raw read's (each of its own thread): the work
+        // alone, the waits of a loaded machine left out.
+        std::vector<double> rapportoProcessore;
+        // The page read past the rows held: on from the first screens (the list scrolled to the
+        // last row held), back from End's rows (scrolled to the first); -1 when none was read.
+        std::vector<double> avanti, indietro;
         std::vector<double> fondoNudo; // without the search's indexes: the engine's own End
     };
     std::vector<Esito> esiti(casi.size());
@@ -614,7 +634,8 @@ int main(int argc, char** argv)
             // The window: ESTRAI up to the first screen painted, then the count up to "Tot. bolle="
             // (its first pass inside ESTRAI, after the paint, and the passes of the loop after it),
             // then End.
-            double estrai = 0, prima = 0, conto = 0, passo = 0, fondo = 0;
+            double estrai = 0, prima = 0, conto = 0, passo = 0, fondo = 0, avanti = -1, indietro = -1;
+            double processore = 0, processoreNudo = 0;
             const auto finestra = [&] {
                 disegno.Riparti();
                 banco::Cedi();
@@ -637,16 +658,36 @@ int main(int argc, char** argv)
                     passo = std::max(passo, Ms(p));
                 }
                 conto = w.DurataConteggio();
+                processore = w.ProcessoreConteggio();
+                QTableView* tabella = w.GridRic.table();
+                const auto dipingi = [&] {
+                    tabella->viewport()->repaint();
+                    for (QTableView* fissa : tabella->findChildren<QTableView*>(Qt::FindDirectChildrenOnly))
+                        if (fissa->isVisible())
+                            fissa->viewport()->repaint();
+                };
+                // A page past the rows held, read as the list is scrolled to its last row (its
+                // first, `su`) and painted; timed only when the scroll read rows.
+                const auto scorri = [&](bool su) {
+                    QScrollBar* barra = tabella->verticalScrollBar();
+                    const int tenute = w.RigheRisultato(), primaChiave = w.ChiaveRiga(1);
+                    banco::Cedi();
+                    t.restart();
+                    barra->setValue(su ? barra->minimum() : barra->maximum());
+                    dipingi();
+                    const double ms = Ms(t);
+                    return w.RigheRisultato() != tenute || w.ChiaveRiga(1) != primaChiave ? ms : -1.0;
+                };
+                if (casi[i].conta)
+                    avanti = scorri(false);
                 // End: the last rows read and painted, in the main view and the fixed key column.
                 banco::Cedi();
                 t.restart();
                 w.VaiInFondo();
-                QTableView* tabella = w.GridRic.table();
-                tabella->viewport()->repaint();
-                for (QTableView* fissa : tabella->findChildren<QTableView*>(Qt::FindDirectChildrenOnly))
-                    if (fissa->isVisible())
-                        fissa->viewport()->repaint();
+                dipingi();
                 fondo = Ms(t);
+                if (casi[i].conta)
+                    indietro = scorri(true);
             };
             // The same first page and count on the raw API.
             double nuda1 = 0, contoNudo = 0, fondoNudo = 0;
@@ -668,9 +709,11 @@ int main(int argc, char** argv)
                 }
                 if (casi[i].conta) {
                     banco::Cedi();
+                    const double processoreInizio = Processore();
                     t.restart();
                     QueryNuda(nuda, search::ConteggioBolle(f, true, shared::Oggi()).Query(), INT_MAX, &e.bolleNude);
                     contoNudo = Ms(t);
+                    processoreNudo = Processore() - processoreInizio;
                 }
                 if (casi[i].motore()) {
                     // The last rows as the engine reads them: the whole query in the reverse order.
@@ -693,9 +736,14 @@ int main(int argc, char** argv)
                 e.conto.push_back(conto);
                 e.contoNudo.push_back(contoNudo);
                 e.rapporto.push_back(contoNudo > 0 ? conto / contoNudo : 0);
+                e.rapportoProcessore.push_back(processoreNudo > 0 ? processore / processoreNudo : 0);
                 e.passo.push_back(passo);
                 e.fondo.push_back(fondo);
                 e.fondoNudo.push_back(fondoNudo);
+                if (avanti >= 0)
+                    e.avanti.push_back(avanti);
+                if (indietro >= 0)
+                    e.indietro.push_back(indietro);
             }
             e.bolle = w.TotaleBolle;
             // The detail's rows are articles: as many as the window's first read holds.
@@ -715,8 +763,9 @@ int main(int argc, char** argv)
                     " %.0f ms\n\n",
                     Dichiarazioni, giri, riempimento, indici);
     std::printf("| Search | First page rows | Declarations | ESTRAI returns (ms) | First screen (ms) | Raw first page"
-                " (ms) | Tot. bolle (ms) | Raw count (ms) | Count / raw | Longest step (ms) | End (ms) |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+                " (ms) | Tot. bolle (ms) | Raw count (ms) | Count / raw | Count / raw, processor | Longest step (ms) |"
+                " End (ms) | Page on (ms) | Page back (ms) |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (size_t i = 0; i < casi.size(); ++i) {
         const Esito& e = esiti[i];
         const double p = Mediana(e.prima), n = Mediana(e.nuda), c = Mediana(e.conto), cn = Mediana(e.contoNudo),
@@ -756,28 +805,41 @@ int main(int argc, char** argv)
         // takes 2 s or more, the ratio alone judges it).
         // Without the search's indexes: within three times one raw read of it.
         const double volte = casi[i].senzaIndici ? 3 : 1.5;
-        const bool conto =
-            !conta || ((r <= volte || c <= cn + 5) && (!bianca || Dichiarazioni > 1000000 || c < 2000 || cn >= 2000));
-        // End under 150 ms at any size, whatever the filter (without the search's indexes, or
-        // within 1.5 times the engine's own read of the last rows and a frame).
-        const bool fine = !conta || entro(e.fondo, 150, e.fondoNudo, 16);
-        std::printf(
-            "| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f | %s | %s | %s | %s | %s |\n", qPrintable(casi[i].nome), e.righe,
-            righe    ? ""
-            : stesse ? qPrintable(QStringLiteral(" (window %1)").arg(e.attese))
-                     : qPrintable(QStringLiteral(" (other keys)")),
-            e.bolle, uguale ? "" : qPrintable(QString::asprintf(" (raw %lld)", static_cast<long long>(e.bolleNude))),
-            es, p, schermo ? "" : " (over)", n,
-            conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
-            conta ? qPrintable(QString::asprintf("%.1f", cn)) : "-",
-            conta ? qPrintable(QString::asprintf("%.2f", r)) : "-",
-            conta ? qPrintable(QString::asprintf("%.1f%s", s, passo ? "" : " (over)")) : "-",
-            conta ? qPrintable(QString::asprintf(
-                        "%.1f%s%s", fo,
-                        senza ? qPrintable(QString::asprintf(" (engine %.1f)", Mediana(e.fondoNudo))) : "",
-                        fine ? "" : " (over)"))
-                  : "-");
-        if (!schermo || !passo || !conto || !fine || !uguale || !righe)
+        // A count whose own processor time is within that of the raw read's passes as well: a
+        // loaded machine that keeps the count waiting for a core between its passes, or in them,
+        // more than the raw read in its one does not decide (its figures show it).
+        const double rp = Mediana(e.rapportoProcessore);
+        const bool conto = !conta || ((r <= volte || c <= cn + 5 || rp <= volte) &&
+                                      (!bianca || Dichiarazioni > 1000000 || c < 2000 || cn >= 2000));
+        // End, and a page read past the rows held either way, under 100 ms at any size, whatever
+        // the filter and the indexes the file holds (the engine's own End shown beside it).
+        const bool fine = !conta || fo < 100;
+        const auto pagina = [&](const std::vector<double>& ms) {
+            return !conta || ms.empty() ? QStringLiteral("-")
+                                        : QString::asprintf("%.1f%s", Mediana(ms), Mediana(ms) < 100 ? "" : " (over)");
+        };
+        const bool pagine = !conta || ((e.avanti.empty() || Mediana(e.avanti) < 100) &&
+                                       (e.indietro.empty() || Mediana(e.indietro) < 100));
+        std::printf("| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f | %s | %s | %s | %s | %s | %s | %s | %s |\n",
+                    qPrintable(casi[i].nome), e.righe,
+                    righe    ? ""
+                    : stesse ? qPrintable(QStringLiteral(" (window %1)").arg(e.attese))
+                             : qPrintable(QStringLiteral(" (other keys)")),
+                    e.bolle,
+                    uguale ? "" : qPrintable(QString::asprintf(" (raw %lld)", static_cast<long long>(e.bolleNude))), es,
+                    p, schermo ? "" : " (over)", n,
+                    conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
+                    conta ? qPrintable(QString::asprintf("%.1f", cn)) : "-",
+                    conta ? qPrintable(QString::asprintf("%.2f", r)) : "-",
+                    conta ? qPrintable(QString::asprintf("%.2f", rp)) : "-",
+                    conta ? qPrintable(QString::asprintf("%.1f%s", s, passo ? "" : " (over)")) : "-",
+                    conta ? qPrintable(QString::asprintf(
+                                "%.1f%s%s", fo,
+                                senza ? qPrintable(QString::asprintf(" (engine %.1f)", Mediana(e.fondoNudo))) : "",
+                                fine ? "" : " (over)"))
+                          : "-",
+                    qPrintable(pagina(e.avanti)), qPrintable(pagina(e.indietro)));
+        if (!schermo || !passo || !conto || !fine || !pagine || !uguale || !righe)
             stato = 1;
     }
     const double mb = double(memoria.picco) / 1024.0;

@@ -33,6 +33,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 
 namespace search {
 
@@ -140,6 +141,14 @@ const Colonna kColonne[ColonneBolle] = {
 };
 
 bool Esportazione() { return shared::avvio.TipoImEx == QLatin1String("E"); }
+
+// The processor time of this thread (ms).
+double ProcessoreMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // The width of a fitted column: the longest text × 110 + 20, or 0 (hidden).
 int LarghezzaAdattata(int caratteri) { return caratteri > 0 ? caratteri * 110 + 20 : 0; }
@@ -595,6 +604,7 @@ void CercaboM::Btxt_LostFocus(int i)
         return;
     ControllaFiltro(i);
     auto& m = shared::messaggi;
+    erroreMostrato_ = std::max(m.NumeroErrore, 0);
     if (m.NumeroErrore <= 0)
         return;
     tasti_.senzaControllo([this] { MostraErrore(); });
@@ -820,11 +830,29 @@ void CercaboM::EstraiBolle()
 {
     if (tasti_.saltaControllo())
         return;
+    // A box left in error (a date that is none, numbers the wrong way round) is not read as blank:
+    // the focus goes back to it (a date's day) and nothing is searched; its error is said unless
+    // leaving it has just said so.
+    for (const int i : {cNumeroA, cGiornoDa, cMeseDa, cAnnoDa, cGiornoA, cMeseA, cAnnoA}) {
+        const int errore = caselle_.controlla(i, caselle_.testi(Btxt)).errore;
+        if (errore == 0)
+            continue;
+        auto& m = shared::messaggi;
+        m.NumeroErrore = errore;
+        if (errore != erroreMostrato_)
+            tasti_.senzaControllo([this] { MostraErrore(); });
+        erroreMostrato_ = errore;
+        RiportaCampoGiorno();
+        Btxt[m.NumeroErrore].SetFocus();
+        m.NumeroErrore = 0;
+        return;
+    }
     shared::ricerche.FlagAggiornamento = true;
     CaricamentoGriglia = true;
     GridRic.setSelectionMode(forms::flexSelectionFree);
     FermaConteggio();
     durataConteggio_ = -1;
+    processoreConteggio_ = 0;
 
     FiltriBolle f;
     caselle_.rileggi(Btxt, f);
@@ -888,17 +916,17 @@ void CercaboM::EstraiBolle()
 
 void CercaboM::LetturaInterrotta()
 {
-    // Stopped by the user: the rows held stay, nothing more is read or counted.
+    // Stopped by the user: the rows held stay, nothing more is read or counted, and panel 1 says
+    // so in place of the total (the list no longer reaches every declaration counted).
     const bool contata = conteggio_ && conteggio_->Finito();
     FermaConteggio();
     lettura_.reset();
     conteggio_.reset();
     inizioLetto_ = fineLetta_ = true;
-    if (!contata) {
-        // No count to size the columns on: the rows read so far size them.
+    // No count to size the columns on: the rows read so far size them.
+    if (!contata)
         AdattaColonne(pivaLetta_, dichiaranteLetta_);
-        StatusBar1.setPanelText(1, TestoInterrotta);
-    }
+    StatusBar1.setPanelText(1, TestoInterrotta);
 }
 
 void CercaboM::ErroreLettura(const dao::Error& e)
@@ -1009,8 +1037,11 @@ bool CercaboM::ContaPasso()
     try {
         QElapsedTimer passaggio;
         passaggio.start();
-        if (!conteggio_->Passaggio(shared::avvio.DbDogana, PassaggioMs,
-                                   [&passaggio] { return double(passaggio.nsecsElapsed()) / 1e6; }))
+        const double processore = ProcessoreMs();
+        const bool finito = conteggio_->Passaggio(shared::avvio.DbDogana, PassaggioMs,
+                                                  [&passaggio] { return double(passaggio.nsecsElapsed()) / 1e6; });
+        processoreConteggio_ += ProcessoreMs() - processore;
+        if (!finito)
             return false;
     } catch (const dao::Error& e) {
         ErroreLettura(e);
@@ -1124,6 +1155,9 @@ void CercaboM::VaiInFondo()
     if (!fineLetta_) {
         // The last rows of the list read from its end; those before them as it is scrolled back.
         RileggiDaCapo(true, PaginaLettura);
+        // Stopped with Esc (or failed): End did not arrive, the current row stays where it was.
+        if (!lettura_)
+            return;
     }
     RendiCorrente(GridRic.Rows() - 1);
     GridRic.setTopRow(std::max(1, GridRic.Rows() - 1));

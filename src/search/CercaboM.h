@@ -112,6 +112,9 @@ public:
     // The last search's count, from its first step in ESTRAI up to "Tot. bolle=" shown (ms; -1
     // while it runs or when it was stopped).
     double DurataConteggio() const { return durataConteggio_; }
+    // The processor time of the last search's count, its passes summed (ms): its own work, the
+    // waits of a loaded machine left out (for the benchmark).
+    double ProcessoreConteggio() const { return processoreConteggio_; }
     // The last row of the list made current (End while the list has the keys).
     void VaiInFondo();
 
@@ -197,10 +200,12 @@ private:
     std::unique_ptr<QTimer> contatore_;         // the count's steps between the user's keys
     QElapsedTimer inizioConteggio_;             // the count's first step began
     double durataConteggio_ = -1;
+    double processoreConteggio_ = 0;
     int pivaLetta_ = 0, dichiaranteLetta_ = 0;   // the longest VAT texts of the rows read so far
     bool inizioLetto_ = true, fineLetta_ = true; // the rows held begin / end the list
     bool leggendo_ = false;                      // reading on: the moves it makes read nothing
     int fuocoAtteso_ = 0;                        // the box in error the focus is going back to, 0 for none
+    int erroreMostrato_ = 0;                     // the error the last box left showed, 0 for none
 };
 
 // The search as the catalogue's model-number boxes open it: modal; the key of the declaration

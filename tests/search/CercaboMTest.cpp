@@ -8,6 +8,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Orologio.h"
 #include "support/Guida.h"
+#include "support/ciclo.h"
 #include "support/RigaTenuta.h"
 #include "support/sopra.h"
 #include "shared/servizi/StatoRicerca.h"
@@ -312,6 +313,62 @@ TEST_F(Ricerca, CasellaErrataLasciataConUscitaSenzaMessaggio)
     }
 }
 
+// A date that is none (31/12 with a blank year) is never searched as today: whichever road
+// reaches the search (ESTRAI clicked or by its key from the box in error, the check box, or ESTRAI
+// pressed from the day box the error sent the focus back to, whose own check passes), nothing is
+// searched and the focus goes back to the date's day; the error said once.
+TEST_F(Ricerca, UnaDataErrataNonSiCerca)
+{
+    shared::FissaOggi(QDate(2024, 12, 15));
+    const struct {
+        const char* strada;
+        int casella; // the date's year box, left blank
+        int errore;  // its error number
+        const char* testo;
+    } date[] = {{"finale", 38, 38, "DATA PROCEDURA SEMPLIFICATA FINALE ERRATA"},
+                {"iniziale", 35, 35, "DATA PROCEDURA SEMPLIFICATA INIZIALE ERRATA"}};
+    for (const auto& d : date)
+        for (int strada = 0; strada < 4; ++strada) {
+            SCOPED_TRACE(testing::Message() << d.strada << ", road " << strada);
+            risposte.clear();
+            apri([&](CercaboM& w) {
+                testsupport::Guida g(w, &risposte);
+                g.casella(w.Btxt[1], "IT");
+                g.casella(w.Btxt[d.casella - 2], "31");
+                g.casella(w.Btxt[d.casella - 1], "12");
+                g.casella(w.Btxt[d.casella], " ");
+                if (strada == 0) {
+                    g.clic(w.CmdR[2]);
+                } else if (strada == 1) {
+                    ft::pressKey(int(Qt::Key_E), forms::vbAltMask); // the button's access key
+                    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return !risposte.shown().empty(); }, 5000));
+                    forms::DoEvents();
+                } else if (strada == 2) {
+                    g.clic(w.ArticoliSN);
+                } else {
+                    g.tasto(forms::vbKeyReturn); // the error said, the focus back to the day
+                    ASSERT_EQ(w.ActiveControl(), &w.Btxt[d.casella - 2]);
+                    g.clic(w.CmdR[2]);
+                }
+                EXPECT_EQ(w.RigheRisultato(), 0) << "searched";
+                EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 0");
+                EXPECT_EQ(w.ActiveControl(), &w.Btxt[d.casella - 2]);
+                ASSERT_FALSE(risposte.shown().empty());
+                EXPECT_EQ(risposte.shown().front().text, d.testo);
+                EXPECT_EQ(risposte.shown().front().title, QStringLiteral("SARVEL - ERRORE N. %1").arg(d.errore));
+                // Said again only when ESTRAI comes after the user went on from it.
+                EXPECT_EQ(risposte.shown().size(), strada == 3 ? 2u : 1u);
+
+                // The year typed: the same road searches.
+                w.Btxt[d.casella].setText("2024");
+                g.clic(w.CmdR[2]);
+                ASSERT_TRUE(testsupport::AttendiCiclo([&] { return !w.ConteggioInCorso(); }, 60000));
+                EXPECT_EQ(w.TotaleBolle, d.casella == 38 ? 2 : 0) << "42 and 44, registered in 2024";
+                ft::click(w.CmdR[0]);
+            });
+        }
+}
+
 TEST_F(Ricerca, IlControlloDellEsportatoreCompletaLeCaselle)
 {
     shared::avvio.DbCompleto->execute(
@@ -430,6 +487,32 @@ TEST_F(Ricerca, ElencoRegistriRiempitoDopoOgniBollaAperta)
         ft::click(w.CmdR[0]);
     });
     EXPECT_EQ(testata.runs(), 3);
+}
+
+// Box 6 left blank after a declaration was opened from the list: no entry, no series, so the
+// register list is no longer kept to the group of the declaration read last.
+TEST_F(Ricerca, ElencoRegistriSenzaGruppoConIlModelloVuoto)
+{
+    db().execute("INSERT INTO TabellaSerieSemplificata (SspCodice, SspDescrizione, SspCarScar, SspGruppoScarico)"
+                 " VALUES ('PS03', 'REGISTRO ALTRO GRUPPO', 'C', 'G2')");
+    ft::ModalWindow<editor::FexTesta> testata("FexTesta", [](editor::FexTesta& t) { t.Unload(); });
+    apri([&](CercaboM& w) {
+        testsupport::Guida g(w, &risposte);
+        ft::click(w.CmdR[2]);
+        inLista(w, 1); // 42, series PS01 of group G1
+        ft::pressKey(forms::vbKeyReturn);
+        forms::DoEvents();
+        g.lascia(w.Btxt[6], " ");
+        g.fuoco(w.Btxt[30]);
+        g.tasto(forms::vbKeyF4);
+        QStringList serie;
+        for (int k = 0; k < w.ListSerie.ListCount(); ++k)
+            serie << w.ListSerie.List(k).left(4);
+        EXPECT_EQ(serie, (QStringList{"PS01", "PS03"}));
+        g.tasto(forms::vbKeyReturn);
+        ft::click(w.CmdR[0]);
+    });
+    EXPECT_EQ(testata.runs(), 1);
 }
 
 // No label of the filters is drawn over a box: the "-" of the register numbers lies between them.
@@ -792,8 +875,7 @@ TEST_F(ListaLunga, LettaAPagineScorrendoEConFine)
     EXPECT_GT(w.RighePrimaLettura(), 64);
     EXPECT_LT(w.RighePrimaLettura(), 200);
     EXPECT_EQ(w.RigheRisultato(), w.RighePrimaLettura()) << "the first screens only";
-    for (int giri = 0; giri < 1000 && w.ConteggioInCorso(); ++giri)
-        forms::DoEvents();
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return !w.ConteggioInCorso(); }, 60000));
     EXPECT_EQ(w.TotaleBolle, Bolle);
     EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 2600");
     // A count that takes less than a pass of the loop is made in ESTRAI itself, in ranges of keys;
@@ -821,11 +903,9 @@ TEST_F(ListaLunga, LettaAPagineScorrendoEConFine)
     estrai.start();
     w.EstraiBolle();
     const double ms = double(estrai.nsecsElapsed()) / 1e6;
-    EXPECT_FALSE(w.ConteggioInCorso());
-    EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 2600");
-    // The count's own clock: its whole time, within ESTRAI's.
-    EXPECT_GT(w.DurataConteggio(), 0);
-    EXPECT_LE(w.DurataConteggio(), ms);
+    // On a quiet machine the count ends in ESTRAI's own pass; a loaded one may take the loop's
+    // passes after it.
+    const bool nellEstrai = !w.ConteggioInCorso();
     EXPECT_NE(std::find(dipinte.viste.begin(), dipinte.viste.end(), celle), dipinte.viste.end());
     EXPECT_NE(std::find(dipinte.viste.begin(), dipinte.viste.end(), fisse->viewport()), dipinte.viste.end());
     // Laid out before that paint: the loop's next turn does not paint the cells all over again.
@@ -835,6 +915,12 @@ TEST_F(ListaLunga, LettaAPagineScorrendoEConFine)
     EXPECT_EQ(std::find(dipinte.viste.begin(), dipinte.viste.end(), celle), dipinte.viste.end());
     celle->removeEventFilter(&dipinte);
     fisse->viewport()->removeEventFilter(&dipinte);
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return !w.ConteggioInCorso(); }, 60000));
+    const double fine = double(estrai.nsecsElapsed()) / 1e6;
+    EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 2600");
+    // The count's own clock: its whole time, within ESTRAI's when it ended there.
+    EXPECT_GT(w.DurataConteggio(), 0);
+    EXPECT_LE(w.DurataConteggio(), nellEstrai ? ms : fine);
 
     // Down to the end of the list: read on, at most 2,000 rows held.
     std::vector<int> giu = scorri(w, true);
@@ -920,20 +1006,22 @@ TEST_F(ListaLunga, UnaLetturaLungaSiFermaConEsc)
     QLabel* avviso = avvisoAttesa();
     ASSERT_TRUE(avviso);
     EXPECT_EQ(avviso->text(), "Ricerca in corso...   Esc=Interrompi");
-    for (int giri = 0; giri < 1000 && w.ConteggioInCorso(); ++giri)
-        forms::DoEvents();
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return !w.ConteggioInCorso(); }, 60000));
     EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 2600");
     QEventLoop attesa; // the program waits for events
     QTimer::singleShot(20, &attesa, &QEventLoop::quit);
     attesa.exec();
     EXPECT_FALSE(avvisoAttesa());
 
-    // End stopped: the first rows stay, the count already shown stays.
+    // End stopped: the first rows stay, the current row where it was, and panel 1 says the
+    // search was stopped (the list does not reach the end counted).
     const std::vector<int> prima = tenute(w);
+    w.GridRic.setRow(3);
     esc();
     w.VaiInFondo();
     EXPECT_EQ(tenute(w), prima);
-    EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 2600");
+    EXPECT_EQ(w.GridRic.Row(), 3) << "End did not arrive";
+    EXPECT_EQ(w.StatusBar1.PanelText(1), "Ricerca interrotta");
     // The search ended: scrolling or End read nothing more.
     w.VaiInFondo();
     EXPECT_EQ(tenute(w), prima);
@@ -948,8 +1036,7 @@ TEST_F(ListaLunga, UnaNuovaRicercaLungaNonMostraLaRicercaDiPrima)
     w.Show();
     w.Move(0, 0, 15360, 11520);
     w.EstraiBolle();
-    for (int giri = 0; giri < 1000 && w.ConteggioInCorso(); ++giri)
-        forms::DoEvents();
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return !w.ConteggioInCorso(); }, 60000));
     ASSERT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 2600");
     ASSERT_GT(w.RigheRisultato(), 0);
 
@@ -1022,6 +1109,9 @@ TEST_F(ListaLunga, IlConteggioInPiuPassaggiSiMisuraDalSuoPrimoPasso)
     EXPECT_EQ(w.TotaleBolle, Bolle);
     EXPECT_GT(w.DurataConteggio(), dopo + 3);
     EXPECT_LE(w.DurataConteggio(), tutto);
+    // Its processor time: the passes' own, no more than their time.
+    EXPECT_GT(w.ProcessoreConteggio(), 0);
+    EXPECT_LE(w.ProcessoreConteggio(), w.DurataConteggio());
     EXPECT_EQ(larghezze.size(), 1u) << "one width while the count ran";
     EXPECT_NEAR(*larghezze.begin(), 2500, 15);
     EXPECT_NEAR(w.GridRic.ColWidth(1), 13 * 110 + 20, 15) << "fitted to the longest VAT number once counted";

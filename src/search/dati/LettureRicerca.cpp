@@ -480,6 +480,14 @@ struct LetturaBolle::Dati {
     qint64 sogliaLarga = 0;
     qint64 sogliaScelta = 0; // each of several filters counted up to it to choose the guide
     int passi = 0;           // thousands of the engine's steps a read along the keys may take
+    // No guide in the keys' order with register filters: each read walks the keys (`selezione`,
+    // no filter open to its index) between the bounds of `limiti`, the filters with an index on
+    // the field and the key, for at most `cammino` thousand steps; then the rest of the page
+    // from the whole query as the engine plans it (`motore`, every filter open to its index).
+    mutable bool lungoLeChiavi = false;
+    mutable std::vector<const Registro*> limiti;
+    mutable QString motore;
+    int cammino = 0;
 
     // The keys of the guide's index after `da` (null: from the first) in the keys' order or,
     // `giu`, its reverse: at most `quante` (the last parameter); without `ordinate` any of them.
@@ -489,6 +497,16 @@ struct LetturaBolle::Dati {
     // numbers separated by commas) in the keys' order, the last in `ultima`; how many.
     qint64 Incrociate(dao::Database& db, const QVariant& da, bool giu, qint64 quante, QByteArray& chiavi,
                       QVariant& ultima) const;
+    // The first key after `da` (the last before it, `giu`; null: from the end) that every filter
+    // of `limiti` may let through, in `primo` (null: no bound from the filters). A filter of at
+    // most kValoriLimite values there gives its bound by two seeks of its index a value; of the
+    // others the first whose range its index reads within kPassiLimite thousand steps. False when
+    // a filter lets none through there.
+    // `leggi` reads a statement within as many thousand steps (0: no bound), false when the read
+    // was cut short.
+    using Lettore =
+        std::function<bool(const QString&, const QVariantList&, const std::function<bool(const dao::TextRow&)>&, int)>;
+    bool Limiti(const QVariant& da, bool giu, const Lettore& leggi, QVariant& primo) const;
     // The keys every register filter lets through in the blocks of `blocchi` (a JSON list; null:
     // every block), after
     // (before, `giu`) `da` when not null, at most `quante`, in the keys' order.
@@ -499,6 +517,10 @@ namespace {
 // The rows a prefix lets through above which its matches are found along the order of a sorted
 // list rather than read all and sorted.
 constexpr qint64 SogliaPrefisso = 1000;
+// The values of a register filter sought one at a time for the keys' bounds of a walk; the
+// thousands of steps a read of a filter's range for them may take (some 300,000 entries).
+constexpr qint64 kValoriLimite = 500;
+constexpr int kPassiLimite = 3000;
 } // namespace
 
 namespace {
@@ -590,12 +612,13 @@ QString BlocchiPieni(const std::vector<Registro>& registri, bool giu, QVariantLi
 } // namespace
 
 LetturaBolle::LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga, int passi,
-                           qint64 scelta)
+                           qint64 scelta, int cammino)
 {
     auto d = std::make_shared<Dati>();
     d->sogliaLarga = std::max<qint64>(larga, 1);
     d->sogliaScelta = std::max<qint64>(scelta, 1);
     d->passi = std::max(passi, 1);
+    d->cammino = std::max(cammino, 1);
     d->filtri = f;
     d->oggi = oggi;
     d->esportazione = esportazione;
@@ -662,6 +685,90 @@ shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, 
     q.sql += QStringLiteral(" LIMIT ?");
     q.parametri << quante;
     return q;
+}
+
+bool LetturaBolle::Dati::Limiti(const QVariant& da, bool giu, const Lettore& leggi, QVariant& primo) const
+{
+    primo = QVariant();
+    const qint64 oltre =
+        da.isNull() ? (giu ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min()) : da.toLongLong();
+    const QString funzione = giu ? QStringLiteral("MAX") : QStringLiteral("MIN");
+    const QString verso = giu ? QStringLiteral("<") : QStringLiteral(">");
+    // The nearest of the filters' keys bounds every one's: all of them let a key through.
+    const auto stringi = [&](const QVariant& chiave) {
+        const qint64 k = chiave.toLongLong();
+        if (primo.isNull() || (giu ? k < primo.toLongLong() : k > primo.toLongLong()))
+            primo = k;
+    };
+    std::vector<const Registro*> larghi;
+    for (const Registro* r : limiti) {
+        // The filter's values one after another (a seek each), and for each its first key after
+        // `da` (its last before it, `giu`): a seek each.
+        const QString campo = QStringLiteral("M.") + QLatin1String(r->campo);
+        const QString tabella =
+            QStringLiteral(" FROM Modellobase AS M INDEXED BY \"%1\" WHERE ").arg(QLatin1String(r->chiave));
+        QString fine;
+        QVariantList valoriFine;
+        if (!r->a.isNull()) {
+            fine = QStringLiteral(" AND %1 %2 ?")
+                       .arg(campo, r->rigaA == std::numeric_limits<qint64>::min() ? QStringLiteral("<")
+                                                                                  : QStringLiteral("<="));
+            valoriFine << r->a;
+        }
+        const QString sql =
+            QStringLiteral("WITH RECURSIVE Valore(v) AS (SELECT (SELECT MIN(%1)").arg(campo) + tabella + campo +
+            QStringLiteral(" >= ?") + fine + QStringLiteral(") UNION ALL SELECT (SELECT MIN(%1)").arg(campo) + tabella +
+            campo + QStringLiteral(" > Valore.v") + fine +
+            QStringLiteral(") FROM Valore WHERE Valore.v IS NOT NULL LIMIT ?) SELECT COUNT(Valore.v), %1((SELECT"
+                           " %1(M.BolKey)")
+                .arg(funzione) +
+            tabella + campo +
+            QStringLiteral(" = Valore.v AND M.BolKey %1 ?)) FROM Valore WHERE Valore.v IS NOT NULL").arg(verso);
+        QVariantList valori{r->da};
+        valori << valoriFine << valoriFine << kValoriLimite + 1 << oltre;
+        qint64 n = 0;
+        QVariant chiave;
+        if (!leggi(
+                sql, valori,
+                [&](const dao::TextRow& t) {
+                    n = t.value(0).toLongLong();
+                    chiave = t.value(1);
+                    return false;
+                },
+                0))
+            return true;
+        if (n > kValoriLimite) {
+            larghi.push_back(r);
+            continue;
+        }
+        if (n == 0 || chiave.isNull())
+            return false;
+        stringi(chiave);
+    }
+    // A filter with more values: its range read in its index (the register dates first, then the
+    // numbers, the series, the exporter's), the first read within kPassiLimite thousand steps
+    // giving its bound.
+    for (auto r = larghi.rbegin(); r != larghi.rend(); ++r) {
+        QVariantList valori;
+        const QString sql = QStringLiteral("SELECT %1(M.BolKey) FROM Modellobase AS M INDEXED BY \"%2\" WHERE 1")
+                                .arg(funzione, QLatin1String((*r)->chiave)) +
+                            Entro(**r, QStringLiteral("M"), valori) + QStringLiteral(" AND M.BolKey %1 ?").arg(verso);
+        valori << oltre;
+        QVariant chiave;
+        if (!leggi(
+                sql, valori,
+                [&](const dao::TextRow& t) {
+                    chiave = t.value(0);
+                    return false;
+                },
+                kPassiLimite))
+            continue;
+        if (chiave.isNull())
+            return false;
+        stringi(chiave);
+        break;
+    }
+    return true;
 }
 
 shared::QueryElenco LetturaBolle::Dati::Intersezione(const QVariant& elencoBlocchi, const QVariant& da, bool giu,
@@ -757,7 +864,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
                 *interrotta = true;
         }
     };
-    const QString& selezione = Sorgente(archivio);
+    const QString* selezione = &Sorgente(archivio);
     const std::vector<Termine>& ordine = d_->ordine;
     const QString ordinamento = Ordinamento(ordine, indietro) + QStringLiteral(" LIMIT ?");
     const auto aggiungi = [&](const dao::TextRow& r) {
@@ -768,28 +875,34 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
         righe.push_back(std::move(riga));
         return true;
     };
-    // The rows that pass `condizione`, up to `quante` in all; with `passi`, ended after as many
-    // thousand steps of the engine (true then).
-    const auto leggi = [&](const QString& condizione, QVariantList parametri, int passi = 0) {
-        parametri << qint64(quante - int(righe.size()));
-        const QString sql = selezione + condizione + ordinamento;
-        if (passi <= 0) {
-            leggiRighe(sql, parametri, aggiungi);
-            return false;
-        }
+    // A read ended by `avanti` (the page then ends) or after `passi` thousand steps of the engine
+    // (0: none); false when it was ended.
+    const auto leggiEntro = [&](const QString& sql, const QVariantList& parametri,
+                                const std::function<bool(const dao::TextRow&)>& riga, int passi) {
         if (fermata)
             return false;
         bool tagliata = false;
         db.readRowsWhile(
-            sql, parametri, aggiungi,
+            sql, parametri, riga,
             [&] {
                 fermata = avanti && !avanti();
-                return !fermata && --passi > 0;
+                return !fermata && (passi <= 0 || --passi > 0);
             },
             &tagliata);
         if (fermata && interrotta)
             *interrotta = true;
-        return tagliata && !fermata;
+        return !tagliata;
+    };
+    // The rows that pass `condizione`, up to `quante` in all; with `passi`, ended after as many
+    // thousand steps of the engine (true then).
+    const auto leggi = [&](const QString& condizione, QVariantList parametri, int passi = 0) {
+        parametri << qint64(quante - int(righe.size()));
+        const QString sql = *selezione + condizione + ordinamento;
+        if (passi <= 0) {
+            leggiRighe(sql, parametri, aggiungi);
+            return false;
+        }
+        return !leggiEntro(sql, parametri, aggiungi, passi) && !fermata;
     };
     if (quante <= 0)
         return righe;
@@ -821,7 +934,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
             }
         }
     };
-    if (!d_->guida) {
+    if (!d_->guida && !d_->lungoLeChiavi) {
         if (da.isEmpty())
             leggi(QString(), d_->parametri);
         else
@@ -837,20 +950,55 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
     const bool giu = ordine[0].discendente != indietro;
     const QString oltre =
         giu ? QStringLiteral(" AND (Modellobase.BolKey < ?)") : QStringLiteral(" AND (Modellobase.BolKey > ?)");
-    if (d_->larga && int(righe.size()) < quante) {
-        // Matches met at once along the keys are read there; else the read ends early and the
-        // rest come from the guide's index, after the last declaration read (finished first).
+    // Matches met at once along the keys are read there, for at most `passi` thousand steps:
+    // false when they gave the page; else the read ended early and the rest are found another
+    // way, after the last declaration read (finished first).
+    const auto primaLungoLeChiavi = [&](int passi) {
+        if (int(righe.size()) >= quante || fermata)
+            return false;
         const size_t prima = righe.size();
-        const bool tagliata = chiave.isNull() ? leggi(QString(), d_->parametri, d_->passi)
-                                              : leggi(oltre, QVariantList(d_->parametri) << chiave, d_->passi);
-        if (!tagliata)
-            return righe;
-        if (righe.size() > prima) {
+        const bool tagliata = chiave.isNull() ? leggi(QString(), d_->parametri, passi)
+                                              : leggi(oltre, QVariantList(d_->parametri) << chiave, passi);
+        if (tagliata && righe.size() > prima) {
             const QVariantList ultima = righe.back().ordine;
             dopo(ultima, 1);
             chiave = ultima[0];
         }
+        return tagliata;
+    };
+    if (d_->lungoLeChiavi) {
+        // No guide: a page that goes on where the matches are dense is read at once along the
+        // keys; else along the keys from the first key every filter may let through, for a
+        // bounded number of steps; cut short, the rest of the page from the whole query as the
+        // engine plans it, after the last row read.
+        QVariant primo;
+        if (!primaLungoLeChiavi(std::max(d_->cammino / 10, 1)) || int(righe.size()) >= quante ||
+            !d_->Limiti(chiave, giu, leggiEntro, primo) || fermata)
+            return righe;
+        QString entro;
+        QVariantList parametri = d_->parametri;
+        if (!primo.isNull())
+            entro = giu ? QStringLiteral(" AND (Modellobase.BolKey <= ?)")
+                        : QStringLiteral(" AND (Modellobase.BolKey >= ?)"),
+            parametri << primo;
+        else if (!chiave.isNull())
+            entro = oltre, parametri << chiave;
+        const size_t prima = righe.size();
+        if (!leggi(entro, parametri, d_->cammino))
+            return righe;
+        selezione = &d_->motore;
+        if (righe.size() > prima) {
+            const QVariantList ultima = righe.back().ordine;
+            dopo(ultima, 0);
+        } else if (chiave.isNull()) {
+            leggi(QString(), d_->parametri);
+        } else {
+            leggi(oltre, QVariantList(d_->parametri) << chiave);
+        }
+        return righe;
     }
+    if (d_->larga && !primaLungoLeChiavi(d_->passi))
+        return righe;
     // Pages of keys from the guide's index (a quarter more than the rows wanted: some have no
     // outcome or fail another filter), their rows read by key; a page whose declarations do not
     // give the rows wanted gives way to a larger one after its last key.
@@ -951,9 +1099,15 @@ const QString& LetturaBolle::Sorgente(const shared::ArchivioDati& archivio) cons
         }
         d_->guida = guida;
         // None (a file whose search indexes could not be made, or filters all too wide to tell):
-        // the whole query as the engine plans it on the indexes the file has, every filter open
-        // to them.
-        if (guida) {
+        // along the keys between the bounds the filters' indexes on the field and the key give,
+        // then the whole query as the engine plans it on the indexes the file has.
+        if (!guida) {
+            d_->lungoLeChiavi = true;
+            for (const Registro& r : d_->registri)
+                if (ha(r.chiave))
+                    d_->limiti.push_back(&r);
+            indici = Indici::Nessuno;
+        } else {
             d_->blocchi = haBlocchi(*guida);
             if (!d_->blocchi && meno < 0)
                 meno = conta(*guida);
@@ -974,9 +1128,13 @@ const QString& LetturaBolle::Sorgente(const shared::ArchivioDati& archivio) cons
     const CondizioniBolle k = CondizioniFiltri(f, d_->esportazione, d_->oggi, indici);
     d_->selezione = Selezione(f, d_->ordine, k);
     d_->parametri = k.parametriTestata + k.parametriArticolo;
+    if (d_->lungoLeChiavi)
+        d_->motore = Selezione(f, d_->ordine, CondizioniFiltri(f, d_->esportazione, d_->oggi));
     // Without the detail the list shows a declaration's article 1 (or a row numbered below it).
     if (!f.dettaglio)
-        d_->selezione += QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)");
+        for (QString* s : {&d_->selezione, &d_->motore})
+            if (!s->isEmpty())
+                *s += QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)");
     d_->scelta = true;
     return d_->selezione;
 }

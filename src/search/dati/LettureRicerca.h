@@ -79,9 +79,12 @@ public:
     // together by their blocks all of them over it or the narrowest without its block index over
     // `larga`: each read is the whole query as the engine plans it); one alone that lets through
     // more than `larga` is first read along the keys, for at most `passi` thousand steps of the
-    // engine a read.
+    // engine a read. Where no filter's index gives the keys (the file lacks them, or all filters
+    // are too wide to choose), each read walks the keys between the bounds the filters' indexes on
+    // the field and the key set, for at most `cammino` thousand steps, then the whole query as the
+    // engine plans it.
     LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga = 2000, int passi = 25,
-                 qint64 scelta = 50000);
+                 qint64 scelta = 50000, int cammino = 1000);
     struct Riga {
         RigaBolla riga;
         QVariantList ordine; // the values of the order's fields, where the next read goes on from

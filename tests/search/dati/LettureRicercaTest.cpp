@@ -837,7 +837,8 @@ protected:
     // The first (last, `indietro`) page of 64 rows as `l` reads it against the engine's own plan
     // of the whole query: the same keys, at least `almeno`, in no more than 1.5 times the
     // engine's steps (and a hundred).
-    void ComeIlMotore(const FiltriBolle& f, const LetturaBolle& l, bool indietro, const QDate& oggi, int almeno)
+    void ComeIlMotore(const FiltriBolle& f, const LetturaBolle& l, bool indietro, const QDate& oggi, int almeno,
+                      double volte = 1.5, qint64 oltre = 100)
     {
         qint64 passi = 0;
         db().workspace().setProgressNotice([&passi] { ++passi; }, 10);
@@ -863,7 +864,7 @@ protected:
         db().workspace().setProgressNotice({});
         EXPECT_EQ(pagina, motore);
         EXPECT_GE(motore.size(), almeno);
-        EXPECT_LE(passi, passiMotore * 3 / 2 + 100) << "motore " << passiMotore;
+        EXPECT_LE(passi, qint64(double(passiMotore) * volte) + oltre) << "motore " << passiMotore;
     }
     // Every match read and sorted: a sort of the whole order (a sort of the rows that tie on the
     // lead is none) of rows not found by their key one at a time.
@@ -1023,6 +1024,14 @@ TEST_F(NumeriLarghi, FiltriInsiemeComeLaQueryIntera)
                 const LetturaBolle l(f, true, QDate(2024, 12, 31));
                 ASSERT_EQ(Pagine(l, n, false), intera);
                 ASSERT_EQ(Pagine(l, n, true), intera);
+                // Every filter too wide to choose a guide: along the keys from the filters' bounds,
+                // the walk whole or cut at once (the rest from the engine's plan).
+                for (int cammino : {1, 1000}) {
+                    SCOPED_TRACE(testing::Message() << "senza guida, " << cammino << " mila passi");
+                    const LetturaBolle k(f, true, QDate(2024, 12, 31), 1, 1, 1, cammino);
+                    ASSERT_EQ(Pagine(k, n, false), intera);
+                    ASSERT_EQ(Pagine(k, n, true), intera);
+                }
             }
             for (qint64 chiavi : {1, 3, 5000, 10000000}) {
                 SCOPED_TRACE(testing::Message() << filtro.nome << ", file " << file << ", " << chiavi << " a passo");
@@ -1133,6 +1142,45 @@ TEST_F(NumeriLarghi, ConUnaParteDegliIndiciUnaPaginaNonCostaPiuDelPianoDelMotore
         for (const char* indice : indici)
             if (indice)
                 IndiciRicerca(db());
+    }
+}
+
+// Every register filter too wide to choose a guide, in a file without the blocks' indexes: a page
+// walks the keys from the first key every filter may let through (each filter's values sought in
+// its index on the field and the key), so End back to a year before the last, or the first page
+// of a year after the first, reads about a page of rows, not the year's rows sorted as the
+// engine's plan does, nor a walk from the end of the keys (cut short here, at 5,000 steps).
+TEST_F(NumeriLarghi, SenzaGuidaLeChiaviDaDoveIFiltriComincianoAPassare)
+{
+    // Two years of 2,000 declarations each after the others, registered on the first of a month,
+    // numbered on from 10,001.
+    Molte(10000000, 4000, [](int i, aiuto::DatiBolla& d) {
+        d.serie = i % 2 ? "PS01" : "PS02";
+        d.dataPS = QDate(2030 + (i - 1) / 2000, 1 + ((i - 1) % 2000) * 12 / 2000, 1);
+        d.numeroPS = 10000 + i;
+    });
+    for (const char* indice : {"SeriePSBloccoChiave", "DataPSBloccoChiave", "NumeroPSBloccoChiave"})
+        db().execute(QStringLiteral("DROP INDEX \"Modellobase.%1\"").arg(QLatin1String(indice)));
+    const struct {
+        const char* anno;
+        bool indietro;
+        bool numeri; // the year's numbers in place of its dates: more values than are sought one by one
+    } casi[] = {{"2030", true, false}, {"2031", false, false}, {"2030", false, false},
+                {"2031", true, false}, {"2030", true, true},   {"2031", false, true}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(testing::Message() << c.anno << (c.indietro ? ", End" : ", prima pagina")
+                                        << (c.numeri ? ", numeri" : ""));
+        FiltriBolle f;
+        f.registro = "PS";
+        if (c.numeri) {
+            const int primo = QLatin1String(c.anno) == QLatin1String("2030") ? 10001 : 12001;
+            f.numeroDa = QString::number(primo), f.numeroA = QString::number(primo + 1999);
+        } else {
+            f.giornoDa = "1", f.meseDa = "1", f.annoDa = c.anno;
+            f.giornoA = "31", f.meseA = "12", f.annoA = c.anno;
+        }
+        ComeIlMotore(f, LetturaBolle(f, true, QDate(2038, 12, 31), 1, 1, 200, 5), c.indietro, QDate(2038, 12, 31), 64,
+                     0.25, 0);
     }
 }
 
