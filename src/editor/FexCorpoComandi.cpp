@@ -147,7 +147,7 @@ bool FexCorpo::ScriviRigaArticolo(bool documenti)
 {
     LeggiVideo();
     if (!ScriviArticoloCorrente(aperto_, documenti,
-                                TotaliDelleRighe(QStringLiteral("L'ARTICOLO NON E' STATO SALVATO"))))
+                                TotaliDelleRighe(QStringLiteral("L'ARTICOLO NON E' STATO SALVATO"), aperto_.modello)))
         return false;
     aperto_.RigheArticoliScritte = true;
     return true;
@@ -193,7 +193,7 @@ void FexCorpo::Inserisci()
                 PreparaSingolo();
                 LeggiVideo();
             },
-            TotaliDelleRighe(QStringLiteral("L'ARTICOLO NON E' STATO INSERITO")), passo);
+            TotaliDelleRighe(QStringLiteral("L'ARTICOLO NON E' STATO INSERITO"), aperto_.modello), passo);
     } catch (const dao::Error& e) {
         MostraPasso(passo, e);
         aperto_.NumeroArticoli = numero;
@@ -260,7 +260,7 @@ void FexCorpo::Elimina()
     PassoRighe passo;
     try {
         EliminaArticolo(aperto_.modello.ChiaveModello, corrente, aperto_.NumeroArticoli,
-                        TotaliDelleRighe(QStringLiteral("L'ARTICOLO NON E' STATO CANCELLATO")), passo);
+                        TotaliDelleRighe(QStringLiteral("L'ARTICOLO NON E' STATO CANCELLATO"), aperto_.modello), passo);
     } catch (const dao::Error& e) {
         MostraPasso(passo, e);
         CaricaSingolo();

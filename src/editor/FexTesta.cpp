@@ -691,8 +691,7 @@ void FexTesta::TotaliAllineatiAlleRighe()
     // countries of their currencies are looked up first, outside it.
     PaesiNoti paesi;
     try {
-        model::Modello prima = aperto_.modello;
-        TotaliMemorizzati(prima, paesi.cerca());
+        paesi.Conosci(aperto_.modello.ChiaveModello);
     } catch (const dao::Error& e) {
         forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
         return;

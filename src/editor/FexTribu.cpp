@@ -591,7 +591,8 @@ void FexTribu::Conferma()
         return;
     LeggiVideo();
     if (SalvaRigaTributi(aperto_, aperto_.ArticoloCorrente,
-                         TotaliDelleRighe(QStringLiteral("LA LIQUIDAZIONE NON E' STATA SALVATA"))) != 0)
+                         TotaliDelleRighe(QStringLiteral("LA LIQUIDAZIONE NON E' STATA SALVATA"), aperto_.modello)) !=
+        0)
         return; // refused and shown: the lines stay on screen for another try
     // A stored duty row changes the header's duty total, whatever way the header is left.
     aperto_.RigheArticoliScritte = true;

@@ -1,13 +1,16 @@
 #include "editor/TotaliTestata.h"
 
 #include "editor/FexCorpo.h"
+#include "editor/dati/ArticoliDati.h"
 
 #include "model/Colonne.h"
+#include "platform/os/traccia.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/StatoAvvio.h"
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace editor {
 
@@ -82,9 +85,17 @@ shared::Errore TotaliNelRecordInSalvataggio(model::Modello& m, std::optional<int
     return {};
 }
 
-model::TotaliInTransazione TotaliDelleRighe(const QString& esito)
+model::TotaliInTransazione TotaliDelleRighe(const QString& esito, const model::Modello& modello)
 {
-    return [esito, paesi = std::make_shared<PaesiNoti>()](model::Modello& m) {
+    auto paesi = std::make_shared<PaesiNoti>();
+    try {
+        paesi->Conosci(modello.ChiaveModello, modello.Articolo.BolFatturaMoneta.str());
+    } catch (const dao::Error& e) {
+        // The write reads the same rows and says why it cannot; a currency not known here is
+        // looked up when met.
+        SARVEL_ERRORE_ATTESO(e);
+    }
+    return [esito, paesi](model::Modello& m) {
         std::optional<int> cumulativa;
         if (m.Testata.BolCumulativa == QLatin1String("S")) {
             // As the header window counts it when it opens the model.
@@ -104,10 +115,24 @@ model::TotaliInTransazione TotaliDelleRighe(const QString& esito)
 
 PaeseValuta PaesiNoti::operator()(const QString& codice)
 {
-    const auto trovato = paesi_.find(codice);
+    const QString chiave = shared::RTrimSpazi(codice);
+    const auto trovato = paesi_.find(chiave);
     if (trovato != paesi_.end())
         return trovato->second;
-    return paesi_.emplace(codice, PaeseDellaValuta(codice)).first->second;
+    return paesi_.emplace(chiave, PaeseDellaValuta(codice)).first->second;
+}
+
+void PaesiNoti::Conosci(qint32 chiave, const QString& altra)
+{
+    std::vector<QString> valute;
+    if (!altra.isNull())
+        valute.push_back(altra);
+    LeggiRigheTotali(chiave, [&](const RigaTotali& r) {
+        if (r.moneta)
+            valute.push_back(*r.moneta);
+    });
+    for (const QString& valuta : valute)
+        (*this)(valuta);
 }
 
 } // namespace editor

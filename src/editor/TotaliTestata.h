@@ -39,15 +39,23 @@ shared::Errore TotaliNelRecordInSalvataggio(model::Modello& m, std::optional<int
 // The totals a write of the articles or the duty window puts into the header as stored, in that
 // write's transaction (model::SalvaTotaliDalleRighe): a cumulative declaration keeps the number of
 // articles its box 5 holds; a total its field cannot hold refuses the write, its message closed by
-// the line `esito`.
-model::TotaliInTransazione TotaliDelleRighe(const QString& esito);
+// the line `esito`. Made before the write's transaction: the countries of the currencies of the
+// stored rows of `modello` and of its current article are looked up here (PaesiNoti::Conosci).
+model::TotaliInTransazione TotaliDelleRighe(const QString& esito, const model::Modello& modello);
 
 // The countries of the currencies met, each looked up once: a save looks them up before its
 // transaction, so that no code table is read inside it (another program writing the code tables
 // never holds a save).
 class PaesiNoti {
 public:
+    // Each code looked up once, its trailing blanks aside (the lookup ignores them).
     PaeseValuta operator()(const QString& codice);
+    // The countries of the currencies of the stored articles of model `chiave` and of `altra` (when
+    // not null),
+    // looked up now, before a transaction: whatever the write inside it does to those rows, the
+    // totals' currency is one of them (a currency stored by another copy meanwhile is looked up
+    // when met). dao::Error when the articles cannot be read.
+    void Conosci(qint32 chiave, const QString& altra = {});
     // This memory as a lookup (it must outlive the lookup).
     CercaPaeseValuta cerca()
     {

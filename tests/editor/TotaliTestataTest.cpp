@@ -334,6 +334,67 @@ TEST_F(TotaliTestata, UnaScritturaSulleTabelleNonFermaIlSalvataggioDeiTotali)
               "1.0|3|250.0|US");
 }
 
+// The same for the article commands, which write the header's totals in their own transaction:
+// "+ >", a duty line's CONFERMA and the article's CONFERMA store without waiting on the code
+// tables (a wait would last the whole busy timeout and refuse the write), header and rows agreeing.
+TEST_F(TotaliTestata, UnaScritturaSulleTabelleNonFermaIComandiDegliArticoli)
+{
+    Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol33Taric8, Bol35Lordo, Bol38Netto, "
+                 "BolQtaColli1, BolFatturaMoneta, BolFatturaImportoVal, BolFatturaCambio) VALUES "
+                 "(?, 1, '84713000', '10', '9', 3, '400', 250, 1.25), (?, 2, '84713000', '20', '18', 4, '400', 150, "
+                 "1.25)",
+                 {chiave, chiave});
+    // The rows as stored, and the header stored on them: the invoice total in the articles'
+    // currency, its country's code.
+    const auto memorizzati = [this](double lordo, double dazi) {
+        EXPECT_DOUBLE_EQ(SommeRighe(chiave).lordo, lordo);
+        EXPECT_DOUBLE_EQ(SommeRighe(chiave).tributi, dazi);
+        const Totali t = InTestata(chiave);
+        EXPECT_EQ(t.articoli, 2);
+        EXPECT_DOUBLE_EQ(t.colli, 7);
+        EXPECT_DOUBLE_EQ(t.lordo, lordo);
+        EXPECT_DOUBLE_EQ(t.tributi, dazi);
+        EXPECT_EQ(Righe("SELECT Bol22ImportoFatturato, RTRIM(Bol22MonetaFatturato) FROM Modellobase WHERE BolKey = ?",
+                        {chiave}),
+                  "400.0|US");
+    };
+    ApriTestata();
+    struct Passo {
+        const char* nome;
+        int comando;
+        double lordo; // typed into the article on screen first; 0 leaves it
+        double lordoTotale, tributi;
+    };
+    const Passo passi[] = {
+        {"+ >", Avanti, 30, 50, 0},
+        {"LIQUIDAZIONE, CONFERMA", Liquidazione, 0, 50, 20},
+        {"CONFERMA", Conferma, 40, 70, 20},
+    };
+    importoTributo = 200;
+    visite.push_back([&](editor::FexCorpo& w) {
+        dao::Workspace altro;
+        auto tabdog = altro.openDatabase(shared::avvio.DbTabdog->path());
+        dao::Transaction suo(altro);
+        tabdog->execute(QStringLiteral("UPDATE NAZIONI SET Descrizione = Descrizione"));
+        const int attesa = 20000;
+        dao::defaultWorkspace().setBusyTimeout(attesa);
+        for (const Passo& p : passi) {
+            SCOPED_TRACE(p.nome);
+            if (p.lordo > 0)
+                w.Txt[editor::CasLordo].setText(L(p.lordo));
+            QElapsedTimer tempo;
+            tempo.start();
+            Esegui(w, p.comando);
+            EXPECT_LT(tempo.elapsed(), attesa);
+            memorizzati(p.lordoTotale, p.tributi);
+        }
+        EXPECT_FALSE(w.Loaded());
+    });
+    Premi(Azione::Articoli);
+    Chiudi(Azione::UscitaSi);
+    memorizzati(70, 20);
+}
+
 // LIQUIDAZIONE on an article added and never stored: its line goes with it when the articles
 // are left, box 47 counts the lines of the stored articles, and the next new article (over a line
 // a killed program left without its article, too) starts with no line.
