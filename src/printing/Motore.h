@@ -210,5 +210,9 @@ void CancellaFileStampa(LavoroStampa& lavoro, const QString& file);
 // True when the print deletes its print files itself once done with them (the dialog, the viewer):
 // not a print on a "WNT" system, nor a file to send of an entry with an EDI user.
 bool StampaCancellaIFile(const LavoroStampa& lavoro);
+// For the tests: called with a wait mark (".NAME.attesa") just before the print removes it, once its
+// wait has ended (what stands there then is what another print may have put there meanwhile). An
+// empty function: none (the default).
+void PrimaDiRimuovereSegnoAttesaPerTest(std::function<void(const QString&)> aggancio);
 
 } // namespace printing

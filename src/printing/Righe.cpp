@@ -119,13 +119,28 @@ os::FileIdentity Scritto(const LavoroStampa& lavoro, const QString& file)
 
 // Marks `file`, written as `scritto`, as waiting for the process `pid` (a script; 0: this program,
 // for a queue's job `job`), to be deleted once that has ended well and only while it is still that
-// file.
-void SegnaAttesa(const QString& file, const os::FileIdentity& scritto, qint64 pid, int job = 0)
+// file. The mark as written (unknown when it could not be): only that mark is removed once the
+// wait ends (RimuoviSegnoAttesa), never one another print has put under its name since.
+os::FileIdentity SegnaAttesa(const QString& file, const os::FileIdentity& scritto, qint64 pid, int job = 0)
 {
     os::MarkRecord segno{os::markOwner(pid), scritto, {}};
     if (job)
         segno.extra = kSegnoCoda + QByteArray::number(job);
-    os::replaceFile(SegnoAttesa(file), os::markText(segno));
+    os::FileIdentity scrittoSegno;
+    os::replaceFile(SegnoAttesa(file), os::markText(segno), &scrittoSegno);
+    return scrittoSegno;
+}
+
+// The tests' look at a wait mark just before it is removed (PrimaDiRimuovereSegnoAttesaPerTest).
+std::function<void(const QString&)> primaDiRimuovereSegno;
+
+// Removes the wait mark `segno` only while it is the mark `letto` names, unchanged (as this print
+// wrote it, or as it was read and judged).
+void RimuoviSegnoAttesa(const QString& segno, const os::FileIdentity& letto)
+{
+    if (primaDiRimuovereSegno)
+        primaDiRimuovereSegno(segno);
+    os::removeIfUnchanged(segno, letto);
 }
 
 void DimenticaLavoroTenuto(const QString& file);
@@ -142,7 +157,8 @@ void RimuoviFileInAttesa(const QString& file)
         const QString segno = SegnoAttesa(nome);
         if (!QFileInfo::exists(segno))
             continue;
-        const os::MarkRecord letto = os::readMark(segno);
+        os::FileIdentity segnoLetto;
+        const os::MarkRecord letto = os::readMark(segno, &segnoLetto);
         if (!letto.valid() || letto.owner.computer != os::computerName())
             continue;
         if (letto.extra.startsWith(kSegnoCoda)) {
@@ -154,14 +170,14 @@ void RimuoviFileInAttesa(const QString& file)
             DimenticaLavoroTenuto(nome);
             if (esito == printer::JobFate::Printed)
                 os::removeIfUnchanged(nome, letto.file);
-            QFile::remove(segno);
+            RimuoviSegnoAttesa(segno, segnoLetto);
             continue;
         }
         if (!os::ownerGone(letto.owner))
             continue;
         // Never a "~" file: that may be the user's (the viewer removes the copy it wrote).
         os::removeIfUnchanged(nome, letto.file);
-        QFile::remove(segno);
+        RimuoviSegnoAttesa(segno, segnoLetto);
     }
 }
 
@@ -173,6 +189,7 @@ struct LavoroTenuto {
     bool daCancellare = false; // the print deleted it: done once the job has printed
     model::Modello salvati;    // the files the user saved, never deleted
     os::FileIdentity scritto;  // the file as the print wrote it: only that file is deleted
+    os::FileIdentity segno;    // its wait mark as written (unknown: none written)
 };
 struct InCoda {
     std::vector<LavoroTenuto> tenuti;
@@ -192,7 +209,7 @@ void ControllaLavoriTenuti()
             return false;
         if (esito == printer::JobFate::Printed && !model::FileSalvato(t.salvati, t.file))
             os::removeIfUnchanged(t.file, t.scritto);
-        QFile::remove(SegnoAttesa(t.file));
+        RimuoviSegnoAttesa(SegnoAttesa(t.file), t.segno);
         return true; // not printed (cancelled): the file stays for another try
     });
     if (inCoda.tenuti.empty() && inCoda.controllo)
@@ -214,8 +231,10 @@ bool AttendiLavoroInCoda(const LavoroStampa& lavoro, const QString& file)
         t.daCancellare = true;
         t.salvati.FileSalvati = lavoro.aperto.modello.FileSalvati;
         // Should the program close first, the mark lets a later print clear the file once the job
-        // has left the queue printed.
-        SegnaAttesa(file, t.scritto, 0, t.job);
+        // has left the queue printed. Written once: the mark made before the notice already says
+        // so, and what stands there now when it is gone is another print's.
+        if (!t.segno.known())
+            t.segno = SegnaAttesa(file, t.scritto, 0, t.job);
         if (!inCoda.controllo) {
             inCoda.controllo = std::make_shared<QTimer>();
             inCoda.controllo->setInterval(kAttesaCoda);
@@ -531,9 +550,9 @@ void FineDocumento(LavoroStampa& lavoro)
             // to a later start, which clears it once the job has printed.
             if (!testo.isEmpty() && stampante->jobId() > 0) {
                 const os::FileIdentity scritto = Scritto(lavoro, lavoro.FileStampa);
-                inCoda.tenuti.push_back({lavoro.FileStampa, stampante->jobId(), false, {}, scritto});
+                inCoda.tenuti.push_back({lavoro.FileStampa, stampante->jobId(), false, {}, scritto, {}});
                 if (StampaCancellaIFile(lavoro))
-                    SegnaAttesa(lavoro.FileStampa, scritto, 0, stampante->jobId());
+                    inCoda.tenuti.back().segno = SegnaAttesa(lavoro.FileStampa, scritto, 0, stampante->jobId());
             }
             if (!testo.isEmpty())
                 shared::messaggi.RispostaMsgBox =
@@ -731,13 +750,13 @@ void CancellaOAttendi(const LavoroStampa& lavoro, const QString& file)
         // Should the program close first, the mark lets a later print clear the file.
         const QString segno = SegnoAttesa(file);
         const os::FileIdentity scritto = Scritto(lavoro, file);
-        SegnaAttesa(file, scritto, i.job->pid());
+        const os::FileIdentity scrittoSegno = SegnaAttesa(file, scritto, i.job->pid());
         std::weak_ptr<printer::SpoolJob> debole = i.job;
-        i.job->whenFinished([file, salvati, segno, scritto, debole] {
+        i.job->whenFinished([file, salvati, segno, scritto, scrittoSegno, debole] {
             const auto job = debole.lock();
             if (job && job->succeeded() && !model::FileSalvato(salvati, file))
                 os::removeIfUnchanged(file, scritto);
-            QFile::remove(segno);
+            RimuoviSegnoAttesa(segno, scrittoSegno);
         });
         return;
     }
@@ -766,6 +785,11 @@ void CancellaFileStampa(LavoroStampa& lavoro, const QString& file)
     // from then on, another's file may stand there).
     lavoro.FileSegnati.erase(file);
     lavoro.FileScritti.erase(file);
+}
+
+void PrimaDiRimuovereSegnoAttesaPerTest(std::function<void(const QString&)> aggancio)
+{
+    primaDiRimuovereSegno = std::move(aggancio);
 }
 
 } // namespace printing

@@ -1476,6 +1476,143 @@ TEST_F(CodeVere, AFileHeldForAStoppedQueueIsMarkedAndClearedOnceItsJobHasPrinted
     EXPECT_EQ(FileStampa(), QStringList());
 }
 
+// Each road on which a print removes a wait mark ".NAME.attesa" once its wait has ended, with
+// another print's mark put at that name first (another computer's sharing the folder, or a later
+// print's of this computer whose script still runs), beside that print's file: only the mark this
+// print wrote, or the one a later start judged, goes; the other print's mark and file stay. With
+// none put, the print's own mark goes, also on a share (which sets a file's last change again when
+// it is renamed).
+TEST_F(CodeVere, AWaitMarkGoesOnlyWhileItIsTheOneThisPrintWroteOrJudged)
+{
+    enum class Strada { ScriptChiuso, CodaChiusa, CodaSeguita, CodaAlRiquadro, Script };
+    const struct {
+        const char* caso;
+        Strada strada;
+    } strade[] = {
+        {"a later print clears a file whose script ended after its program closed", Strada::ScriptChiuso},
+        {"a later print clears a file whose held job printed after its program closed", Strada::CodaChiusa},
+        {"the watch on a held job sees it printed", Strada::CodaSeguita},
+        {"the watch on a held job, the other mark put while the notice shows", Strada::CodaAlRiquadro},
+        {"the print script's end", Strada::Script},
+    };
+    enum class Altro { Computer, Stampa, Nessuno };
+    const std::pair<Altro, const char*> altri[] = {
+        {Altro::Computer, "another computer's mark"},
+        {Altro::Stampa, "a later print's mark"},
+        {Altro::Nessuno, "no other mark"},
+    };
+    struct Guardia {
+        ~Guardia()
+        {
+            PrimaDiRimuovereSegnoAttesaPerTest({});
+            os::setFileSystemForTests(os::FileSystemForTests::Real);
+        }
+    } guardia;
+    Abbina("BEXB", "PDFQ");
+    Sistema("W95");
+    // The script waits for "via" before it ends.
+    Script("#!/bin/sh\nd=\"$(dirname \"$0\")\"\nwhile [ ! -e \"$d/via\" ]; do sleep 0.05; done\n");
+    QProcess finito;
+    finito.start(QStringLiteral("true"));
+    ASSERT_TRUE(finito.waitForFinished());
+    const qint64 morto = finito.processId() ? finito.processId() : 999999;
+    // The script of a later print of this computer, still running.
+    QProcess vivo;
+    vivo.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(vivo.waitForStarted());
+    const QByteArray altraBolla = "BOLLA DELL'ALTRA STAMPA\r\n";
+    for (const bool condivisa : {false, true})
+        for (const auto& s : strade)
+            for (const auto& [altro, nomeAltro] : altri) {
+                SCOPED_TRACE(std::string(s.caso) + ", " + nomeAltro + (condivisa ? ", on a share" : ""));
+                os::setFileSystemForTests(condivisa ? os::FileSystemForTests::NoUnnamedNoLinksNoExclusiveRename
+                                                    : os::FileSystemForTests::Real);
+                Posiziona();
+                const QString file = Base();
+                const QString segno = QFileInfo(file).absolutePath() + "/." + QFileInfo(file).fileName() + ".attesa";
+                Imposta("BEXBDW", s.strada == Strada::Script ? "D" : "W");
+                QFile::remove(ditta.cartella() + "via");
+                Testata({{"BolNumeroPS", 0}});
+                risposte.clear();
+                const bool coda = s.strada == Strada::CodaChiusa || s.strada == Strada::CodaSeguita ||
+                                  s.strada == Strada::CodaAlRiquadro;
+                server.run(coda ? "cupsdisable" : "cupsenable", {"PDFQ"});
+                // The other print's mark, beside its file where the name is free.
+                QByteArray suo;
+                bool messo = false;
+                bool visto = false; // the print came to remove the mark
+                const auto metti = [&] {
+                    if (!QFileInfo::exists(file)) {
+                        ASSERT_TRUE(testsupport::ScriviTutto(file, altraBolla));
+                    }
+                    const os::MarkOwner chi = altro == Altro::Computer ? os::MarkOwner{"altro-computer", 4242, "boot:1"}
+                                                                       : os::markOwner(vivo.processId());
+                    suo = os::markText({chi, os::fileIdentity(file), {}});
+                    ASSERT_EQ(os::replaceFile(segno, suo), 0);
+                    messo = true;
+                };
+                if (s.strada == Strada::CodaAlRiquadro && altro != Altro::Nessuno)
+                    risposte.onShow = [&](const forms::ShownBox& b) {
+                        if (b.text.contains("E' FERMA"))
+                            metti();
+                    };
+                PrimaDiRimuovereSegnoAttesaPerTest([&](const QString& rimosso) {
+                    if (rimosso != segno || visto)
+                        return;
+                    visto = true;
+                    if (altro != Altro::Nessuno && !messo)
+                        metti();
+                });
+                if (s.strada == Strada::ScriptChiuso) {
+                    // Left by a program closed before this start: the file and the mark of its
+                    // script, ended since.
+                    ASSERT_TRUE(testsupport::ScriviTutto(file, "BOLLA LASCIATA\r\n"));
+                    ASSERT_EQ(os::replaceFile(segno, os::markText({os::markOwner(morto), os::fileIdentity(file), {}})),
+                              0);
+                }
+                Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+                risposte.onShow = nullptr;
+                switch (s.strada) {
+                case Strada::ScriptChiuso: break;
+                case Strada::CodaChiusa:
+                    // The job prints with no event loop running: as after the program has closed.
+                    ASSERT_TRUE(QFileInfo::exists(segno));
+                    server.run("cupsenable", {"PDFQ"});
+                    ASSERT_TRUE(server.waitOutput("PDFQ").startsWith("%PDF"));
+                    Testata({{"BolNumeroPS", 0}});
+                    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+                    break;
+                case Strada::CodaSeguita:
+                case Strada::CodaAlRiquadro:
+                    ASSERT_TRUE(QFileInfo::exists(segno));
+                    server.run("cupsenable", {"PDFQ"});
+                    // The watch removes the print's file, then its mark.
+                    EXPECT_TRUE(testsupport::AttendiCiclo([&] { return visto; }, 15000));
+                    break;
+                case Strada::Script:
+                    ASSERT_TRUE(QFileInfo::exists(segno));
+                    ASSERT_TRUE(testsupport::ScriviTutto(ditta.cartella() + "via", "via"));
+                    AttendiScript();
+                    break;
+                }
+                PrimaDiRimuovereSegnoAttesaPerTest({});
+                EXPECT_TRUE(visto);
+                if (altro == Altro::Nessuno) {
+                    EXPECT_FALSE(QFileInfo::exists(segno));
+                } else {
+                    EXPECT_TRUE(messo);
+                    EXPECT_EQ(testsupport::LeggiTutto(segno), suo);
+                    if (s.strada != Strada::CodaAlRiquadro) {
+                        EXPECT_EQ(testsupport::LeggiTutto(file), altraBolla);
+                    }
+                }
+                for (const QString& n : QDir(aperto.modello.CartellaDocumenti).entryList(QDir::Files | QDir::Hidden))
+                    QFile::remove(aperto.modello.CartellaDocumenti + n);
+            }
+    vivo.kill();
+    vivo.waitForFinished();
+}
+
 // The print server stops while the chooser is open: the printer chosen is named.
 TEST_F(CodeVere, AServerGoneUnderTheChooserNamesThePrinterChosen)
 {

@@ -343,6 +343,14 @@ QByteArray contentDigestAt(const QByteArray& path, const struct stat& st, int fd
     return digest;
 }
 
+// The identity of the file `st` at `path` (open as `fd`, or -1), its content with it.
+FileIdentity identityWithContent(const QByteArray& path, const struct stat& st, int fd)
+{
+    FileIdentity id = identityOf(st);
+    id.digest = contentDigestAt(path, st, fd);
+    return id;
+}
+
 // The file `st` at `path` (open as `fd`, or -1) is the one `id` names, unchanged since (isFile).
 bool unchanged(const struct stat& st, const FileIdentity& id, const QByteArray& path, int fd = -1)
 {
@@ -894,14 +902,18 @@ void NewFile::drop()
     }
 }
 
-int replaceFile(const QString& path, const QByteArray& data)
+int replaceFile(const QString& path, const QByteArray& data, FileIdentity* written)
 {
     NewFile file;
+    if (written)
+        *written = {};
     if (const int error = file.createReplacing(path))
         return error;
     if (!data.isEmpty())
         file.write(data);
     file.finish();
+    if (written)
+        *written = file.written();
     return file.systemError();
 }
 
@@ -1064,9 +1076,7 @@ FileIdentity fileIdentity(const QString& path)
     struct stat st {};
     if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
-    FileIdentity id = identityOf(st);
-    id.digest = contentDigestAt(name, st, -1);
-    return id;
+    return identityWithContent(name, st, -1);
 }
 
 bool isFile(const QString& path, const FileIdentity& identity) { return unchangedAt(local8(path), identity); }
@@ -1114,12 +1124,19 @@ QByteArray markText(const MarkRecord& record)
     return text;
 }
 
-MarkRecord readMark(const QString& path)
+MarkRecord readMark(const QString& path, FileIdentity* identity)
 {
-    const int fd = ::open(local8(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (identity)
+        *identity = {};
+    const QByteArray name = local8(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {};
     MarkRecord record = readMarkFd(fd);
+    // The file read, through the same descriptor: never a mark put under the name since.
+    struct stat st {};
+    if (identity && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        *identity = identityWithContent(name, st, fd);
     ::close(fd);
     return record;
 }

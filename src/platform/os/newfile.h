@@ -71,7 +71,9 @@ struct MarkRecord {
     bool valid() const { return !owner.computer.isEmpty() && owner.process > 0; }
 };
 QByteArray markText(const MarkRecord& record);
-MarkRecord readMark(const QString& path);
+// The mark `path`; `identity`, when given, becomes the mark file read (its identity, for removing
+// it only while it is still the mark read: removeIfUnchanged).
+MarkRecord readMark(const QString& path, FileIdentity* identity = nullptr);
 
 // The mark beside a file the program removes itself once used (".NAME.copia"), held while it
 // lasts: a program ended before it removed the file leaves a file the leftover rule clears (only
@@ -174,8 +176,9 @@ private:
 
 // Writes `data` as the file `path`, replacing what stands there only once the new file is whole
 // (NewFile::createReplacing); on a failure the old file stays as it was. 0 or the system's error
-// number.
-int replaceFile(const QString& path, const QByteArray& data);
+// number; `written`, when given, becomes the file as written (NewFile::written; unknown on a
+// failure).
+int replaceFile(const QString& path, const QByteArray& data, FileIdentity* written = nullptr);
 
 // The system's text of error number `error`.
 QString systemErrorText(int error);
