@@ -40,12 +40,13 @@ Usage: window_rule.py BUILD [--root ROOT] [--only FILE ...] [--jobs N]
 
 import glob
 import json
-import multiprocessing
 import os
 import re
 import shlex
 import sys
 import tempfile
+from concurrent.futures import ProcessPoolExecutor
+from concurrent.futures.process import BrokenProcessPool
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import include_tree  # noqa: E402
@@ -712,10 +713,79 @@ FACTS = "findings sql_fields sql_records sql_writes sql_inits hidden_decls windo
 def work(job):
     root, unit, pch, walled = job
     u = Unit(root)
-    errors = u.run(ci.Index.create(), unit, pch, walled)
+    if os.path.realpath(unit[2][0]) in TRY_OUT_OF_MEMORY:
+        # The rule's own test: this reading of the unit meets a machine out of memory.
+        import resource
+
+        limit = resource.getrlimit(resource.RLIMIT_AS)
+        resource.setrlimit(resource.RLIMIT_AS, (256 << 20, limit[1]))
+        try:
+            errors = u.run(ci.Index.create(), unit, pch, walled)
+        finally:
+            resource.setrlimit(resource.RLIMIT_AS, limit)
+    else:
+        errors = u.run(ci.Index.create(), unit, pch, walled)
     out = {k: getattr(u, k) for k in FACTS}
     out["errors"] = errors
     return out
+
+
+# libclang gives no unit at all, or ends its process ("LLVM ERROR: out of memory"), only when it
+# cannot allocate (or crashes): a unit with errors still comes with its diagnostics. Two runs at once
+# on a machine without swap are enough. A worker holds up to about 450 MB (Qt's headers, a unity
+# unit of eight files): the workers are as many as the free memory holds, and a unit not read is
+# read once more alone, when the others are done; a unit not read then is a finding.
+WORKER_MEMORY = 600 << 20
+# Test only: the units holding the files SARVEL_WINDOW_RULE_TRY_OOM names (separated by ':') are
+# made to run out of memory at their first reading; at both with SARVEL_WINDOW_RULE_TRY_OOM_TWICE.
+TRY_OUT_OF_MEMORY = {os.path.realpath(f) for f in os.environ.get("SARVEL_WINDOW_RULE_TRY_OOM", "").split(":") if f}
+
+
+def free_memory():
+    """The memory the machine can give (MemAvailable), in bytes; None when unknown."""
+    try:
+        with open("/proc/meminfo") as f:
+            for line in f:
+                if line.startswith("MemAvailable:"):
+                    return int(line.split()[1]) * 1024
+    except (OSError, ValueError, IndexError):
+        pass
+    return None
+
+
+def read_units(jobs, workers):
+    """{index: facts} of the JOBS read, each in a worker process; the indexes libclang did not read
+    (no unit given, or its process ended), in a list."""
+    results = {}
+    with ProcessPoolExecutor(workers) as pool:
+        futures = [pool.submit(work, j) for j in jobs]
+        for i, f in enumerate(futures):
+            try:
+                results[i] = f.result()
+            except (ci.TranslationUnitLoadError, BrokenProcessPool):
+                pass
+    return results, [i for i in range(len(jobs)) if i not in results]
+
+
+def read_alone(job):
+    """JOB read in a worker of its own, once: its facts, or None."""
+    try:
+        with ProcessPoolExecutor(1) as pool:
+            return pool.submit(work, job).result()
+    except (ci.TranslationUnitLoadError, BrokenProcessPool):
+        return None
+
+
+def make_pch(units, folder):
+    """The precompiled header, made in a process of its own (libclang may end it), tried twice:
+    (path, flags), or None (each unit then reads Qt's headers itself)."""
+    for _ in range(2):
+        try:
+            with ProcessPoolExecutor(1) as pool:
+                return pool.submit(pch_for, units, folder).result()
+        except (ci.TranslationUnitLoadError, ci.TranslationUnitSaveError, BrokenProcessPool):
+            continue
+    return None
 
 
 def main(argv):
@@ -743,22 +813,43 @@ def main(argv):
     if not build or not os.path.isfile(os.path.join(build, "compile_commands.json")):
         print("window_rule.py: no compile_commands.json in the build folder given", file=sys.stderr)
         return 2
+    try:
+        ci.conf.lib  # libclang loaded once, before the workers (they share it)
+    except ci.LibclangError as e:
+        print("window_rule.py: " + str(e), file=sys.stderr)
+        return 2
     with tempfile.TemporaryDirectory() as folder:
         b = Build(build, root, folder)
         units = b.units
         if only:
             wanted = {os.path.realpath(os.path.join(b.root, o)) for o in only}
             units = [u for u in units if wanted & {os.path.realpath(c) for c in u[2]}]
+            if not units:
+                print("window_rule.py: no unit holds the files given", file=sys.stderr)
+                return 2
         # The walled window folders: their files are the windows'.
         walled = {os.path.realpath(os.path.dirname(c)) for u in units if u[4] for c in u[2]}
-        made = pch_for(units, folder)
+        made = make_pch(units, folder)
         pch = None
         if made:
             pch, flags = made
             # Each unit gets the header's include path and macros too, so that the two agree.
             units = [(p, a + [f for f in flags if f not in a or f == "-isystem"], c, t, w) for p, a, c, t, w in units]
-        with multiprocessing.Pool(max(1, min(jobs, len(units)))) as pool:
-            results = pool.map(work, [(b.root, u, pch, walled) for u in units], chunksize=1)
+        memory = free_memory()
+        if memory is not None:
+            jobs = min(jobs, memory // WORKER_MEMORY)
+        todo = [(b.root, u, pch, walled) for u in units]
+        read, missed = read_units(todo, max(1, min(jobs, len(units))))
+        if not os.environ.get("SARVEL_WINDOW_RULE_TRY_OOM_TWICE"):
+            TRY_OUT_OF_MEMORY.clear()
+        unread = []
+        for i in missed:
+            again = read_alone(todo[i])
+            if again is None:
+                unread.append(units[i])
+            else:
+                read[i] = again
+        results = list(read.values())
     facts = {k: [] for k in FACTS if k not in ("sql_fields", "sql_records", "hidden_decls")}
     hidden_decls = set()
     sql_fields = {}
@@ -800,6 +891,10 @@ def main(argv):
         shown = os.path.relpath(path, b.root) if path.startswith(b.root + os.sep) else path
         named = os.path.relpath(unit, b.root) if unit.startswith(b.root + os.sep) else unit
         out.add((shown, line, "clang does not read the unit " + named + ": " + what))
+    for u in unread:
+        named = u[2][0] if len(u[2]) == 1 else u[0]
+        named = os.path.relpath(named, b.root) if named.startswith(b.root + os.sep) else named
+        out.add((named, 1, "libclang could not read the unit " + named + " twice (out of memory, or it crashed)"))
     for rel, line, what in sorted(out):
         print(f"{rel}:{line}: {what}")
     return 0

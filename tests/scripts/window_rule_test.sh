@@ -202,5 +202,18 @@ rc=$?
 [ $rc -eq 0 ] || { echo "FAIL: the rule did not run ($rc): $out"; failures=$((failures + 1)); }
 giudica "$out" ""
 
+# A unit libclang cannot read for want of memory (two runs at once on a machine without swap) is
+# read again alone: the findings as before. Where the second reading fails too, a finding names the
+# unit.
+sql=$(grep -nF 'piantaS1 =' "$work/tree/src/tables/PiantaSql.cpp" | cut -d: -f1)
+out=$(SARVEL_WINDOW_RULE_TRY_OOM="$work/tree/src/tables/PiantaSql.cpp" "$py" "$rule" "$build" --root "$work/tree" \
+    --only src/tables/PiantaSql.cpp 2>/dev/null)
+grep -qF "src/tables/PiantaSql.cpp:$sql: a window runs SQL itself" <<<"$out" ||
+    { echo "FAIL: a unit out of memory once not read again: $out"; failures=$((failures + 1)); }
+out=$(SARVEL_WINDOW_RULE_TRY_OOM_TWICE=1 SARVEL_WINDOW_RULE_TRY_OOM="$work/tree/src/tables/PiantaSql.cpp" "$py" "$rule" \
+    "$build" --root "$work/tree" --only src/tables/PiantaSql.cpp 2>/dev/null)
+grep -qF "libclang could not read the unit src/tables/PiantaSql.cpp twice" <<<"$out" ||
+    { echo "FAIL: a unit out of memory twice not reported: $out"; failures=$((failures + 1)); }
+
 [ $failures -eq 0 ] && echo "window rule test: ok"
 exit $((failures > 0))
