@@ -9,7 +9,7 @@ flags the build gives them (BUILD/compile_commands.json, written by CMake), and 
 "file:line: what" for each finding; nothing when there is none. Exit 0 either way, 2 when it cannot
 run.
 
-It reads the units of every library but the data layer's own. A window file is a file of a walled
+It reads the units of every library of src/. A window file is a file of a walled
 window folder (a library whose include tree reaches the shared windows, and so the form kit, and
 not the data layer): its .cpp and .h files. A unit of a window library is read through the
 library's own include tree (for a copy of the tree, that tree laid anew over the copy), with the
@@ -28,8 +28,9 @@ with "..", however the include is written) and the engine's header. In a window 
     concatenation, .arg) or built in a local over several statements;
   - a write to the SQL text of a table-access reader (a member whose name holds "sql", declared
     outside the windows): assigned, appended to, changed in place, or the reader made in braces.
-In every file it reads (the data layer's excepted) it refuses a catch block that neither traces,
-shows, throws nor hands its error on. A unit clang cannot read whole is a finding, never a pass.
+In every file of src/ it refuses a catch block that neither traces, shows, throws nor hands its
+error on (the one catch rule: scripts/layering.sh leaves it to this one); naming the error only
+under a cast to void, or in a lambda never run, is no use. A unit clang cannot read whole is a finding, never a pass.
 What it cannot see: SQL text built at run time from data (a statement read from a file), code in a
 branch the preprocessor leaves out for both compilers, a library the build does not list.
 
@@ -176,9 +177,8 @@ class Build:
                     self.orig = line.split("=", 1)[1].strip()
         self.root = os.path.abspath(root) if root else self.orig
         self.src = os.path.join(self.root, "src")
-        # The data layer's own files are not read (its catch blocks are the data layer's).
-        platform = tuple(os.path.join(self.src, "platform", f) + os.sep for f in ("dao", "dao_values"))
-        main = os.path.join(self.src, "main.cpp")
+        # Every file of src/ is read, the data layer's and the program's start too: the catch rule
+        # holds in all of them (the window rules only in the window folders).
         self.units = []
         covered_all = set()
         for e in entries:
@@ -200,7 +200,7 @@ class Build:
                 covered = re.findall(r'#include\s+"([^"]+)"', content)
             else:
                 covered = [self.remap(path)]
-            covered = [c for c in covered if c.startswith(self.src + os.sep) and not c.startswith(platform) and c != main]
+            covered = [c for c in covered if c.startswith(self.src + os.sep)]
             if not covered:
                 continue
             self.units.append((path, self.flags(e), covered, content, walled))
@@ -208,7 +208,7 @@ class Build:
         # Sources the build does not know yet (a file added since it was configured): each alone,
         # with the flags of a unit of its folder.
         for path in sorted(glob.glob(os.path.join(self.src, "**", "*.cpp"), recursive=True)):
-            if path in covered_all or path.startswith(platform):
+            if path in covered_all:
                 continue
             folder = os.path.dirname(path)
             for unit in self.units:
@@ -394,7 +394,16 @@ def drops_error(c):
 
     def value_use(chain, value):
         """Goes up from an expression of the caught error: 'use' when it is handed on, ('local',
-        usr) when a local of the block takes it, None when it is dropped."""
+        usr) when a local of the block takes it, None when it is dropped. What a cast to void holds
+        is dropped whatever it calls (Q_UNUSED(QString::number(e.number())),
+        (void)std::addressof(e)); in a lambda (captured, or named in its body) the error goes
+        where the lambda goes (`auto f = [e] {};` never run is no use)."""
+        for i, parent in enumerate(chain):
+            if parent.kind in (K.CSTYLE_CAST_EXPR, K.CXX_STATIC_CAST_EXPR, K.CXX_FUNCTIONAL_CAST_EXPR):
+                if parent.type.kind == ci.TypeKind.VOID:
+                    return None
+            elif parent.kind == K.LAMBDA_EXPR:
+                return value_use(chain[:i], parent)
         for parent in reversed(chain):
             k = parent.kind
             if k in (K.COMPOUND_STMT, K.CXX_CATCH_STMT):
@@ -404,7 +413,7 @@ def drops_error(c):
                     return None
             elif k == K.VAR_DECL:
                 return ("local", parent.get_usr())
-            elif k in (K.RETURN_STMT, K.CXX_THROW_EXPR, K.LAMBDA_EXPR):
+            elif k in (K.RETURN_STMT, K.CXX_THROW_EXPR):
                 return "use"
             elif k in (K.IF_STMT, K.WHILE_STMT, K.SWITCH_STMT, K.DO_STMT, K.FOR_STMT):
                 rest = [x for x in parent.get_children() if x != value and x.kind != K.VAR_DECL]
@@ -506,7 +515,6 @@ class Unit:
 
     def __init__(self, root):
         self.src = os.path.join(root, "src")
-        self.platform = tuple(os.path.join(self.src, "platform", f) + os.sep for f in ("dao", "dao_values"))
         self.hidden = hidden_folders(root)
         self.hidden_decls = set()  # usr of a function or class the hidden folders declare
         self.window_decls = []  # (file, line, usr): a function or class a window declares
@@ -659,7 +667,7 @@ class Unit:
             if f is not None and f.startswith(self.hidden) and ("hidden", f, top.extent.start.offset) not in READ:
                 READ.add(("hidden", f, top.extent.start.offset))
                 self.hidden_declarations(top)
-            if f is None or not f.startswith(self.src + os.sep) or f.startswith(self.platform):
+            if f is None or not f.startswith(self.src + os.sep):
                 continue
             key = (f, top.extent.start.offset, top.extent.end.offset)
             if key in READ:
