@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the directions of the code and fails (exit 1) on the first kind of breach it finds:
-#   - a file of src/ includes a folder its own folder may not use (the table scripts/layers.txt:
+#   - a file of src/ (whatever its name: a .inl too) includes a folder its own folder may not use (the table scripts/layers.txt:
 #     platform at the bottom, then shared/servizi, shared/accesso, shared/finestre, model, the
 #     subsystems);
 #   - sqlite3 or QtSql appears outside src/platform/dao, in any file (its own tests, the benchmarks
@@ -140,7 +140,7 @@ while IFS=: read -r file line text; do
                 fail "$file:$line includes \"$inc\": $own may not use $target"
             ;;
     esac
-done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src --include='*.h' --include='*.cpp' | sort)
+done < <(grep -rnIE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src | sort)
 
 # 2. The SQLite engine belongs to the data layer (and no other SQL engine is used); the layer's
 # visible face (platform/dao_values) names the statement a row is read from, and nothing else.

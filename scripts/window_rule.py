@@ -39,6 +39,7 @@ Usage: window_rule.py BUILD [--root ROOT] [--only FILE ...] [--jobs N]
   build's); --only: parse only the translation units holding these files (a test's plants).
 """
 
+import ctypes
 import glob
 import json
 import os
@@ -93,6 +94,12 @@ INCLUDES_PAST = "a window's unit includes a file its include tree does not hold 
 REACHES_ENGINE = "a window reaches the database engine itself (its header, its functions or types)" + HINT
 ASKS_COMPILER = "a window's code asks which compiler reads it (this rule reads it as clang, the build as gcc)" + HINT
 WRITES_ASM = "a window writes assembly (a symbol of the engine's reached by hand)" + HINT
+READ_APART = (
+    "the compiler compiles this line and the rule's clang leaves it out (a branch the two decide apart: a macro"
+    " one of them predefines, __has_include): write the branch so that both read it alike"
+)
+INCLUDED_APART = "the compiler includes here a file of src/ the rule's clang does not"
+COMPILER_FAILS = "the build's compiler does not preprocess the unit"
 DECLARES_C = "a window declares a function by a linkage or a symbol name of its own (the engine's)" + HINT
 
 # A preprocessor branch on the compiler's identity: the rule and the build would read it apart.
@@ -180,6 +187,8 @@ class Build:
         # Every file of src/ is read, the data layer's and the program's start too: the catch rule
         # holds in all of them (the window rules only in the window folders).
         self.units = []
+        # The build's own command of each unit, without its input and output: {unit: (args, folder)}.
+        self.compiler = {}
         covered_all = set()
         for e in entries:
             tree = self.include_tree(e)
@@ -204,6 +213,7 @@ class Build:
             if not covered:
                 continue
             self.units.append((path, self.flags(e), covered, content, walled))
+            self.compiler[path] = self.compiler_args(e)
             covered_all.update(covered)
         # Sources the build does not know yet (a file added since it was configured): each alone,
         # with the flags of a unit of its folder.
@@ -214,6 +224,7 @@ class Build:
             for unit in self.units:
                 if any(os.path.dirname(c) == folder for c in unit[2]):
                     self.units.append((path, unit[1], [path], None, unit[4]))
+                    self.compiler[path] = self.compiler[unit[0]]
                     break
 
     def tree_read(self, tree):
@@ -242,6 +253,27 @@ class Build:
                 return a[2:]
         return None
 
+    def compiler_args(self, entry):
+        """The build's command for ENTRY, its input, output and -c left out (a copy's include trees
+        laid anew over it), and the folder it runs in."""
+        out = []
+        skip = False
+        args = self.args(entry)
+        for a in args[1:]:
+            if skip:
+                skip = False
+                continue
+            if a == "-o":
+                skip = True
+                continue
+            if a == "-c" or a == entry["file"]:
+                continue
+            if a.startswith("-I" + self.build) and "/include/" in a:
+                out.append("-I" + self.tree_read(a[2:])[0])
+                continue
+            out.append(self.remap(a))
+        return [args[0]] + out, entry.get("directory") or self.build
+
     def flags(self, entry):
         out = []
         skip = False
@@ -249,11 +281,12 @@ class Build:
             if skip:
                 skip = False
                 continue
-            if a in ("-o", "-c"):
+            if a == "-o":
                 skip = True
                 continue
-            # The optimisation level stays: it sets __OPTIMIZE__ as the compiler does.
-            if a.startswith(("-W", "-f")) or a == entry["file"]:
+            # The optimisation level and the -f flags stay: they set __OPTIMIZE__, __PIC__ as the
+            # compiler does.
+            if a.startswith("-W") or a == "-c" or a == entry["file"]:
                 continue
             # A library's include tree, as the compiler reads it (an include under __has_include
             # answered alike); a copy checked in place of the configured tree is read through the
@@ -644,8 +677,11 @@ class Unit:
         if pch:
             extra += ["-include-pch", pch]
         unsaved = [(path, content)] if content is not None else None
-        tu = index.parse(path, args=args + extra, unsaved_files=unsaved, options=0)
+        # The detailed record keeps the ranges the preprocessor skipped.
+        tu = index.parse(path, args=args + extra, unsaved_files=unsaved, options=0x01)
         errors = [d for d in tu.diagnostics if d.severity >= ci.Diagnostic.Error]
+        self.skipped = skipped_lines(tu, self.src)
+        self.included = {os.path.realpath(i.include.name) for i in tu.get_includes() if i.include}
         # A unit of a window library reads only the folders of its include tree: a file of src/
         # found otherwise (an absolute path, a path climbing back with "..", a macro naming one)
         # is past the wall, whichever file of the unit includes it.
@@ -681,6 +717,76 @@ class Unit:
         ]
 
 
+class _RangeList(ctypes.Structure):
+    _fields_ = [("count", ctypes.c_uint), ("ranges", ctypes.POINTER(ci.SourceRange))]
+
+
+def skipped_lines(tu, src):
+    """{file of SRC: the lines the preprocessor left out (a branch not taken, its directives)}."""
+    lib = ci.conf.lib
+    lib.clang_getAllSkippedRanges.restype = ctypes.POINTER(_RangeList)
+    lib.clang_getAllSkippedRanges.argtypes = [ci.TranslationUnit]
+    lib.clang_disposeSourceRangeList.argtypes = [ctypes.POINTER(_RangeList)]
+    found = lib.clang_getAllSkippedRanges(tu)
+    out = {}
+    try:
+        for i in range(found.contents.count):
+            r = found.contents.ranges[i]
+            f = r.start.file
+            if f is None:
+                continue
+            name = os.path.realpath(f.name)
+            if name.startswith(src + os.sep):
+                out.setdefault(name, set()).update(range(r.start.line, r.end.line + 1))
+    finally:
+        lib.clang_disposeSourceRangeList(found)
+    return out
+
+
+MARKER = re.compile(r'^# (\d+) "((?:[^"\\]|\\.)*)"((?: \d)*)\s*$')
+
+
+def compiled_lines(args, folder, path, content, src):
+    """What the build's compiler compiles of the files of SRC in a unit: {file: lines that hold
+    code, a #define or #undef, or an #include it took} and {file included: (file, line) of the
+    include}; or the compiler's error."""
+    import subprocess
+
+    cmd = args + ["-E", "-dD", "-o", "-"]
+    cmd += ["-x", "c++", "-"] if content is not None else [path]
+    run = subprocess.run(cmd, cwd=folder, input=content, capture_output=True, text=True, errors="replace")
+    if run.returncode != 0:
+        return None, None, (run.stderr.strip().splitlines() or ["status %d" % run.returncode])[0]
+    lines = {}
+    entered = {}
+    stack = []
+    current, n = None, 0
+    for text in run.stdout.split("\n"):
+        m = MARKER.match(text) if text.startswith("# ") else None
+        if m:
+            name = m.group(2).encode().decode("unicode_escape")
+            real = os.path.realpath(name) if name.startswith("/") or not name.startswith("<") else name
+            if not real.startswith(("/", "<")):
+                real = os.path.realpath(os.path.join(folder, name))
+            flags = m.group(3).split()
+            if "1" in flags:
+                # Entering an included file: the include is at the line before the marker's.
+                stack.append((current, n))
+                if real.startswith(src + os.sep) and current is not None:
+                    entered.setdefault(real, (current, n))
+            elif "2" in flags:
+                stack = stack[:-1]
+                # Back in the includer: the include was the line before.
+                if real.startswith(src + os.sep):
+                    lines.setdefault(real, set()).add(int(m.group(1)) - 1)
+            current, n = real, int(m.group(1))
+            continue
+        if current is not None and text.strip() and current.startswith(src + os.sep):
+            lines.setdefault(current, set()).add(n)
+        n += 1
+    return lines, entered, None
+
+
 def pch_for(units, folder):
     """A precompiled header of Qt and the standard library for every unit (their flags alike)."""
     args = next((u[1] for u in units if "-isystem" in u[1]), None)
@@ -700,14 +806,14 @@ def pch_for(units, folder):
                 qt.add(u[1][i + 1])
             elif a.startswith("-D") and "QT_" in a:
                 qt.add(a)
-    flags = [a for a in args if a.startswith(("-std", "-O"))]
+    flags = [a for a in args if a.startswith(("-std", "-O", "-f"))]
     for q in sorted(qt):
         flags += [q] if q.startswith("-D") else ["-isystem", q]
     inc = resource_include()
     if inc:
         flags = ["-isystem", inc] + flags
     index = ci.Index.create()
-    tu = index.parse(header, args=["-x", "c++-header"] + flags + COMMON, options=0x02 | 0x10)
+    tu = index.parse(header, args=["-x", "c++-header"] + flags + COMMON, options=0x01 | 0x02 | 0x10)
     if any(d.severity >= ci.Diagnostic.Error for d in tu.diagnostics):
         return None
     out = os.path.join(folder, "kit.pch")
@@ -719,7 +825,7 @@ FACTS = "findings sql_fields sql_records sql_writes sql_inits hidden_decls windo
 
 
 def work(job):
-    root, unit, pch, walled = job
+    root, unit, pch, walled, compiler = job
     u = Unit(root)
     if os.path.realpath(unit[2][0]) in TRY_OUT_OF_MEMORY:
         # The rule's own test: this reading of the unit meets a machine out of memory.
@@ -733,9 +839,33 @@ def work(job):
             resource.setrlimit(resource.RLIMIT_AS, limit)
     else:
         errors = u.run(ci.Index.create(), unit, pch, walled)
+    if compiler is not None:
+        agree(u, unit, compiler)
     out = {k: getattr(u, k) for k in FACTS}
     out["errors"] = errors
     return out
+
+
+def agree(u, unit, compiler):
+    """What the build's compiler compiles of src/ in the unit, the rule read too: a line it
+    compiles that clang left out (a branch the two decide apart: a predefined macro of one only,
+    __has_include answered apart), a file of src/ it includes that clang did not, are findings."""
+    path, _, covered, content, _ = unit
+    args, folder = compiler
+    lines, entered, error = compiled_lines(args, folder, path, content, u.src)
+    name = covered[0] if len(covered) == 1 else path
+    if error is not None:
+        u.findings.append((os.path.realpath(name), 1, COMPILER_FAILS + ": " + error, True))
+        return
+    for f, numbers in lines.items():
+        left = numbers & u.skipped.get(f, set())
+        # The first line of each run of them.
+        for n in sorted(left):
+            if n - 1 not in left:
+                u.findings.append((f, n, READ_APART, True))
+    for f, (where, n) in entered.items():
+        if f not in u.included:
+            u.findings.append((where, n, INCLUDED_APART + ": " + os.path.relpath(f, os.path.dirname(u.src)), True))
 
 
 # libclang gives no unit at all, or ends its process ("LLVM ERROR: out of memory"), only when it
@@ -846,7 +976,7 @@ def main(argv):
         memory = free_memory()
         if memory is not None:
             jobs = min(jobs, memory // WORKER_MEMORY)
-        todo = [(b.root, u, pch, walled) for u in units]
+        todo = [(b.root, u, pch, walled, b.compiler.get(u[0])) for u in units]
         read, missed = read_units(todo, max(1, min(jobs, len(units))))
         if not os.environ.get("SARVEL_WINDOW_RULE_TRY_OOM_TWICE"):
             TRY_OUT_OF_MEMORY.clear()
@@ -887,9 +1017,9 @@ def main(argv):
         if os.path.dirname(path) in walled and os.path.dirname(sql_records.get(usr, path)) not in walled:
             out.add((os.path.relpath(path, b.root), line, WRITES_SQL))
     # A window file's branches on the compiler: read line by line (a branch the rule leaves out is
-    # one it does not see).
+    # one it does not see), every file of the folder whatever its name (a .inl a window includes).
     for folder in walled:
-        for path in sorted(glob.glob(os.path.join(folder, "*.cpp")) + glob.glob(os.path.join(folder, "*.h"))):
+        for path in sorted(p for p in glob.glob(os.path.join(folder, "*")) if os.path.isfile(p)):
             with open(path, encoding="utf-8", errors="replace") as f:
                 for n, line in enumerate(f, 1):
                     if COMPILER_BRANCH.match(line):

@@ -47,6 +47,8 @@ refused=(
 
 
 
+    # A file of a window folder by another name than .h or .cpp.
+    'src/editor/Piantina.inl|#include "platform/dao/dao.h"|editor may not use platform/dao'
     # An include through a linked folder and back, or by an absolute path.
     'src/shared/finestre/GesTab.cpp|#include "shared/finestre/../../platform/dao/dao.h"|a path through ".."'
     'src/tables/Cambi.cpp|#include "../platform/dao/dao.h"|a path through ".."'

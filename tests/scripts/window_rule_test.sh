@@ -94,6 +94,8 @@ passed=(
 murate "$build"
 dao="$work/tree/src/platform/dao/dao.h"
 includes_past="a window's unit includes a file its include tree does not hold"
+apart="the compiler compiles this line and the rule's clang leaves it out"
+runs="$work/tree/src/platform/dao/runs.h"
 for library in "${murate[@]}"; do
     folder=${library//_//}
     su=${folder//[!\/]/}
@@ -127,6 +129,17 @@ for library in "${murate[@]}"; do
         "src/$folder/PiantaPorte.cpp|#if __has_include(\"platform/dao/dao.h\")\n#else\nstatic const char* piantaNascosta = \"DELETE FROM LOCALITA\";\n#endif|a window runs SQL itself"
         "src/$folder/PiantaPorte.cpp|#ifndef __clang__\nstatic const char* piantaGcc = \"DELETE FROM LOCALITA\";\n#endif|asks which compiler"
         "src/$folder/PiantaPorte.cpp|static const char* piantaCommenti = \"DELETE/**/FROM LOCALITA\";|a window runs SQL itself"
+        # Branches the build's compiler takes and the rule's clang would not: a header only gcc
+        # has, a macro only gcc predefines, the engine declared or the data layer included inside.
+        "src/$folder/PiantaPorte.cpp|#if __has_include(<quadmath.h>)\nstatic const char* piantaQuad = \"DELETE FROM LOCALITA\";\n#endif|$apart"
+        "src/$folder/PiantaPorte.cpp|#ifdef __GCC_IEC_559\nextern \"C\" int piantaIec(void*, const char*, void*, void*, char**);\n#endif|$apart"
+        "src/$folder/PiantaPorte.cpp|#if __cpp_consteval\n#define PIANTA_TESTO \"DELETE FROM LOCALITA\"\n#else\n#define PIANTA_TESTO \"Stampa\"\n#endif\nstatic const char* piantaConsteval = PIANTA_TESTO;|$apart"
+        "src/$folder/PiantaPorte.cpp|#define PIANTA_RUNS \"$runs\"\n#ifdef __GCC_IEC_559\n#include PIANTA_RUNS\n#endif|$apart"
+        # A file of the folder by another name (.inl), included by a window: its branch on the
+        # compiler and its include of the data layer read as the .cpp's.
+        "src/$folder/PiantaPorte.cpp|#include \"PiantaInl.inl\"|"
+        "src/$folder/PiantaInl.inl|#pragma once\n#ifdef __GNUC__\nstatic const int piantaInl = 1;\n#endif|asks which compiler"
+        "src/$folder/PiantaInl.inl|#include \"../${su}platform/dao/runs.h\"|$includes_past"
     )
 done
 # A catch that drops its error, the same rule in every library the rule reads: the model store,
