@@ -98,6 +98,7 @@ READ_APART = (
     "the compiler compiles this line and the rule's clang leaves it out (a branch the two decide apart: a macro"
     " one of them predefines, __has_include): write the branch so that both read it alike"
 )
+READS_PREDEFINED = "a window's code reads a macro the build's compiler predefines (the rule's clang may give it another value, or none)"
 INCLUDED_APART = "the compiler includes here a file of src/ the rule's clang does not"
 COMPILER_FAILS = "the build's compiler does not preprocess the unit"
 DECLARES_C = "a window declares a function by a linkage or a symbol name of its own (the engine's)" + HINT
@@ -926,6 +927,24 @@ def make_pch(units, folder):
     return None
 
 
+INCLUDE_LINE = re.compile(r"^\s*#\s*include")
+
+
+def predefined_macros(compiler):
+    """A pattern of the names of the macros the build's compiler predefines with the unit's flags
+    (__cplusplus apart: both read it alike), and the compiler's error, if any."""
+    import subprocess
+
+    if compiler is None:
+        return None, None
+    args, folder = compiler
+    run = subprocess.run(args + ["-dM", "-E", "-x", "c++", os.devnull], cwd=folder, capture_output=True, text=True)
+    if run.returncode != 0:
+        return None, (run.stderr.strip().splitlines() or ["status %d" % run.returncode])[0]
+    names = {m.group(1) for m in re.finditer(r"^#define (\w+)", run.stdout, re.M)} - {"__cplusplus"}
+    return re.compile(r"\b(?:" + "|".join(sorted(map(re.escape, names))) + r")\b"), None
+
+
 def main(argv):
     build = None
     root = None
@@ -1018,12 +1037,21 @@ def main(argv):
             out.add((os.path.relpath(path, b.root), line, WRITES_SQL))
     # A window file's branches on the compiler: read line by line (a branch the rule leaves out is
     # one it does not see), every file of the folder whatever its name (a .inl a window includes).
+    # And a macro the build's compiler predefines, read in the code: its value may be the rule's
+    # clang's own, or none (a name pasted from it picks another macro for each).
+    predefined, error = predefined_macros(b.compiler.get(units[0][0]) if units else None)
+    if error is not None:
+        out.add(("scripts/window_rule.py", 1, "the build's compiler does not list its macros: " + error))
     for folder in walled:
         for path in sorted(p for p in glob.glob(os.path.join(folder, "*")) if os.path.isfile(p)):
             with open(path, encoding="utf-8", errors="replace") as f:
                 for n, line in enumerate(f, 1):
                     if COMPILER_BRANCH.match(line):
                         out.add((os.path.relpath(path, b.root), n, ASKS_COMPILER))
+                    elif predefined and not INCLUDE_LINE.match(line):
+                        m = predefined.search(line.split("//", 1)[0])
+                        if m:
+                            out.add((os.path.relpath(path, b.root), n, READS_PREDEFINED + ": " + m.group(0)))
     # A unit clang cannot read whole is not checked: a failure of the check, the unit named.
     for path, line, unit, what in failed:
         shown = os.path.relpath(path, b.root) if path.startswith(b.root + os.sep) else path

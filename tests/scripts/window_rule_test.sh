@@ -135,6 +135,10 @@ for library in "${murate[@]}"; do
         "src/$folder/PiantaPorte.cpp|#ifdef __GCC_IEC_559\nextern \"C\" int piantaIec(void*, const char*, void*, void*, char**);\n#endif|$apart"
         "src/$folder/PiantaPorte.cpp|#if __cpp_consteval\n#define PIANTA_TESTO \"DELETE FROM LOCALITA\"\n#else\n#define PIANTA_TESTO \"Stampa\"\n#endif\nstatic const char* piantaConsteval = PIANTA_TESTO;|$apart"
         "src/$folder/PiantaPorte.cpp|#define PIANTA_RUNS \"$runs\"\n#ifdef __GCC_IEC_559\n#include PIANTA_RUNS\n#endif|$apart"
+        # A macro only gcc predefines (or with another value) pasted into a name: each compiler
+        # picks another macro.
+        "src/$folder/PiantaPorte.cpp|#define PIANTA_VALORE(v) PIANTA_VALORE_##v\n#define PIANTA_VALORE_2 \"DELETE FROM LOCALITA\"\n#define PIANTA_VALORE___GCC_IEC_559 \"Stampa\"\n#define PIANTA_APRI(v) PIANTA_VALORE(v)|"
+        "src/$folder/PiantaPorte.cpp|static const char* piantaValore = PIANTA_APRI(__GCC_IEC_559);|a macro the build's compiler predefines"
         # A file of the folder by another name (.inl), included by a window: its branch on the
         # compiler and its include of the data layer read as the .cpp's.
         "src/$folder/PiantaPorte.cpp|#include \"PiantaInl.inl\"|"

@@ -2,6 +2,7 @@
 #include "platform/forms/application.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Stato.h"
+#include "support/ciclo.h"
 #include "support/figli.h"
 #include "support/programmi.h"
 #include "support/sopra.h"
@@ -179,10 +180,12 @@ int main(int argc, char** argv)
     }
     // No window waits for the user while the program holds a file in a transaction: every other
     // program's save of that file would fail after its wait.
+    // Nor does a test wait on a box nobody answers (testsupport::BoxSenzaRisposta).
     forms::setUserWaitHook([](const QString& cosa) {
         if (dao::lockHeldInTransaction())
             ADD_FAILURE() << "a window waits for the user while a transaction holds a database file: "
                           << cosa.toStdString();
+        testsupport::BoxSenzaRisposta(cosa);
     });
     const std::string fonte = FonteFiltro(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
