@@ -669,20 +669,29 @@ class Unit:
         elif c.kind in HAND_DECLARED and (c.kind != K.STRUCT_DECL and c.kind != K.CLASS_DECL or c.is_definition()):
             self.hidden_decls.add(c.get_usr())
 
-    def run(self, index, unit, pch, walled):
+    def run(self, index, unit, pchs, walled):
         path, args, covered, content, _ = unit
-        extra = list(COMMON)
-        inc = resource_include()
-        if inc:
-            extra = ["-isystem", inc] + extra
-        if pch:
-            extra += ["-include-pch", pch]
-        unsaved = [(path, content)] if content is not None else None
-        # The detailed record keeps the ranges the preprocessor skipped.
-        tu = index.parse(path, args=args + extra, unsaved_files=unsaved, options=0x01)
+
+        def parse(record):
+            extra = list(COMMON)
+            inc = resource_include()
+            if inc:
+                extra = ["-isystem", inc] + extra
+            if pchs and pchs[record]:
+                extra += ["-include-pch", pchs[record]]
+            unsaved = [(path, content)] if content is not None else None
+            return index.parse(path, args=args + extra, unsaved_files=unsaved, options=0x01 if record else 0)
+
+        tu = parse(False)
         errors = [d for d in tu.diagnostics if d.severity >= ci.Diagnostic.Error]
-        self.skipped = skipped_lines(tu, self.src)
         self.included = {os.path.realpath(i.include.name) for i in tu.get_includes() if i.include}
+        # Where a file of src/ the unit reads holds a branch of the preprocessor, the lines clang
+        # left out (read again with the detailed record, which keeps them): the build's compiler
+        # may take them. Without a branch, both take every line.
+        self.skipped = None
+        read = {f for f in self.included if f.startswith(self.src + os.sep)} | {os.path.realpath(c) for c in covered}
+        if any(has_branch(f) for f in read):
+            self.skipped = skipped_lines(parse(True), self.src)
         # A unit of a window library reads only the folders of its include tree: a file of src/
         # found otherwise (an absolute path, a path climbing back with "..", a macro naming one)
         # is past the wall, whichever file of the unit includes it.
@@ -720,6 +729,21 @@ class Unit:
 
 class _RangeList(ctypes.Structure):
     _fields_ = [("count", ctypes.c_uint), ("ranges", ctypes.POINTER(ci.SourceRange))]
+
+
+BRANCH = re.compile(rb"^[ \t]*#[ \t]*(?:if|ifdef|ifndef|elif|elifdef|elifndef)\b", re.M)
+BRANCHES = {}
+
+
+def has_branch(path):
+    """The file PATH holds a conditional directive of the preprocessor."""
+    if path not in BRANCHES:
+        try:
+            with open(path, "rb") as f:
+                BRANCHES[path] = BRANCH.search(f.read()) is not None
+        except OSError:
+            BRANCHES[path] = True
+    return BRANCHES[path]
 
 
 def skipped_lines(tu, src):
@@ -788,12 +812,15 @@ def compiled_lines(args, folder, path, content, src):
     return lines, entered, None
 
 
-def pch_for(units, folder):
-    """A precompiled header of Qt and the standard library for every unit (their flags alike)."""
+def pch_for(units, folder, record=False):
+    """A precompiled header of Qt and the standard library for every unit (their flags alike),
+    with the detailed preprocessing record or without (a unit reads only one made as it is)."""
     args = next((u[1] for u in units if "-isystem" in u[1]), None)
     if args is None:
         return None
-    header = os.path.join(folder, "kit.h")
+    # A header of its own for each: the other's written later would be newer than this one's
+    # header, and the header read anew.
+    header = os.path.join(folder, "kit-record.h" if record else "kit.h")
     with open(header, "w") as f:
         f.write(
             "#include <QtWidgets>\n#include <QtPrintSupport>\n#include <memory>\n#include <vector>\n"
@@ -814,10 +841,10 @@ def pch_for(units, folder):
     if inc:
         flags = ["-isystem", inc] + flags
     index = ci.Index.create()
-    tu = index.parse(header, args=["-x", "c++-header"] + flags + COMMON, options=0x01 | 0x02 | 0x10)
+    tu = index.parse(header, args=["-x", "c++-header"] + flags + COMMON, options=(0x01 if record else 0) | 0x02 | 0x10)
     if any(d.severity >= ci.Diagnostic.Error for d in tu.diagnostics):
         return None
-    out = os.path.join(folder, "kit.pch")
+    out = os.path.join(folder, "kit-record.pch" if record else "kit.pch")
     tu.save(out)
     return out, flags
 
@@ -840,7 +867,7 @@ def work(job):
             resource.setrlimit(resource.RLIMIT_AS, limit)
     else:
         errors = u.run(ci.Index.create(), unit, pch, walled)
-    if compiler is not None:
+    if compiler is not None and u.skipped is not None:
         agree(u, unit, compiler)
     out = {k: getattr(u, k) for k in FACTS}
     out["errors"] = errors
@@ -915,13 +942,13 @@ def read_alone(job):
         return None
 
 
-def make_pch(units, folder):
+def make_pch(units, folder, record):
     """The precompiled header, made in a process of its own (libclang may end it), tried twice:
     (path, flags), or None (each unit then reads Qt's headers itself)."""
     for _ in range(2):
         try:
             with ProcessPoolExecutor(1) as pool:
-                return pool.submit(pch_for, units, folder).result()
+                return pool.submit(pch_for, units, folder, record).result()
         except (ci.TranslationUnitLoadError, ci.TranslationUnitSaveError, BrokenProcessPool):
             continue
     return None
@@ -943,6 +970,19 @@ def predefined_macros(compiler):
         return None, (run.stderr.strip().splitlines() or ["status %d" % run.returncode])[0]
     names = {m.group(1) for m in re.finditer(r"^#define (\w+)", run.stdout, re.M)} - {"__cplusplus"}
     return re.compile(r"\b(?:" + "|".join(sorted(map(re.escape, names))) + r")\b"), None
+
+
+def missing_flags(args, flags):
+    """The FLAGS ("-isystem DIR" a pair) that ARGS does not hold yet."""
+    out = []
+    i = 0
+    while i < len(flags):
+        f = flags[i : i + 2] if flags[i] == "-isystem" else flags[i : i + 1]
+        i += len(f)
+        held = any(args[k : k + len(f)] == f for k in range(len(args)))
+        if not held:
+            out += f
+    return out
 
 
 def main(argv):
@@ -986,12 +1026,13 @@ def main(argv):
                 return 2
         # The walled window folders: their files are the windows'.
         walled = {os.path.realpath(os.path.dirname(c)) for u in units if u[4] for c in u[2]}
-        made = make_pch(units, folder)
+        made = make_pch(units, folder, False)
+        record = make_pch(units, folder, True)
         pch = None
-        if made:
-            pch, flags = made
+        if made and record:
+            pch, flags = (made[0], record[0]), made[1]
             # Each unit gets the header's include path and macros too, so that the two agree.
-            units = [(p, a + [f for f in flags if f not in a or f == "-isystem"], c, t, w) for p, a, c, t, w in units]
+            units = [(p, a + missing_flags(a, flags), c, t, w) for p, a, c, t, w in units]
         memory = free_memory()
         if memory is not None:
             jobs = min(jobs, memory // WORKER_MEMORY)
