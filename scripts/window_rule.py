@@ -276,27 +276,12 @@ class Build:
         return [args[0]] + out, entry.get("directory") or self.build
 
     def flags(self, entry):
-        out = []
-        skip = False
-        for a in self.args(entry)[1:]:
-            if skip:
-                skip = False
-                continue
-            if a == "-o":
-                skip = True
-                continue
-            # The optimisation level and the -f flags stay: they set __OPTIMIZE__, __PIC__ as the
-            # compiler does.
-            if a.startswith("-W") or a == "-c" or a == entry["file"]:
-                continue
-            # A library's include tree, as the compiler reads it (an include under __has_include
-            # answered alike); a copy checked in place of the configured tree is read through the
-            # tree laid anew over it.
-            if a.startswith("-I" + self.build) and "/include/" in a:
-                out.append("-I" + self.tree_read(a[2:])[0])
-                continue
-            out.append(self.remap(a))
-        return out
+        """The build's flags for clang: the compiler's command less its warnings. The optimisation
+        level and the -f flags stay (they set __OPTIMIZE__, __PIC__ as the compiler does), and a
+        library's include tree, as the compiler reads it (an include under __has_include answered
+        alike; a copy checked in place of the configured tree is read through the tree laid anew
+        over it)."""
+        return [a for a in self.compiler_args(entry)[0][1:] if not a.startswith("-W")]
 
 
 COMMON = ["-Wno-everything", "-DQT_NO_DEBUG", "-DNDEBUG"]
