@@ -1,17 +1,14 @@
 #!/usr/bin/env bash
 # Checks the directions of the code and fails (exit 1) on the first kind of breach it finds:
-#   - a file of src/ includes a folder its own folder may not use (the table scripts/layers.txt:
+#   - a file of src/ (whatever its name: a .inl too) includes a folder its own folder may not use (the table scripts/layers.txt:
 #     platform at the bottom, then shared/servizi, shared/accesso, shared/finestre, model, the
 #     subsystems);
 #   - sqlite3 or QtSql appears outside src/platform/dao, in any file (its own tests, the benchmarks
 #     and the SQLite extension tools/jettext excepted);
 #   (a window that reaches the data layer does not compile: its include path holds neither; SQL text
-#   in a window is read from the compiler's view of the code: scripts/window-rule.sh, run by
-#   scripts/test.sh after the build);
-#   - a catch block of src/ passes the error over without a trace: it names no trace macro
-#     (SARVEL_ERRORE_ATTESO, SARVEL_ERRORE_IGNORATO, SARVEL_ERRORE_IGNOTO; the data layer's
-#     detail::traceSwallowed/traceExpected), no message box, no throw, and does not hand on the
-#     error it caught (scripts/catch-blocks.awk).
+#   in a window, and a catch block of src/ that passes its error over without a trace, are read
+#   from the compiler's view of the code: scripts/window-rule.sh, run by scripts/test.sh after the
+#   build, the one catch rule over every library).
 # Usage: bash scripts/layering.sh [root of the tree]
 set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -108,12 +105,6 @@ uses_of() {
     REPLY=$seen
 }
 
-# A file of scripts/ (the checked tree's own when it has one, else this script's): in REPLY.
-scripts_file() {
-    REPLY="$root/scripts/$1"
-    [ -f "$REPLY" ] || REPLY="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$1"
-}
-
 # 1. Includes (one grep over the tree: "file:line:text").
 while IFS=: read -r file line text; do
     rel=${file#src/}
@@ -149,7 +140,7 @@ while IFS=: read -r file line text; do
                 fail "$file:$line includes \"$inc\": $own may not use $target"
             ;;
     esac
-done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src --include='*.h' --include='*.cpp' | sort)
+done < <(grep -rnIE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src | sort)
 
 # 2. The SQLite engine belongs to the data layer (and no other SQL engine is used); the layer's
 # visible face (platform/dao_values) names the statement a row is read from, and nothing else.
@@ -158,16 +149,6 @@ while IFS= read -r hit; do
 done < <(grep -rnIE 'sqlite3|QtSql|QSql' src tools tests \
     | grep -v -e '^src/platform/dao/' -e '^src/platform/dao_values/' -e '^tests/platform_dao/' -e '^tools/jettext/' -e '^tests/scripts/')
 
-# 3. Every catch block leaves a trace of the error it passes over, or shows, rethrows or hands it
-# on.
-scripts_file catch-blocks.awk
-catch_awk=$REPLY
-mapfile -t catch_files < <(grep -rlw catch src --include='*.h' --include='*.cpp' | sort)
-if [ ${#catch_files[@]} -gt 0 ]; then
-    while IFS= read -r hit; do
-        fail "$hit: the error is passed over without a trace (SARVEL_ERRORE_ATTESO or SARVEL_ERRORE_IGNORATO)"
-    done < <(awk -f "$catch_awk" "${catch_files[@]}")
-fi
 if [ "$errors" -gt 0 ]; then
     echo "layering: $errors breach(es)" >&2
     exit 1

@@ -14,8 +14,11 @@
 #   in the executables that have one (headless; the display cases on their X server); a filter
 #   that names no case fails.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source scripts/clean-env.sh
+# The caller's shell cleared first (it may run this script again); no outside program before it.
+here=${BASH_SOURCE[0]%/*}
+[[ "$here" != "${BASH_SOURCE[0]}" ]] || here=.
+source "$here/clean-env.sh"
+cd "$here/.."
 filter=${1:-}
 # Each test executable adds its skipped cases to this list.
 export SARVEL_SKIPS="$PWD/build/test-skips.txt"

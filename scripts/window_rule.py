@@ -9,7 +9,7 @@ flags the build gives them (BUILD/compile_commands.json, written by CMake), and 
 "file:line: what" for each finding; nothing when there is none. Exit 0 either way, 2 when it cannot
 run.
 
-It reads the units of every library but the data layer's own. A window file is a file of a walled
+It reads the units of every library of src/. A window file is a file of a walled
 window folder (a library whose include tree reaches the shared windows, and so the form kit, and
 not the data layer): its .cpp and .h files. A unit of a window library is read through the
 library's own include tree (for a copy of the tree, that tree laid anew over the copy), with the
@@ -28,8 +28,9 @@ with "..", however the include is written) and the engine's header. In a window 
     concatenation, .arg) or built in a local over several statements;
   - a write to the SQL text of a table-access reader (a member whose name holds "sql", declared
     outside the windows): assigned, appended to, changed in place, or the reader made in braces.
-In every file it reads (the data layer's excepted) it refuses a catch block that neither traces,
-shows, throws nor hands its error on. A unit clang cannot read whole is a finding, never a pass.
+In every file of src/ it refuses a catch block that neither traces, shows, throws nor hands its
+error on (the one catch rule: scripts/layering.sh leaves it to this one); naming the error only
+under a cast to void, or in a lambda never run, is no use. A unit clang cannot read whole is a finding, never a pass.
 What it cannot see: SQL text built at run time from data (a statement read from a file), code in a
 branch the preprocessor leaves out for both compilers, a library the build does not list.
 
@@ -38,14 +39,16 @@ Usage: window_rule.py BUILD [--root ROOT] [--only FILE ...] [--jobs N]
   build's); --only: parse only the translation units holding these files (a test's plants).
 """
 
+import ctypes
 import glob
 import json
-import multiprocessing
 import os
 import re
 import shlex
 import sys
 import tempfile
+from concurrent.futures import ProcessPoolExecutor
+from concurrent.futures.process import BrokenProcessPool
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import include_tree  # noqa: E402
@@ -91,6 +94,13 @@ INCLUDES_PAST = "a window's unit includes a file its include tree does not hold 
 REACHES_ENGINE = "a window reaches the database engine itself (its header, its functions or types)" + HINT
 ASKS_COMPILER = "a window's code asks which compiler reads it (this rule reads it as clang, the build as gcc)" + HINT
 WRITES_ASM = "a window writes assembly (a symbol of the engine's reached by hand)" + HINT
+READ_APART = (
+    "the compiler compiles this line and the rule's clang leaves it out (a branch the two decide apart: a macro"
+    " one of them predefines, __has_include): write the branch so that both read it alike"
+)
+READS_PREDEFINED = "a window's code reads a macro the build's compiler predefines (the rule's clang may give it another value, or none)"
+INCLUDED_APART = "the compiler includes here a file of src/ the rule's clang does not"
+COMPILER_FAILS = "the build's compiler does not preprocess the unit"
 DECLARES_C = "a window declares a function by a linkage or a symbol name of its own (the engine's)" + HINT
 
 # A preprocessor branch on the compiler's identity: the rule and the build would read it apart.
@@ -175,10 +185,11 @@ class Build:
                     self.orig = line.split("=", 1)[1].strip()
         self.root = os.path.abspath(root) if root else self.orig
         self.src = os.path.join(self.root, "src")
-        # The data layer's own files are not read (its catch blocks are the data layer's).
-        platform = tuple(os.path.join(self.src, "platform", f) + os.sep for f in ("dao", "dao_values"))
-        main = os.path.join(self.src, "main.cpp")
+        # Every file of src/ is read, the data layer's and the program's start too: the catch rule
+        # holds in all of them (the window rules only in the window folders).
         self.units = []
+        # The build's own command of each unit, without its input and output: {unit: (args, folder)}.
+        self.compiler = {}
         covered_all = set()
         for e in entries:
             tree = self.include_tree(e)
@@ -199,20 +210,22 @@ class Build:
                 covered = re.findall(r'#include\s+"([^"]+)"', content)
             else:
                 covered = [self.remap(path)]
-            covered = [c for c in covered if c.startswith(self.src + os.sep) and not c.startswith(platform) and c != main]
+            covered = [c for c in covered if c.startswith(self.src + os.sep)]
             if not covered:
                 continue
             self.units.append((path, self.flags(e), covered, content, walled))
+            self.compiler[path] = self.compiler_args(e)
             covered_all.update(covered)
         # Sources the build does not know yet (a file added since it was configured): each alone,
         # with the flags of a unit of its folder.
         for path in sorted(glob.glob(os.path.join(self.src, "**", "*.cpp"), recursive=True)):
-            if path in covered_all or path.startswith(platform):
+            if path in covered_all:
                 continue
             folder = os.path.dirname(path)
             for unit in self.units:
                 if any(os.path.dirname(c) == folder for c in unit[2]):
                     self.units.append((path, unit[1], [path], None, unit[4]))
+                    self.compiler[path] = self.compiler[unit[0]]
                     break
 
     def tree_read(self, tree):
@@ -241,27 +254,34 @@ class Build:
                 return a[2:]
         return None
 
-    def flags(self, entry):
+    def compiler_args(self, entry):
+        """The build's command for ENTRY, its input, output and -c left out (a copy's include trees
+        laid anew over it), and the folder it runs in."""
         out = []
         skip = False
-        for a in self.args(entry)[1:]:
+        args = self.args(entry)
+        for a in args[1:]:
             if skip:
                 skip = False
                 continue
-            if a in ("-o", "-c"):
+            if a == "-o":
                 skip = True
                 continue
-            # The optimisation level stays: it sets __OPTIMIZE__ as the compiler does.
-            if a.startswith(("-W", "-f")) or a == entry["file"]:
+            if a == "-c" or a == entry["file"]:
                 continue
-            # A library's include tree, as the compiler reads it (an include under __has_include
-            # answered alike); a copy checked in place of the configured tree is read through the
-            # tree laid anew over it.
             if a.startswith("-I" + self.build) and "/include/" in a:
                 out.append("-I" + self.tree_read(a[2:])[0])
                 continue
             out.append(self.remap(a))
-        return out
+        return [args[0]] + out, entry.get("directory") or self.build
+
+    def flags(self, entry):
+        """The build's flags for clang: the compiler's command less its warnings. The optimisation
+        level and the -f flags stay (they set __OPTIMIZE__, __PIC__ as the compiler does), and a
+        library's include tree, as the compiler reads it (an include under __has_include answered
+        alike; a copy checked in place of the configured tree is read through the tree laid anew
+        over it)."""
+        return [a for a in self.compiler_args(entry)[0][1:] if not a.startswith("-W")]
 
 
 COMMON = ["-Wno-everything", "-DQT_NO_DEBUG", "-DNDEBUG"]
@@ -393,7 +413,16 @@ def drops_error(c):
 
     def value_use(chain, value):
         """Goes up from an expression of the caught error: 'use' when it is handed on, ('local',
-        usr) when a local of the block takes it, None when it is dropped."""
+        usr) when a local of the block takes it, None when it is dropped. What a cast to void holds
+        is dropped whatever it calls (Q_UNUSED(QString::number(e.number())),
+        (void)std::addressof(e)); in a lambda (captured, or named in its body) the error goes
+        where the lambda goes (`auto f = [e] {};` never run is no use)."""
+        for i, parent in enumerate(chain):
+            if parent.kind in (K.CSTYLE_CAST_EXPR, K.CXX_STATIC_CAST_EXPR, K.CXX_FUNCTIONAL_CAST_EXPR):
+                if parent.type.kind == ci.TypeKind.VOID:
+                    return None
+            elif parent.kind == K.LAMBDA_EXPR:
+                return value_use(chain[:i], parent)
         for parent in reversed(chain):
             k = parent.kind
             if k in (K.COMPOUND_STMT, K.CXX_CATCH_STMT):
@@ -403,7 +432,7 @@ def drops_error(c):
                     return None
             elif k == K.VAR_DECL:
                 return ("local", parent.get_usr())
-            elif k in (K.RETURN_STMT, K.CXX_THROW_EXPR, K.LAMBDA_EXPR):
+            elif k in (K.RETURN_STMT, K.CXX_THROW_EXPR):
                 return "use"
             elif k in (K.IF_STMT, K.WHILE_STMT, K.SWITCH_STMT, K.DO_STMT, K.FOR_STMT):
                 rest = [x for x in parent.get_children() if x != value and x.kind != K.VAR_DECL]
@@ -505,7 +534,6 @@ class Unit:
 
     def __init__(self, root):
         self.src = os.path.join(root, "src")
-        self.platform = tuple(os.path.join(self.src, "platform", f) + os.sep for f in ("dao", "dao_values"))
         self.hidden = hidden_folders(root)
         self.hidden_decls = set()  # usr of a function or class the hidden folders declare
         self.window_decls = []  # (file, line, usr): a function or class a window declares
@@ -626,17 +654,29 @@ class Unit:
         elif c.kind in HAND_DECLARED and (c.kind != K.STRUCT_DECL and c.kind != K.CLASS_DECL or c.is_definition()):
             self.hidden_decls.add(c.get_usr())
 
-    def run(self, index, unit, pch, walled):
+    def run(self, index, unit, pchs, walled):
         path, args, covered, content, _ = unit
-        extra = list(COMMON)
-        inc = resource_include()
-        if inc:
-            extra = ["-isystem", inc] + extra
-        if pch:
-            extra += ["-include-pch", pch]
-        unsaved = [(path, content)] if content is not None else None
-        tu = index.parse(path, args=args + extra, unsaved_files=unsaved, options=0)
+
+        def parse(record):
+            extra = list(COMMON)
+            inc = resource_include()
+            if inc:
+                extra = ["-isystem", inc] + extra
+            if pchs and pchs[record]:
+                extra += ["-include-pch", pchs[record]]
+            unsaved = [(path, content)] if content is not None else None
+            return index.parse(path, args=args + extra, unsaved_files=unsaved, options=0x01 if record else 0)
+
+        tu = parse(False)
         errors = [d for d in tu.diagnostics if d.severity >= ci.Diagnostic.Error]
+        self.included = {os.path.realpath(i.include.name) for i in tu.get_includes() if i.include}
+        # Where a file of src/ the unit reads holds a branch of the preprocessor, the lines clang
+        # left out (read again with the detailed record, which keeps them): the build's compiler
+        # may take them. Without a branch, both take every line.
+        self.skipped = None
+        read = {f for f in self.included if f.startswith(self.src + os.sep)} | {os.path.realpath(c) for c in covered}
+        if any(has_branch(f) for f in read):
+            self.skipped = skipped_lines(parse(True), self.src)
         # A unit of a window library reads only the folders of its include tree: a file of src/
         # found otherwise (an absolute path, a path climbing back with "..", a macro naming one)
         # is past the wall, whichever file of the unit includes it.
@@ -658,7 +698,7 @@ class Unit:
             if f is not None and f.startswith(self.hidden) and ("hidden", f, top.extent.start.offset) not in READ:
                 READ.add(("hidden", f, top.extent.start.offset))
                 self.hidden_declarations(top)
-            if f is None or not f.startswith(self.src + os.sep) or f.startswith(self.platform):
+            if f is None or not f.startswith(self.src + os.sep):
                 continue
             key = (f, top.extent.start.offset, top.extent.end.offset)
             if key in READ:
@@ -672,12 +712,100 @@ class Unit:
         ]
 
 
-def pch_for(units, folder):
-    """A precompiled header of Qt and the standard library for every unit (their flags alike)."""
+class _RangeList(ctypes.Structure):
+    _fields_ = [("count", ctypes.c_uint), ("ranges", ctypes.POINTER(ci.SourceRange))]
+
+
+BRANCH = re.compile(rb"^[ \t]*#[ \t]*(?:if|ifdef|ifndef|elif|elifdef|elifndef)\b", re.M)
+BRANCHES = {}
+
+
+def has_branch(path):
+    """The file PATH holds a conditional directive of the preprocessor."""
+    if path not in BRANCHES:
+        try:
+            with open(path, "rb") as f:
+                BRANCHES[path] = BRANCH.search(f.read()) is not None
+        except OSError:
+            BRANCHES[path] = True
+    return BRANCHES[path]
+
+
+def skipped_lines(tu, src):
+    """{file of SRC: the lines the preprocessor left out (a branch not taken, its directives)}."""
+    lib = ci.conf.lib
+    lib.clang_getAllSkippedRanges.restype = ctypes.POINTER(_RangeList)
+    lib.clang_getAllSkippedRanges.argtypes = [ci.TranslationUnit]
+    lib.clang_disposeSourceRangeList.argtypes = [ctypes.POINTER(_RangeList)]
+    found = lib.clang_getAllSkippedRanges(tu)
+    out = {}
+    try:
+        for i in range(found.contents.count):
+            r = found.contents.ranges[i]
+            f = r.start.file
+            if f is None:
+                continue
+            name = os.path.realpath(f.name)
+            if name.startswith(src + os.sep):
+                out.setdefault(name, set()).update(range(r.start.line, r.end.line + 1))
+    finally:
+        lib.clang_disposeSourceRangeList(found)
+    return out
+
+
+MARKER = re.compile(r'^# (\d+) "((?:[^"\\]|\\.)*)"((?: \d)*)\s*$')
+
+
+def compiled_lines(args, folder, path, content, src):
+    """What the build's compiler compiles of the files of SRC in a unit: {file: lines that hold
+    code, a #define or #undef, or an #include it took} and {file included: (file, line) of the
+    include}; or the compiler's error."""
+    import subprocess
+
+    cmd = args + ["-E", "-dD", "-o", "-"]
+    cmd += ["-x", "c++", "-"] if content is not None else [path]
+    run = subprocess.run(cmd, cwd=folder, input=content, capture_output=True, text=True, errors="replace")
+    if run.returncode != 0:
+        return None, None, (run.stderr.strip().splitlines() or ["status %d" % run.returncode])[0]
+    lines = {}
+    entered = {}
+    stack = []
+    current, n = None, 0
+    for text in run.stdout.split("\n"):
+        m = MARKER.match(text) if text.startswith("# ") else None
+        if m:
+            name = m.group(2).encode().decode("unicode_escape")
+            real = os.path.realpath(name) if name.startswith("/") or not name.startswith("<") else name
+            if not real.startswith(("/", "<")):
+                real = os.path.realpath(os.path.join(folder, name))
+            flags = m.group(3).split()
+            if "1" in flags:
+                # Entering an included file: the include is at the line before the marker's.
+                stack.append((current, n))
+                if real.startswith(src + os.sep) and current is not None:
+                    entered.setdefault(real, (current, n))
+            elif "2" in flags:
+                stack = stack[:-1]
+                # Back in the includer: the include was the line before.
+                if real.startswith(src + os.sep):
+                    lines.setdefault(real, set()).add(int(m.group(1)) - 1)
+            current, n = real, int(m.group(1))
+            continue
+        if current is not None and text.strip() and current.startswith(src + os.sep):
+            lines.setdefault(current, set()).add(n)
+        n += 1
+    return lines, entered, None
+
+
+def pch_for(units, folder, record=False):
+    """A precompiled header of Qt and the standard library for every unit (their flags alike),
+    with the detailed preprocessing record or without (a unit reads only one made as it is)."""
     args = next((u[1] for u in units if "-isystem" in u[1]), None)
     if args is None:
         return None
-    header = os.path.join(folder, "kit.h")
+    # A header of its own for each: the other's written later would be newer than this one's
+    # header, and the header read anew.
+    header = os.path.join(folder, "kit-record.h" if record else "kit.h")
     with open(header, "w") as f:
         f.write(
             "#include <QtWidgets>\n#include <QtPrintSupport>\n#include <memory>\n#include <vector>\n"
@@ -691,17 +819,17 @@ def pch_for(units, folder):
                 qt.add(u[1][i + 1])
             elif a.startswith("-D") and "QT_" in a:
                 qt.add(a)
-    flags = [a for a in args if a.startswith(("-std", "-O"))]
+    flags = [a for a in args if a.startswith(("-std", "-O", "-f"))]
     for q in sorted(qt):
         flags += [q] if q.startswith("-D") else ["-isystem", q]
     inc = resource_include()
     if inc:
         flags = ["-isystem", inc] + flags
     index = ci.Index.create()
-    tu = index.parse(header, args=["-x", "c++-header"] + flags + COMMON, options=0x02 | 0x10)
+    tu = index.parse(header, args=["-x", "c++-header"] + flags + COMMON, options=(0x01 if record else 0) | 0x02 | 0x10)
     if any(d.severity >= ci.Diagnostic.Error for d in tu.diagnostics):
         return None
-    out = os.path.join(folder, "kit.pch")
+    out = os.path.join(folder, "kit-record.pch" if record else "kit.pch")
     tu.save(out)
     return out, flags
 
@@ -710,11 +838,135 @@ FACTS = "findings sql_fields sql_records sql_writes sql_inits hidden_decls windo
 
 
 def work(job):
-    root, unit, pch, walled = job
+    root, unit, pch, walled, compiler = job
     u = Unit(root)
-    errors = u.run(ci.Index.create(), unit, pch, walled)
+    if os.path.realpath(unit[2][0]) in TRY_OUT_OF_MEMORY:
+        # The rule's own test: this reading of the unit meets a machine out of memory.
+        import resource
+
+        limit = resource.getrlimit(resource.RLIMIT_AS)
+        resource.setrlimit(resource.RLIMIT_AS, (256 << 20, limit[1]))
+        try:
+            errors = u.run(ci.Index.create(), unit, pch, walled)
+        finally:
+            resource.setrlimit(resource.RLIMIT_AS, limit)
+    else:
+        errors = u.run(ci.Index.create(), unit, pch, walled)
+    if compiler is not None and u.skipped is not None:
+        agree(u, unit, compiler)
     out = {k: getattr(u, k) for k in FACTS}
     out["errors"] = errors
+    return out
+
+
+def agree(u, unit, compiler):
+    """What the build's compiler compiles of src/ in the unit, the rule read too: a line it
+    compiles that clang left out (a branch the two decide apart: a predefined macro of one only,
+    __has_include answered apart), a file of src/ it includes that clang did not, are findings."""
+    path, _, covered, content, _ = unit
+    args, folder = compiler
+    lines, entered, error = compiled_lines(args, folder, path, content, u.src)
+    name = covered[0] if len(covered) == 1 else path
+    if error is not None:
+        u.findings.append((os.path.realpath(name), 1, COMPILER_FAILS + ": " + error, True))
+        return
+    for f, numbers in lines.items():
+        left = numbers & u.skipped.get(f, set())
+        # The first line of each run of them.
+        for n in sorted(left):
+            if n - 1 not in left:
+                u.findings.append((f, n, READ_APART, True))
+    for f, (where, n) in entered.items():
+        if f not in u.included:
+            u.findings.append((where, n, INCLUDED_APART + ": " + os.path.relpath(f, os.path.dirname(u.src)), True))
+
+
+# libclang gives no unit at all, or ends its process ("LLVM ERROR: out of memory"), only when it
+# cannot allocate (or crashes): a unit with errors still comes with its diagnostics. Two runs at once
+# on a machine without swap are enough. A worker holds up to about 450 MB (Qt's headers, a unity
+# unit of eight files): the workers are as many as the free memory holds, and a unit not read is
+# read once more alone, when the others are done; a unit not read then is a finding.
+WORKER_MEMORY = 600 << 20
+# Test only: the units holding the files SARVEL_WINDOW_RULE_TRY_OOM names (separated by ':') are
+# made to run out of memory at their first reading; at both with SARVEL_WINDOW_RULE_TRY_OOM_TWICE.
+TRY_OUT_OF_MEMORY = {os.path.realpath(f) for f in os.environ.get("SARVEL_WINDOW_RULE_TRY_OOM", "").split(":") if f}
+
+
+def free_memory():
+    """The memory the machine can give (MemAvailable), in bytes; None when unknown."""
+    try:
+        with open("/proc/meminfo") as f:
+            for line in f:
+                if line.startswith("MemAvailable:"):
+                    return int(line.split()[1]) * 1024
+    except (OSError, ValueError, IndexError):
+        pass
+    return None
+
+
+def read_units(jobs, workers):
+    """{index: facts} of the JOBS read, each in a worker process; the indexes libclang did not read
+    (no unit given, or its process ended), in a list."""
+    results = {}
+    with ProcessPoolExecutor(workers) as pool:
+        futures = [pool.submit(work, j) for j in jobs]
+        for i, f in enumerate(futures):
+            try:
+                results[i] = f.result()
+            except (ci.TranslationUnitLoadError, BrokenProcessPool):
+                pass
+    return results, [i for i in range(len(jobs)) if i not in results]
+
+
+def read_alone(job):
+    """JOB read in a worker of its own, once: its facts, or None."""
+    try:
+        with ProcessPoolExecutor(1) as pool:
+            return pool.submit(work, job).result()
+    except (ci.TranslationUnitLoadError, BrokenProcessPool):
+        return None
+
+
+def make_pch(units, folder, record):
+    """The precompiled header, made in a process of its own (libclang may end it), tried twice:
+    (path, flags), or None (each unit then reads Qt's headers itself)."""
+    for _ in range(2):
+        try:
+            with ProcessPoolExecutor(1) as pool:
+                return pool.submit(pch_for, units, folder, record).result()
+        except (ci.TranslationUnitLoadError, ci.TranslationUnitSaveError, BrokenProcessPool):
+            continue
+    return None
+
+
+INCLUDE_LINE = re.compile(r"^\s*#\s*include")
+
+
+def predefined_macros(compiler):
+    """A pattern of the names of the macros the build's compiler predefines with the unit's flags
+    (__cplusplus apart: both read it alike), and the compiler's error, if any."""
+    import subprocess
+
+    if compiler is None:
+        return None, None
+    args, folder = compiler
+    run = subprocess.run(args + ["-dM", "-E", "-x", "c++", os.devnull], cwd=folder, capture_output=True, text=True)
+    if run.returncode != 0:
+        return None, (run.stderr.strip().splitlines() or ["status %d" % run.returncode])[0]
+    names = {m.group(1) for m in re.finditer(r"^#define (\w+)", run.stdout, re.M)} - {"__cplusplus"}
+    return re.compile(r"\b(?:" + "|".join(sorted(map(re.escape, names))) + r")\b"), None
+
+
+def missing_flags(args, flags):
+    """The FLAGS ("-isystem DIR" a pair) that ARGS does not hold yet."""
+    out = []
+    i = 0
+    while i < len(flags):
+        f = flags[i : i + 2] if flags[i] == "-isystem" else flags[i : i + 1]
+        i += len(f)
+        held = any(args[k : k + len(f)] == f for k in range(len(args)))
+        if not held:
+            out += f
     return out
 
 
@@ -743,22 +995,44 @@ def main(argv):
     if not build or not os.path.isfile(os.path.join(build, "compile_commands.json")):
         print("window_rule.py: no compile_commands.json in the build folder given", file=sys.stderr)
         return 2
+    try:
+        ci.conf.lib  # libclang loaded once, before the workers (they share it)
+    except ci.LibclangError as e:
+        print("window_rule.py: " + str(e), file=sys.stderr)
+        return 2
     with tempfile.TemporaryDirectory() as folder:
         b = Build(build, root, folder)
         units = b.units
         if only:
             wanted = {os.path.realpath(os.path.join(b.root, o)) for o in only}
             units = [u for u in units if wanted & {os.path.realpath(c) for c in u[2]}]
+            if not units:
+                print("window_rule.py: no unit holds the files given", file=sys.stderr)
+                return 2
         # The walled window folders: their files are the windows'.
         walled = {os.path.realpath(os.path.dirname(c)) for u in units if u[4] for c in u[2]}
-        made = pch_for(units, folder)
+        made = make_pch(units, folder, False)
+        record = make_pch(units, folder, True)
         pch = None
-        if made:
-            pch, flags = made
+        if made and record:
+            pch, flags = (made[0], record[0]), made[1]
             # Each unit gets the header's include path and macros too, so that the two agree.
-            units = [(p, a + [f for f in flags if f not in a or f == "-isystem"], c, t, w) for p, a, c, t, w in units]
-        with multiprocessing.Pool(max(1, min(jobs, len(units)))) as pool:
-            results = pool.map(work, [(b.root, u, pch, walled) for u in units], chunksize=1)
+            units = [(p, a + missing_flags(a, flags), c, t, w) for p, a, c, t, w in units]
+        memory = free_memory()
+        if memory is not None:
+            jobs = min(jobs, memory // WORKER_MEMORY)
+        todo = [(b.root, u, pch, walled, b.compiler.get(u[0])) for u in units]
+        read, missed = read_units(todo, max(1, min(jobs, len(units))))
+        if not os.environ.get("SARVEL_WINDOW_RULE_TRY_OOM_TWICE"):
+            TRY_OUT_OF_MEMORY.clear()
+        unread = []
+        for i in missed:
+            again = read_alone(todo[i])
+            if again is None:
+                unread.append(units[i])
+            else:
+                read[i] = again
+        results = list(read.values())
     facts = {k: [] for k in FACTS if k not in ("sql_fields", "sql_records", "hidden_decls")}
     hidden_decls = set()
     sql_fields = {}
@@ -788,18 +1062,31 @@ def main(argv):
         if os.path.dirname(path) in walled and os.path.dirname(sql_records.get(usr, path)) not in walled:
             out.add((os.path.relpath(path, b.root), line, WRITES_SQL))
     # A window file's branches on the compiler: read line by line (a branch the rule leaves out is
-    # one it does not see).
+    # one it does not see), every file of the folder whatever its name (a .inl a window includes).
+    # And a macro the build's compiler predefines, read in the code: its value may be the rule's
+    # clang's own, or none (a name pasted from it picks another macro for each).
+    predefined, error = predefined_macros(b.compiler.get(units[0][0]) if units else None)
+    if error is not None:
+        out.add(("scripts/window_rule.py", 1, "the build's compiler does not list its macros: " + error))
     for folder in walled:
-        for path in sorted(glob.glob(os.path.join(folder, "*.cpp")) + glob.glob(os.path.join(folder, "*.h"))):
+        for path in sorted(p for p in glob.glob(os.path.join(folder, "*")) if os.path.isfile(p)):
             with open(path, encoding="utf-8", errors="replace") as f:
                 for n, line in enumerate(f, 1):
                     if COMPILER_BRANCH.match(line):
                         out.add((os.path.relpath(path, b.root), n, ASKS_COMPILER))
+                    elif predefined and not INCLUDE_LINE.match(line):
+                        m = predefined.search(line.split("//", 1)[0])
+                        if m:
+                            out.add((os.path.relpath(path, b.root), n, READS_PREDEFINED + ": " + m.group(0)))
     # A unit clang cannot read whole is not checked: a failure of the check, the unit named.
     for path, line, unit, what in failed:
         shown = os.path.relpath(path, b.root) if path.startswith(b.root + os.sep) else path
         named = os.path.relpath(unit, b.root) if unit.startswith(b.root + os.sep) else unit
         out.add((shown, line, "clang does not read the unit " + named + ": " + what))
+    for u in unread:
+        named = u[2][0] if len(u[2]) == 1 else u[0]
+        named = os.path.relpath(named, b.root) if named.startswith(b.root + os.sep) else named
+        out.add((named, 1, "libclang could not read the unit " + named + " twice (out of memory, or it crashed)"))
     for rel, line, what in sorted(out):
         print(f"{rel}:{line}: {what}")
     return 0

@@ -4,6 +4,7 @@
 #include "Schermo.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QListView>
 
 namespace {
@@ -99,5 +100,82 @@ TEST(TagliReali, OgniRigaTagliataPortaLoStessoSegnoNellaStessaColonna)
         };
         EXPECT_EQ(disegno(questo), disegno(segno));
     }
+    f.Unload();
+}
+
+namespace {
+
+// The ink of `img` in the columns `x0`..`x1` of the rectangle `r`: the rows it spans and the runs of
+// inked columns it makes from left to right.
+struct Macchia {
+    int righe = 0;
+    int gruppi = 0;
+};
+Macchia MacchiaIn(const QImage& img, const QRect& r, const QColor& fondo)
+{
+    Macchia m;
+    int prima = -1, ultima = -1;
+    bool dentro = false;
+    for (int x = r.left(); x <= r.right(); ++x) {
+        bool colonna = false;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            if (std::abs(img.pixelColor(x, y).lightness() - fondo.lightness()) > 80) {
+                colonna = true;
+                prima = prima < 0 ? y : std::min(prima, y);
+                ultima = std::max(ultima, y);
+            }
+        }
+        if (colonna && !dentro)
+            ++m.gruppi;
+        dentro = colonna;
+    }
+    m.righe = prima < 0 ? 0 : ultima - prima + 1;
+    return m;
+}
+
+} // namespace
+
+// A box whose text is wider than itself, without the focus, shows the cut mark "…" at its right
+// edge on the screen (three dots low on the line, where a digit would stand tall); with the focus
+// its characters are there instead.
+TEST(TagliReali, UnaCasellaTagliataMostraIlSegnoSulloSchermo)
+{
+    forms::Form f(QStringLiteral("FinestraCaselle"));
+    f.setCaption(QStringLiteral("CASELLE"));
+    f.Move(0, 0, 6000, 2000);
+    forms::TextBox altra(f, QStringLiteral("altra"), {100, 100, 1500, 300});
+    forms::TextBox lunga(f, QStringLiteral("lunga"), {100, 500, 1500, 300});
+    lunga.setFont(QStringLiteral("Courier New"), 11.25);
+    lunga.setText(QStringLiteral("12345678901234567890"));
+    f.Show();
+    schermo::Cornice(f);
+    altra.SetFocus();
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return altra.widget()->hasFocus(); }, schermo::kAttesaSchermo));
+    auto* casella = qobject_cast<QLineEdit*>(lunga.widget());
+    ASSERT_TRUE(casella);
+    ASSERT_TRUE(lunga.Cut());
+    const QFontMetrics metrica(casella->font());
+    const int segno = metrica.horizontalAdvance(QStringLiteral("\u2026"));
+    // The last cell of ink inside the box (its frame left out), on what the screen shows.
+    const auto ultimaCella = [&](const QImage& img) {
+        const QRect dentro = casella->contentsRect().adjusted(3, 3, -3, -3);
+        const QColor fondo = img.pixelColor(dentro.left(), dentro.top());
+        int ultima = -1;
+        for (int x = dentro.left(); x <= dentro.right(); ++x)
+            for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+                if (std::abs(img.pixelColor(x, y).lightness() - fondo.lightness()) > 80)
+                    ultima = x;
+        return MacchiaIn(img, QRect(ultima - segno + 1, dentro.top(), segno, dentro.height()), fondo);
+    };
+    ASSERT_TRUE(schermo::Fermo(casella)) << "the box never stood still on the screen";
+    const Macchia tagliata = ultimaCella(schermo::Mostrato(casella));
+    schermo::Foto(f, QStringLiteral("CasellaTagliata"));
+    EXPECT_EQ(tagliata.gruppi, 3) << "the last cell on the screen is no \"…\"";
+    EXPECT_LE(tagliata.righe, metrica.height() / 4) << "the last cell on the screen is no \"…\"";
+    lunga.SetFocus();
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return casella->hasFocus(); }, schermo::kAttesaSchermo));
+    ASSERT_TRUE(schermo::Fermo(casella)) << "the box never stood still on the screen";
+    const Macchia intera = ultimaCella(schermo::Mostrato(casella));
+    EXPECT_GT(intera.righe, metrica.height() / 3) << "with the focus the box still shows the mark";
     f.Unload();
 }

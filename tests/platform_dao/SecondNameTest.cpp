@@ -398,7 +398,7 @@ TEST_F(SecondName, DataFileMountedOverAnotherNameIsWrittenThroughNeither)
     QFile(other).open(QIODevice::WriteOnly);
     if (::mount(QFile::encodeName(path).constData(), QFile::encodeName(other).constData(), nullptr, MS_BIND, nullptr) !=
         0)
-        SARVEL_DISCO_NON_MONTATO("no bind mount can be made here (as root)");
+        SARVEL_DISCO_NON_MONTATO("no bind mount can be made here (the tests are not run as root)");
     struct Unmount {
         QByteArray point;
         ~Unmount() { ::umount2(point.constData(), MNT_DETACH); }

@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QMenu>
 #include <QMenuBar>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -1750,4 +1751,20 @@ TEST(FormsKeys, ControlCharactersNeverReachABox)
     const QString dalProgramma = QStringLiteral("A") + QChar(1) + QStringLiteral("B");
     f.Text3.setText(dalProgramma);
     EXPECT_EQ(f.Text3.Text(), dalProgramma);
+}
+
+// A message or input box that nobody answers in a headless run fails the case at once, naming it,
+// and is closed (no wait until CTest's timeout). The guard closes a box every 30 s should the
+// check be gone, so that the case fails rather than hangs.
+TEST(BoxSenzaRisposta, FallisceSubitoENominaIlBox)
+{
+    QTimer guardia;
+    QObject::connect(&guardia, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    guardia.start(30000);
+    EXPECT_NONFATAL_FAILURE(forms::MsgBox(QStringLiteral("Nessuno risponde"), 0), "message box \"Nessuno risponde\"");
+    EXPECT_NONFATAL_FAILURE(forms::InputBox(QStringLiteral("Codice?")), "input box \"Codice?\"");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -47,27 +47,12 @@ refused=(
 
 
 
+    # A file of a window folder by another name than .h or .cpp.
+    'src/editor/Piantina.inl|#include "platform/dao/dao.h"|editor may not use platform/dao'
     # An include through a linked folder and back, or by an absolute path.
     'src/shared/finestre/GesTab.cpp|#include "shared/finestre/../../platform/dao/dao.h"|a path through ".."'
     'src/tables/Cambi.cpp|#include "../platform/dao/dao.h"|a path through ".."'
     'src/tables/Cambi.cpp|#include "/work/src/platform/dao/dao.h"|an absolute path'
-    # Catch blocks that pass the error over.
-    'src/model/Piede.cpp|void f() { try { } catch (const dao::Error&) { return; } }|the error is passed over'
-    'src/model/Testata.cpp|void f() { try { } catch (...) { } }|the error is passed over'
-    'src/tables/Cambi.cpp|int f() { try { } catch (const dao::Error& e) { Q_UNUSED(e); } return 0; }|the error is passed over'
-    'src/tables/Cambi.cpp|int g() { try { } catch (const dao::Error& e) { (void)e; } return 0; }|the error is passed over'
-    'src/tables/Cambi.cpp|int h() { try { } catch (const dao::Error& e) { std::ignore = e; } return 0; }|the error is passed over'
-    'src/tables/Cambi.cpp|int k() {\n    try {\n    } catch (const dao::Error& e) {\n        if (e.number() == 3022) {\n        }\n    }\n    return 0;\n}|the error is passed over'
-    'src/tariff/Menzioni.cpp|void f() { try { } catch (const dao::Error& e) { g("e"); /* e */ } } // MsgBox throw|the error is passed over'
-    'src/tables/Cambi.cpp|int m() {\n    try {\n    } catch (const dao::Error& e) {\n        const int n = e.number();\n        (void)n;\n    }\n    return 0;\n}|the error is passed over'
-    'src/tables/Cambi.cpp|int p() {\n    try {\n    } catch (const dao::Error& e) {\n        switch (e.number()) {\n        default:\n            break;\n        }\n    }\n    return 0;\n}|the error is passed over'
-    'src/printing/Righe.cpp|void f() { try { } catch (const dao::Error&) { try { } catch (const dao::Error& s) { SARVEL_ERRORE_IGNORATO(s); } } }|the error is passed over'
-    'src/shared/accesso/Uffici.cpp|void f() {\n    try {\n    } catch (const dao::Error&) {\n        x = 0; // MsgBox\n    }\n}|the error is passed over'
-    'src/tables/Cambi.cpp|void q1() {\n    try {\n    } catch (const dao::Error& e) {\n        [[maybe_unused]] const auto copia = e;\n    }\n}|the error is passed over'
-    'src/tables/Cambi.cpp|void q2() {\n    try {\n    } catch (const dao::Error& e) {\n        static_cast<void>(e.number());\n    }\n}|the error is passed over'
-    'src/tables/Cambi.cpp|void q3() {\n    try {\n    } catch (const dao::Error& e) {\n        e.number();\n    }\n}|the error is passed over'
-    'src/tables/Cambi.cpp|void q4() {\n    try {\n    } catch (const dao::Error& e) {\n        Q_UNUSED(e.number());\n    }\n}|the error is passed over'
-    'src/tables/Cambi.cpp|void q5() {\n    try {\n    } catch (const dao::Error& e) {\n        [[maybe_unused]] int n = e.number();\n    }\n}|the error is passed over'
 )
 # file | text added: nothing reported at its lines.
 passed=(
@@ -77,16 +62,6 @@ passed=(
     'src/prova/Finestra.cpp|#include "model/Modello.h"'
     'src/nuova/Finestra.cpp|#include "model/Modello.h"'
     'src/model/dati/Campi.h|#include "model/Modello.h"'
-    # Catch blocks that leave a trace, rethrow, show or hand the error on.
-    'src/model/Articolo.cpp|void f() { try { } catch (const dao::Error& scartato) { SARVEL_ERRORE_ATTESO(scartato); } }'
-    'src/model/Campi.cpp|int f() { try { } catch (const dao::Error& e) { return e.number(); } return 0; }'
-    'src/model/Campi.cpp|int g() {\n    try {\n    } catch (const dao::Error& e) {\n        switch (e.number()) {\n        case 3021:\n            return 1;\n        default:\n            break;\n        }\n    }\n    return 0;\n}'
-    'src/model/Campi.cpp|int h() {\n    try {\n    } catch (const dao::Error& e) {\n        const int n = e.number();\n        return n;\n    }\n    return 0;\n}'
-    'src/model/Colonne.cpp|void f() { try { } catch (...) { g(); throw; } }'
-    'src/model/Colonne.cpp|int g() {\n    try {\n    } catch (const dao::Error& e) {\n        const auto copia = e;\n        return copia.number();\n    }\n    return 0;\n}'
-    'src/tables/AggUffici.cpp|void f() { try { } catch (const dao::Error&) { forms::MsgBox(QStringLiteral("}"), 0); } }'
-    'src/platform/dao/values.cpp|void f() { try { } catch (const Error&) { detail::traceExpected(Q_FUNC_INFO); } }'
-    'src/shared/accesso/Clienti.cpp|void f() {\n    try {\n    } catch (const dao::Error&) {\n        // passed over\n        SARVEL_ERRORE_IGNORATO(scartato);\n    }\n}'
 )
 
 pianta_tutti

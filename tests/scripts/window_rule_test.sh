@@ -94,6 +94,8 @@ passed=(
 murate "$build"
 dao="$work/tree/src/platform/dao/dao.h"
 includes_past="a window's unit includes a file its include tree does not hold"
+apart="the compiler compiles this line and the rule's clang leaves it out"
+runs="$work/tree/src/platform/dao/runs.h"
 for library in "${murate[@]}"; do
     folder=${library//_//}
     su=${folder//[!\/]/}
@@ -127,23 +129,75 @@ for library in "${murate[@]}"; do
         "src/$folder/PiantaPorte.cpp|#if __has_include(\"platform/dao/dao.h\")\n#else\nstatic const char* piantaNascosta = \"DELETE FROM LOCALITA\";\n#endif|a window runs SQL itself"
         "src/$folder/PiantaPorte.cpp|#ifndef __clang__\nstatic const char* piantaGcc = \"DELETE FROM LOCALITA\";\n#endif|asks which compiler"
         "src/$folder/PiantaPorte.cpp|static const char* piantaCommenti = \"DELETE/**/FROM LOCALITA\";|a window runs SQL itself"
+        # Branches the build's compiler takes and the rule's clang would not: a header only gcc
+        # has, a macro only gcc predefines, the engine declared or the data layer included inside.
+        "src/$folder/PiantaPorte.cpp|#if __has_include(<quadmath.h>)\nstatic const char* piantaQuad = \"DELETE FROM LOCALITA\";\n#endif|$apart"
+        "src/$folder/PiantaPorte.cpp|#ifdef __GCC_IEC_559\nextern \"C\" int piantaIec(void*, const char*, void*, void*, char**);\n#endif|$apart"
+        "src/$folder/PiantaPorte.cpp|#if __cpp_consteval\n#define PIANTA_TESTO \"DELETE FROM LOCALITA\"\n#else\n#define PIANTA_TESTO \"Stampa\"\n#endif\nstatic const char* piantaConsteval = PIANTA_TESTO;|$apart"
+        "src/$folder/PiantaPorte.cpp|#define PIANTA_RUNS \"$runs\"\n#ifdef __GCC_IEC_559\n#include PIANTA_RUNS\n#endif|$apart"
+        # A macro only gcc predefines (or with another value) pasted into a name: each compiler
+        # picks another macro.
+        "src/$folder/PiantaPorte.cpp|#define PIANTA_VALORE(v) PIANTA_VALORE_##v\n#define PIANTA_VALORE_2 \"DELETE FROM LOCALITA\"\n#define PIANTA_VALORE___GCC_IEC_559 \"Stampa\"\n#define PIANTA_APRI(v) PIANTA_VALORE(v)|"
+        "src/$folder/PiantaPorte.cpp|static const char* piantaValore = PIANTA_APRI(__GCC_IEC_559);|a macro the build's compiler predefines"
+        # A file of the folder by another name (.inl), included by a window: its branch on the
+        # compiler and its include of the data layer read as the .cpp's.
+        "src/$folder/PiantaPorte.cpp|#include \"PiantaInl.inl\"|"
+        "src/$folder/PiantaInl.inl|#pragma once\n#ifdef __GNUC__\nstatic const int piantaInl = 1;\n#endif|asks which compiler"
+        "src/$folder/PiantaInl.inl|#include \"../${su}platform/dao/runs.h\"|$includes_past"
     )
 done
-# A catch that drops its error, in every library the rule reads outside the windows: the model
-# store, the table access of the shared services and of every subsystem. A folder of headers only
-# (the model store's and the handles' inside) is read through a unit including the planted header.
-dropped='void NOME()\n{\n    try {\n    } catch (const dao::Error& e) {\n        [[maybe_unused]] auto n = e.number();\n        n = 0;\n    }\n}'
-refused+=(
-    "src/model/dati/Righe.h|inline ${dropped//NOME/piantaRighe}|the error is passed over"
-    "src/shared/dati/Registri.h|inline ${dropped//NOME/piantaRegistri}|the error is passed over"
-    "src/model/PiantaCatch.cpp|#include \"model/dati/Righe.h\"\n${dropped//NOME/piantaModello}|the error is passed over"
-    "src/shared/accesso/PiantaCatch.cpp|#include \"shared/dati/Nazioni.h\"\n#include \"shared/dati/Registri.h\"\n${dropped//NOME/piantaAccesso}|the error is passed over"
+# A catch that drops its error, the same rule in every library the rule reads: the model store,
+# the table access of the shared services and of every subsystem, the data layer itself. A folder
+# of headers only (the model store's and the handles' inside) is read through a unit including the
+# planted header. Each way of dropping it (NOME the function, a block's body after it):
+dropped=(
+    # A local read from the error given another value.
+    '[[maybe_unused]] auto n = e.number();\n        n = 0;'
+    # Under a cast to void, whatever the cast holds calls.
+    'Q_UNUSED(QString::number(e.number()));'
+    '(void)std::addressof(e);'
+    # Captured by a lambda never run.
+    '[[maybe_unused]] auto f = [e] {};'
 )
+# One case a way: the file's set-up first, then each function as a case of its own.
+pianta_catch() {
+    local file=$1 prima=$2 nome=$3 k
+    [ -z "$prima" ] || refused+=("$file|$prima|")
+    for k in "${!dropped[@]}"; do
+        refused+=("$file|${4:-}void $nome$k()\n{\n    try {\n    } catch (const dao::Error& e) {\n        ${dropped[$k]}\n    }\n}|the error is passed over")
+    done
+}
+kit='#include "platform/dao_values/dao_values.h"\n#include "platform/os/traccia.h"\n#include <QString>\n#include <memory>'
+pianta_catch src/model/dati/Righe.h '#include <memory>' piantaRighe 'inline '
+pianta_catch src/shared/dati/Registri.h '#include <memory>' piantaRegistri 'inline '
+pianta_catch src/model/PiantaCatch.cpp "#include \"model/dati/Righe.h\"\n$kit" piantaModello
+pianta_catch src/shared/accesso/PiantaCatch.cpp "#include \"shared/dati/Nazioni.h\"\n#include \"shared/dati/Registri.h\"\n$kit" piantaAccesso
+pianta_catch src/platform/dao/PiantaCatch.cpp "#include \"platform/dao/dao.h\"\n#include <QString>\n#include <memory>" piantaDao
 for folder in "$root"/src/*/dati; do
     folder=${folder#"$root"/src/}
     [ -d "$root/src/$folder" ] && ls "$root/src/$folder"/*.cpp >/dev/null 2>&1 || continue
-    refused+=("src/$folder/PiantaCatch.cpp|#include \"platform/dao_values/dao_values.h\"\n${dropped//NOME/piantaDati}|the error is passed over")
+    pianta_catch "src/$folder/PiantaCatch.cpp" "$kit" piantaDati
 done
+# Catch blocks, in the model store, that hand the error on through a lambda run or a value used, or
+# leave a trace in a way a text scan misreads.
+passed+=(
+    'src/model/PiantaCatch.cpp|int onestoL1()\n{\n    try {\n    } catch (const dao::Error& e) {\n        auto f = [e] { return e.number(); };\n        return f();\n    }\n    return 0;\n}'
+    'src/model/PiantaCatch.cpp|void onestoL2(int& x)\n{\n    try {\n    } catch (const dao::Error& e) {\n        [&] { x = e.number(); }();\n    }\n}'
+    'src/model/PiantaCatch.cpp|void onestoL3(qsizetype& x)\n{\n    try {\n    } catch (const dao::Error& e) {\n        x = QString::number(e.number()).size();\n    }\n}'
+    'src/model/PiantaCatch.cpp|int onestoL4()\n{\n    try {\n    } catch (const dao::Error& e) {\n        switch (e.number()) {\n        case 3021:\n            return 1;\n        default:\n            break;\n        }\n    }\n    return 0;\n}'
+    'src/model/PiantaCatch.cpp|void onestoL5()\n{\n    try {\n    } catch (...) {\n        throw;\n    }\n}'
+)
+# What the text check of the catch blocks refused, read by the rule now: an error without a name,
+# one named only in a literal or a comment, a local only cast to void, a switch that does nothing,
+# an outer block passing over while the one inside it traces.
+refused+=(
+    'src/model/PiantaCatch.cpp|void piantaT1()\n{\n    try {\n    } catch (const dao::Error&) {\n        return;\n    }\n}|the error is passed over'
+    'src/model/PiantaCatch.cpp|void piantaT2()\n{\n    try {\n    } catch (const dao::Error& e) {\n        (void)QString("e"); /* e MsgBox throw */\n    }\n}|the error is passed over'
+    'src/model/PiantaCatch.cpp|void piantaT3()\n{\n    try {\n    } catch (const dao::Error& e) {\n        const int n = e.number();\n        (void)n;\n    }\n}|the error is passed over'
+    'src/model/PiantaCatch.cpp|void piantaT4()\n{\n    try {\n    } catch (const dao::Error& e) {\n        switch (e.number()) {\n        default:\n            break;\n        }\n    }\n}|the error is passed over'
+    'src/model/PiantaCatch.cpp|void piantaT5()\n{\n    try {\n    } catch (const dao::Error&) {\n        try {\n        } catch (const dao::Error& s) {\n            SARVEL_ERRORE_IGNORATO(s);\n        }\n    }\n}|the error is passed over'
+    'src/model/PiantaCatch.cpp|void piantaT6()\n{\n    try {\n    } catch (const dao::Error& e) {\n        Q_UNUSED(e);\n    }\n}|the error is passed over'
+)
 
 pianta_tutti
 mapfile -t units < <(printf '%s\n' "${piantati[@]}" | grep '\.cpp$' | sort -u)
@@ -201,6 +255,19 @@ out=$("$py" "$rule" "$build" --root "$work/tree" --only "${units[@]}" 2>&1)
 rc=$?
 [ $rc -eq 0 ] || { echo "FAIL: the rule did not run ($rc): $out"; failures=$((failures + 1)); }
 giudica "$out" ""
+
+# A unit libclang cannot read for want of memory (two runs at once on a machine without swap) is
+# read again alone: the findings as before. Where the second reading fails too, a finding names the
+# unit.
+sql=$(grep -nF 'piantaS1 =' "$work/tree/src/tables/PiantaSql.cpp" | cut -d: -f1)
+out=$(SARVEL_WINDOW_RULE_TRY_OOM="$work/tree/src/tables/PiantaSql.cpp" "$py" "$rule" "$build" --root "$work/tree" \
+    --only src/tables/PiantaSql.cpp 2>/dev/null)
+grep -qF "src/tables/PiantaSql.cpp:$sql: a window runs SQL itself" <<<"$out" ||
+    { echo "FAIL: a unit out of memory once not read again: $out"; failures=$((failures + 1)); }
+out=$(SARVEL_WINDOW_RULE_TRY_OOM_TWICE=1 SARVEL_WINDOW_RULE_TRY_OOM="$work/tree/src/tables/PiantaSql.cpp" "$py" "$rule" \
+    "$build" --root "$work/tree" --only src/tables/PiantaSql.cpp 2>/dev/null)
+grep -qF "libclang could not read the unit src/tables/PiantaSql.cpp twice" <<<"$out" ||
+    { echo "FAIL: a unit out of memory twice not reported: $out"; failures=$((failures + 1)); }
 
 [ $failures -eq 0 ] && echo "window rule test: ok"
 exit $((failures > 0))

@@ -1,11 +1,16 @@
 #include "support/ciclo.h"
 
+#include "platform/forms/msgbox.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -24,8 +29,13 @@ struct RisposteReali::Stato {
     QStringList titoli;
 };
 
+namespace {
+int g_risposteReali = 0; // the RisposteReali alive
+} // namespace
+
 RisposteReali::RisposteReali(Scelta scelta) : d_(std::make_unique<Stato>())
 {
+    ++g_risposteReali;
     d_->scelta = std::move(scelta);
     d_->timer.setInterval(15);
     QObject::connect(&d_->timer, &QTimer::timeout, [s = d_.get()] {
@@ -48,7 +58,31 @@ RisposteReali::RisposteReali(Scelta scelta) : d_(std::make_unique<Stato>())
     d_->timer.start();
 }
 
-RisposteReali::~RisposteReali() = default;
+RisposteReali::~RisposteReali() { --g_risposteReali; }
+
+void BoxSenzaRisposta(const QString& cosa)
+{
+    if (!cosa.startsWith(QLatin1String("message box ")) && !cosa.startsWith(QLatin1String("input box ")))
+        return;
+    if (QGuiApplication::platformName() != QLatin1String("offscreen") || g_risposteReali > 0)
+        return;
+    forms::MsgBoxResponder* risponde = forms::setMsgBoxResponder(nullptr);
+    forms::setMsgBoxResponder(risponde);
+    if (risponde)
+        return;
+    ADD_FAILURE() << "a " << cosa.toStdString()
+                  << " shown with nobody to answer it (no scripted answer, no testsupport::RisposteReali): closed";
+    // Closed once it is the modal window (its own loop runs this timer).
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        if (auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialogo->reject();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
 
 QStringList RisposteReali::titoli() const { return d_->titoli; }
 

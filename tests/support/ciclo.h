@@ -28,6 +28,12 @@ private:
     std::unique_ptr<Stato> d_;
 };
 
+// Called before every wait for the user (forms::setUserWaitHook, by the test main): a message or
+// input box that nobody can answer (no scripted responder, no RisposteReali alive, and no screen a
+// user could click: offscreen) fails the case at once, naming it, and is closed as soon as it shows,
+// instead of holding the run until CTest's timeout.
+void BoxSenzaRisposta(const QString& cosa);
+
 // Runs the event loop until `fatto` holds, at most `ms` milliseconds. True when it held.
 bool AttendiCiclo(const std::function<bool()>& fatto, int ms);
 

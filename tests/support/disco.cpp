@@ -163,4 +163,12 @@ VistaFuse::~VistaFuse()
         ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
 }
 
+std::string PercheNonMontato(const char* cosa)
+{
+    const char* perche = ::geteuid() != 0                              ? "the tests are not run as root"
+                         : !QFile::exists(QStringLiteral("/dev/fuse")) ? "/dev/fuse is missing"
+                                                                       : "the mount was refused";
+    return std::string("no ") + cosa + " can be mounted here (" + perche + ")";
+}
+
 } // namespace testsupport

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace testsupport {
 
 class DiscoVero {
@@ -128,10 +130,16 @@ private:
             SARVEL_DISCO_NON_MONTATO(nonMontato);                                                                      \
     } while (false)
 
+namespace testsupport {
+// Why a file system through FUSE (`cosa`) could not be mounted: the first of what a mount needs
+// that is missing here.
+std::string PercheNonMontato(const char* cosa);
+} // namespace testsupport
+
 // Ends the case where no FAT file system can be mounted.
 #define SARVEL_DISCO_FAT(disco)                                                                                        \
     SARVEL_MONTATO(disco, "mkfs.vfat (dosfstools) or fusefat missing: run scripts/setup.sh",                           \
-                   "no FAT file system can be mounted here (/dev/fuse, as root)")
+                   ::testsupport::PercheNonMontato("FAT file system"))
 
 // Ends the case where no exFAT file system can be mounted.
 #define SARVEL_DISCO_EXFAT(disco)                                                                                      \
@@ -140,5 +148,4 @@ private:
 
 // Ends the case where no FUSE view can be mounted.
 #define SARVEL_VISTA_FUSE(vista)                                                                                       \
-    SARVEL_MONTATO(vista, "bindfs missing: run scripts/setup.sh",                                                      \
-                   "no FUSE view can be mounted here (/dev/fuse, as root)")
+    SARVEL_MONTATO(vista, "bindfs missing: run scripts/setup.sh", ::testsupport::PercheNonMontato("FUSE view"))

@@ -2,6 +2,7 @@
 #include "platform/forms/application.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Stato.h"
+#include "support/ciclo.h"
 #include "support/figli.h"
 #include "support/programmi.h"
 #include "support/sopra.h"
@@ -140,6 +141,24 @@ std::string FiltroImmagini(const std::string& filtro, bool sole)
     return nomi.empty() ? "-*" : nomi;
 }
 
+// Where the filter of the run was given, for a message: the command line, or the variable
+// GoogleTest read it from (GTEST_FILTER, else TESTBRIDGE_TEST_ONLY); "" for none.
+std::string FonteFiltro(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        while (!a.empty() && a.front() == '-')
+            a.remove_prefix(1);
+        if (a.starts_with("gtest_filter"))
+            return "--gtest_filter";
+    }
+    for (const char* variabile : {"GTEST_FILTER", "TESTBRIDGE_TEST_ONLY"}) {
+        if (qEnvironmentVariableIsSet(variabile))
+            return variabile;
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -161,11 +180,14 @@ int main(int argc, char** argv)
     }
     // No window waits for the user while the program holds a file in a transaction: every other
     // program's save of that file would fail after its wait.
+    // Nor does a test wait on a box nobody answers (testsupport::BoxSenzaRisposta).
     forms::setUserWaitHook([](const QString& cosa) {
         if (dao::lockHeldInTransaction())
             ADD_FAILURE() << "a window waits for the user while a transaction holds a database file: "
                           << cosa.toStdString();
+        testsupport::BoxSenzaRisposta(cosa);
     });
+    const std::string fonte = FonteFiltro(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const std::string filtro = GTEST_FLAG_GET(filter);
     if (immagini)
@@ -174,11 +196,13 @@ int main(int argc, char** argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(new StatoAzzerato);
     ::testing::UnitTest::GetInstance()->listeners().Append(new Saltati);
     const int esito = RUN_ALL_TESTS();
-    // A run that ran nothing has checked nothing: in CI, or where a filter was asked for, it fails.
+    // A run that ran nothing has checked nothing: in CI, or where a filter was asked for (on the
+    // command line or by a variable, named), it fails.
     const bool filtrato = filtro != "*";
     if (::testing::UnitTest::GetInstance()->test_to_run_count() == 0 && !GTEST_FLAG_GET(list_tests) &&
         (testsupport::InCI() || filtrato)) {
-        std::cout << "No case ran" << (filtrato ? " (the filter \"" + filtro + "\" matches none)" : std::string())
+        std::cout << "No case ran"
+                  << (filtrato ? " (the filter \"" + filtro + "\" of " + fonte + " matches none)" : std::string())
                   << ": nothing was checked." << std::endl;
         return 1;
     }
