@@ -219,9 +219,7 @@ TEST_F(ConcorrenzaModelli, ModelloLasciatoDaUnProgrammaFinitoSparisceAllAvvio)
     const QMap<QString, QString> ambiente{{QString::fromLatin1(kFiglio), shared::avvio.DbDogana->path()}};
     const auto avvia = [&](std::unique_ptr<QProcess>& p, Creati& c) {
         p = testsupport::AvviaFiglio("CreaModelloEAspetta", ambiente);
-        QByteArray uscita;
-        while (!uscita.contains("PRONTO") && p->waitForReadyRead(30000))
-            uscita += p->readAllStandardOutput();
+        const QByteArray uscita = testsupport::AttendiPronto(*p, 30000);
         ASSERT_TRUE(uscita.contains("PRONTO")) << p->readAllStandardError().toStdString();
         c = LeggiCreati(uscita);
         ASSERT_NE(c.sospeso, 0);

@@ -124,9 +124,7 @@ TEST(NewFile, AProgramKilledWhileWritingLeavesNothingUnderTheName)
         auto figlio =
             testsupport::AvviaFiglio("ScriveSenzaFinire", {{QString::fromLatin1(kNuovo), dir.file("EXB00010")}});
         ASSERT_TRUE(figlio->waitForStarted(20000));
-        QByteArray uscita;
-        while (!uscita.contains("PRONTO") && figlio->waitForReadyRead(20000))
-            uscita += figlio->readAllStandardOutput();
+        const QByteArray uscita = testsupport::AttendiPronto(*figlio);
         ASSERT_TRUE(uscita.contains("PRONTO")) << figlio->readAllStandardError().toStdString();
         EXPECT_EQ(NomiCartella(dir.path()), QStringList());
         if (uccidi)
@@ -876,9 +874,7 @@ TEST(NewFile, AFileOfAKilledProgramIsKnownAgainWhereTheFileSystemNumbersItAnew)
         ASSERT_TRUE(QDir().mkpath(radice + "/DOC"));
         const QString scritto = radice + "/DOC/EXB00010";
         auto ucciso = testsupport::AvviaFiglio("NominaCopiaEAttende", {{kNuovo, scritto}});
-        QByteArray uscita;
-        while (!uscita.contains("PRONTO") && ucciso->waitForReadyRead(20000))
-            uscita += ucciso->readAllStandardOutput();
+        const QByteArray uscita = testsupport::AttendiPronto(*ucciso);
         ASSERT_TRUE(uscita.contains("PRONTO")) << ucciso->readAllStandardError().toStdString();
         ucciso->kill();
         ASSERT_TRUE(ucciso->waitForFinished(20000));

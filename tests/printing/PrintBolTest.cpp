@@ -2093,9 +2093,7 @@ TEST_F(Uccisa, ThePrintFilesOfAPrintKilledAtItsPdfAreClearedAsThePrintWouldHave)
         } ripristino;
         os::setFileSystemForTests(k.sistema);
         auto figlio = Avvia(k.sistema);
-        QByteArray uscita;
-        while (!uscita.contains("PRONTO") && figlio->waitForReadyRead(60000))
-            uscita += figlio->readAllStandardOutput();
+        const QByteArray uscita = testsupport::AttendiPronto(*figlio, 60000);
         ASSERT_TRUE(uscita.contains("PRONTO")) << figlio->readAllStandardError().toStdString();
         const QStringList inStampa = Nomi();
         ASSERT_TRUE(inStampa.contains(b) && inStampa.contains(c) && inStampa.contains(b + ".pdf"))

@@ -65,19 +65,21 @@ void ProntoFinoAlRilascio()
     std::getline(std::cin, riga);
 }
 
+QByteArray AttendiPronto(QProcess& figlio, int attesa)
+{
+    QByteArray uscita;
+    while (!uscita.contains(kPronto) && figlio.waitForReadyRead(attesa))
+        uscita += figlio.readAllStandardOutput();
+    return uscita;
+}
+
 AltroProgramma::AltroProgramma(const char* nome, const QMap<QString, QString>& ambiente)
     : figlio_(AvviaFiglio(nome, ambiente))
 {
     if (!figlio_->waitForStarted(kAvvio))
         return;
     avviato_ = true;
-    QByteArray uscita;
-    while (!uscita.contains(kPronto)) {
-        if (!figlio_->waitForReadyRead(kAttesa))
-            return;
-        uscita += figlio_->readAllStandardOutput();
-    }
-    pronto_ = true;
+    pronto_ = AttendiPronto(*figlio_, kAttesa).contains(kPronto);
 }
 
 AltroProgramma::~AltroProgramma()

@@ -3,6 +3,7 @@
 // `--figlio=NAME` runs the helper registered under NAME instead of the tests and exits with what
 // it returns (0 for success; a failure says why on stderr).
 
+#include <QByteArray>
 #include <QMap>
 #include <QProcess>
 #include <QString>
@@ -24,6 +25,10 @@ QStringList ArgomentiFiglio(const char* nome);
 // This executable started as the helper `nome`, with `ambiente` added to its environment and
 // the offscreen platform; not waited for.
 std::unique_ptr<QProcess> AvviaFiglio(const char* nome, const QMap<QString, QString>& ambiente);
+
+// What a helper started by AvviaFiglio wrote on its standard output up to its "PRONTO", each piece
+// waited for at most `attesa` ms: without "PRONTO" when the helper never said it.
+QByteArray AttendiPronto(QProcess& figlio, int attesa = 20000);
 
 // In a helper that works beside the test: says it is ready ("PRONTO" on its standard output) and
 // waits for the line that lets it go on.

@@ -216,9 +216,7 @@ SARVEL_FIGLIO(IndiciLenti)
 TEST_F(Indici, ASecondProgramWaitsWhileTheFirstMakesThem)
 {
     auto figlio = testsupport::AvviaFiglio("IndiciLenti", {{QString::fromLatin1(kFile), percorso}});
-    QByteArray detto;
-    while (!detto.contains("PRONTO") && figlio->waitForReadyRead(30000))
-        detto += figlio->readAllStandardOutput();
+    const QByteArray detto = testsupport::AttendiPronto(*figlio, 30000);
     ASSERT_TRUE(detto.contains("PRONTO")) << figlio->readAllStandardError().toStdString();
 
     auto db = dao::defaultWorkspace().openDatabase(percorso);

@@ -659,9 +659,7 @@ TEST_F(FileTest, APrintKilledOnAFolderWithoutLinksLeavesNothingAfterTheNextStart
             ambiente[QString::fromLatin1(kSenzaLink)] = QStringLiteral("1");
         auto ucciso = testsupport::AvviaFiglio("StampaSenzaFinire", ambiente);
         ASSERT_TRUE(ucciso->waitForStarted(20000));
-        QByteArray uscita;
-        while (!uscita.contains("PRONTO") && ucciso->waitForReadyRead(20000))
-            uscita += ucciso->readAllStandardOutput();
+        const QByteArray uscita = testsupport::AttendiPronto(*ucciso);
         ASSERT_TRUE(uscita.contains("PRONTO")) << ucciso->readAllStandardError().toStdString();
         ucciso->kill();
         ASSERT_TRUE(ucciso->waitForFinished(20000));
