@@ -39,7 +39,7 @@ struct PaeseValuta {
     QString iso, valuta;
 };
 using CercaPaeseValuta = std::function<PaeseValuta(const QString& codice)>;
-// The countries table's answer; a table that cannot be read finds none.
+// The countries table's answer; dao::Error when the table cannot be read.
 PaeseValuta PaeseDellaValuta(const QString& codice);
 // The same sums, showing nothing, the country of a foreign invoice currency found by `paese`: the
 // number of stored article rows; dao::Error when a table cannot be read.

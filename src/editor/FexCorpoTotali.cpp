@@ -95,13 +95,10 @@ void FexCorpo::TotaliBolla() { TotaliDalleRighe(aperto_.modello); }
 
 PaeseValuta PaeseDellaValuta(const QString& codice)
 {
+    // A code table that cannot be read is the caller's dao::Error: a country taken as none would
+    // store the totals in another currency without a word.
     QString cercato = codice;
-    try {
-        shared::CercaNazione(cercato, 1);
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
-        shared::ricerche.NazioneTrovata = {};
-    }
+    shared::CercaNazione(cercato, 1);
     return {shared::ricerche.NazioneTrovata.CodiceISO, shared::ricerche.NazioneTrovata.ValutaCod};
 }
 
@@ -134,7 +131,15 @@ void TotaliDalleRighe(model::Modello& m)
         // What was read before the refusal adds up; the duty total stays none.
         model::RecordTestata& t = m.Testata;
         t.Bol47TotaleImporto = 0;
-        ChiudiTotali(t, PaeseDellaValuta);
+        ChiudiTotali(t, [](const QString& codice) {
+            try {
+                return PaeseDellaValuta(codice);
+            } catch (const dao::Error& scartato) {
+                // Only shown, with the message below.
+                SARVEL_ERRORE_IGNORATO(scartato);
+                return PaeseValuta{};
+            }
+        });
         forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
     }
 }

@@ -395,6 +395,20 @@ TEST_F(TotaliTestata, UnaScritturaSulleTabelleNonFermaIComandiDegliArticoli)
     memorizzati(70, 20);
 }
 
+// A currency's country while another program writes the code tables: the lookup says it cannot
+// read them, never "no country" (the totals would be stored in another currency without a word).
+TEST_F(TotaliTestata, UnPaeseCheNonSiPuoLeggereNonEUnPaeseCheNonCe)
+{
+    EXPECT_EQ(editor::PaeseDellaValuta(QStringLiteral("400")).iso, QStringLiteral("US"));
+    dao::Workspace altro;
+    auto tabdog = altro.openDatabase(shared::avvio.DbTabdog->path());
+    dao::Transaction suo(altro);
+    tabdog->execute(QStringLiteral("UPDATE NAZIONI SET Descrizione = Descrizione"));
+    dao::defaultWorkspace().setBusyTimeout(100);
+    dao::Transaction mia;
+    EXPECT_THROW(editor::PaeseDellaValuta(QStringLiteral("400")), dao::Error);
+}
+
 // LIQUIDAZIONE on an article added and never stored: its line goes with it when the articles
 // are left, box 47 counts the lines of the stored articles, and the next new article (over a line
 // a killed program left without its article, too) starts with no line.
