@@ -833,7 +833,9 @@ SARVEL_FIGLIO(NominaCopiaEAttende)
 // time put back.
 TEST(NewFile, AFileOfAKilledProgramIsKnownAgainWhereTheFileSystemNumbersItAnew)
 {
-    enum class Disco { Questo, Fat, Exfat };
+    // FatDettoExfat: a FUSE driver whose mount type names exfat (the FAT image under that name):
+    // exFAT keeps its times to the hundredth, so no FAT slack.
+    enum class Disco { Questo, Fat, Exfat, FatDettoExfat };
     enum class AlNome { Suo, AltroFileStessaOra, StessiByteDopo, Cresciuto };
     const struct {
         const char* caso;
@@ -855,6 +857,9 @@ TEST(NewFile, AFileOfAKilledProgramIsKnownAgainWhereTheFileSystemNumbersItAnew)
          AlNome::AltroFileStessaOra, 0, false},
         {"exFAT: its bytes written again a second later (no FAT rounding)", Disco::Exfat, "DOC", AlNome::StessiByteDopo,
          1, false},
+        {"fuse.exfat: its bytes written again two seconds later (no FAT slack)", Disco::FatDettoExfat, "DOC",
+         AlNome::StessiByteDopo, 2, false},
+        {"fuse.exfat", Disco::FatDettoExfat, "DOC", AlNome::Suo, 0, true},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -862,8 +867,9 @@ TEST(NewFile, AFileOfAKilledProgramIsKnownAgainWhereTheFileSystemNumbersItAnew)
         std::unique_ptr<testsupport::DiscoFat> fat;
         std::unique_ptr<testsupport::DiscoExfat> exfat;
         QString radice = dir.path();
-        if (c.disco == Disco::Fat) {
-            fat = std::make_unique<testsupport::DiscoFat>();
+        if (c.disco == Disco::Fat || c.disco == Disco::FatDettoExfat) {
+            fat = std::make_unique<testsupport::DiscoFat>(
+                false, c.disco == Disco::FatDettoExfat ? QStringLiteral("exfat") : QString());
             SARVEL_DISCO_FAT(*fat);
             radice = fat->path();
         } else if (c.disco == Disco::Exfat) {

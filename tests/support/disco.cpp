@@ -86,7 +86,7 @@ bool MontaFuse(const QString& cartella, const QString& programma, const QStringL
 
 } // namespace
 
-DiscoFat::DiscoFat(bool comeDisco)
+DiscoFat::DiscoFat(bool comeDisco, const QString& sottotipo)
 {
     const QString immagine = cartella_.file(QStringLiteral("chiavetta.img"));
     for (const char* programma : {"mkfs.vfat", "fusefat"})
@@ -100,11 +100,13 @@ DiscoFat::DiscoFat(bool comeDisco)
     if (!f.open(QIODevice::WriteOnly) || !f.resize(8 * 1024 * 1024))
         return;
     f.close();
-    montato_ =
-        Esegui(QStringLiteral("mkfs.vfat"), {immagine}) &&
-        MontaFuse(path(), QStringLiteral("fusefat"),
-                  {QStringLiteral("-o"), comeDisco ? QStringLiteral("rw+,fsname=") + immagine : QStringLiteral("rw+"),
-                   immagine, path()});
+    QString opzioni = QStringLiteral("rw+");
+    if (comeDisco)
+        opzioni += QStringLiteral(",fsname=") + immagine;
+    if (!sottotipo.isEmpty())
+        opzioni += QStringLiteral(",subtype=") + sottotipo;
+    montato_ = Esegui(QStringLiteral("mkfs.vfat"), {immagine}) &&
+               MontaFuse(path(), QStringLiteral("fusefat"), {QStringLiteral("-o"), opzioni, immagine, path()});
 }
 
 DiscoFat::~DiscoFat()

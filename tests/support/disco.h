@@ -36,10 +36,11 @@ private:
 // A real FAT file system (an image made by mkfs.vfat, mounted through FUSE by fusefat) in a
 // temporary folder: no unnamed files, no hard links, no rights of its own, as a USB stick is.
 // `comeDisco`: the mount table shows it as a plain "fuse" whose source is the image, as ntfs-3g
-// shows the disk it reads.
+// shows the disk it reads. `sottotipo`: the mount table types it "fuse.SOTTOTIPO", as another FUSE
+// driver names itself.
 class DiscoFat {
 public:
-    explicit DiscoFat(bool comeDisco = false);
+    explicit DiscoFat(bool comeDisco = false, const QString& sottotipo = {});
     ~DiscoFat();
     DiscoFat(const DiscoFat&) = delete;
     DiscoFat& operator=(const DiscoFat&) = delete;
