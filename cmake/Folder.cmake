@@ -152,6 +152,17 @@ function(sarvel_library name dir)
   target_link_libraries(${name} PUBLIC ${_libs} ${ARGN})
 endfunction()
 
+# A test executable `target` takes the test support's precompiled header (SARVEL_PCH), made once;
+# its moc file (empty: no test declares a Q_OBJECT) takes none, loading it would cost more than
+# compiling the file.
+function(sarvel_test_pch target)
+  if(SARVEL_PCH)
+    target_precompile_headers(${target} REUSE_FROM testsupport)
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                                TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
 # tests/<name>/*.cpp (or the folder given after the name) become the test executable test_<name>,
 # linked with library <name> and the shared test support of tests/support.
 function(sarvel_tests name)
@@ -176,9 +187,7 @@ function(sarvel_tests name)
   endif()
   # Tests start the company tool: it is built before them, so none can skip for want of it.
   add_dependencies(test_${name} sarvel_newcompany)
-  if(SARVEL_PCH)
-    target_precompile_headers(test_${name} REUSE_FROM testsupport)
-  endif()
+  sarvel_test_pch(test_${name})
   # Qt's logging rules emptied: a rule of the caller's that hid a warning would blind the cases
   # that read one.
   set(_env

@@ -15,7 +15,8 @@ set -euo pipefail
 # manager for each window's decorations and sees a click on a window under a modal one; xdotool
 # clicks and minimises windows as a user does in that pass. fonts-noto-color-emoji draws the emoji
 # a box or a list holds (flags, skin tones, joined emoji) where the desktop has no font for them.
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev libgtest-dev
+# lld links the build's executables faster than GNU ld.
+packages=(g++ lld cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev libgtest-dev
     libgmock-dev libxcb1-dev libxcb-xinput-dev libcups2-dev cups cups-client fonts-liberation
     fonts-noto-color-emoji sqlite3
     poppler-utils xvfb openbox xdotool clang-format python3 python3-clang-14 dosfstools fusefat bindfs

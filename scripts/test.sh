@@ -26,13 +26,15 @@ mkdir -p build
 : >"$SARVEL_SKIPS"
 failed=()
 bash scripts/setup.sh || failed+=("scripts/setup.sh")
-# Optimised as the program is built, without debug information: less to compile and link. Every
-# option the run relies on is set again, and the compiler's flags and a test launcher cached by
-# hand are reset (scripts/clean-env.sh): a build folder configured by hand keeps none of its own.
+# Optimised as the program is built, without debug information: less to compile and link; the
+# tests' own code at -Og, with one precompiled header of Qt and GoogleTest for every test
+# executable. Every option the run relies on is set again, and the compiler's flags and a test
+# launcher cached by hand are reset (scripts/clean-env.sh): a build folder configured by hand keeps
+# none of its own.
 built=false
 if cmake -S . -B build -G Ninja "${cache_reset[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DSARVEL_WERROR=ON -DSARVEL_TESTS_PER_EXECUTABLE=ON -DSARVEL_TEST_FOLDERS= -DSARVEL_SANITIZE=OFF \
-    -DSARVEL_BENCH=ON -DSARVEL_UNITY=ON -DSARVEL_PCH=OFF -DSARVEL_TEST_OPTIMIZATION=-O1 -U SARVEL_TEST_TMPDIR \
+    -DSARVEL_BENCH=ON -DSARVEL_UNITY=ON -DSARVEL_PCH=ON -DSARVEL_TEST_OPTIMIZATION=-Og -U SARVEL_TEST_TMPDIR \
     >/dev/null; then
     if cmake --build build -j "$(nproc)"; then
         built=true

@@ -21,7 +21,7 @@ using schermo::Xdotool;
 
 // A click at `p` on the screen, then the loop runs on until the program has taken it: false when
 // the click never reached the program.
-bool Clic(QPoint p)
+bool Cliccato(QPoint p)
 {
     const schermo::PressioniX pressioni;
     const bool fatto = Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
@@ -30,10 +30,10 @@ bool Clic(QPoint p)
 }
 
 // A click at the middle of `c`.
-bool Clic(const forms::Control& c)
+bool Cliccato(const forms::Control& c)
 {
     const QWidget* w = c.widget();
-    return Clic(w->mapToGlobal(w->rect().center()));
+    return Cliccato(w->mapToGlobal(w->rect().center()));
 }
 
 // `testo` typed a key at a time, the loop running between the keys as a user's typing leaves it.
@@ -66,13 +66,13 @@ TEST(TastiReali, IlClicSullaCasellaCheHaGiaIlFuocoNonPerdeITasti)
     schermo::Cornice(f);
     enum { giornoDa = 33, meseDa, annoDa, giornoA, meseA, annoA };
 
-    ASSERT_TRUE(Clic(f.Btxt[giornoDa]));
+    ASSERT_TRUE(Cliccato(f.Btxt[giornoDa]));
     ASSERT_TRUE(Digita(QStringLiteral("01")));
     ASSERT_EQ(f.ActiveControl(), &f.Btxt[meseDa]) << Nome(f.ActiveControl()).toStdString();
     // The click goes where the box shows its blanks: on their right.
     const QWidget* mese = f.Btxt[meseDa].widget();
     const QPoint destra = mese->mapToGlobal(QPoint(mese->width() - 3, mese->height() / 2));
-    ASSERT_TRUE(Clic(destra));
+    ASSERT_TRUE(Cliccato(destra));
     ASSERT_EQ(f.ActiveControl(), &f.Btxt[meseDa]);
     ASSERT_TRUE(Digita(QStringLiteral("03")));
     EXPECT_EQ(f.Btxt[meseDa].Text(), QStringLiteral("03"));
@@ -80,7 +80,7 @@ TEST(TastiReali, IlClicSullaCasellaCheHaGiaIlFuocoNonPerdeITasti)
     EXPECT_EQ(f.Btxt[annoDa].Text(), QStringLiteral("2024"));
     ASSERT_EQ(f.ActiveControl(), &f.Btxt[giornoA]) << Nome(f.ActiveControl()).toStdString();
     // The to-day box, reached by itself, clicked at its middle.
-    ASSERT_TRUE(Clic(f.Btxt[giornoA]));
+    ASSERT_TRUE(Cliccato(f.Btxt[giornoA]));
     ASSERT_TRUE(Digita(QStringLiteral("31032024")));
     EXPECT_EQ(f.Btxt[giornoDa].Text(), QStringLiteral("01"));
     EXPECT_EQ(f.Btxt[giornoA].Text(), QStringLiteral("31"));
