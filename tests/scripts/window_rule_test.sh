@@ -209,7 +209,7 @@ mapfile -t planted_libraries < <(for unit in "${units[@]}"; do
     library=$(dirname "${unit#src/}")
     echo "${library//\//_}"
 done | sort -u)
-if ! python3 "$root/tests/scripts/comandi.py" "$build" "$work/comandi" --tree "$work/tree" "${planted_libraries[@]}"; then
+if ! python3 "$root/tests/scripts/comandi.py" "$build" "$work/comandi" --tree "$work/tree" --kit "${planted_libraries[@]}"; then
     echo "FAIL: the libraries' commands not read"
     failures=$((failures + 1))
 fi
@@ -224,6 +224,7 @@ compila() {
         return
     fi
     mapfile -d '' comando <"$work/comandi/$library.cmd"
+    [ ! -s "$work/comandi/$library.kit" ] || comando+=(-include "$(cat "$work/comandi/$library.kit")")
     if ! uscita=$(cd "$build" && LC_ALL=C "${comando[@]}" -fsyntax-only "$work/tree/$unit" 2>&1); then
         echo "FAIL: $unit does not compile under the wall of $library:"
         grep -m 5 'error' <<<"$uscita"
