@@ -37,6 +37,8 @@ branch the preprocessor leaves out for both compilers, a library the build does 
 Usage: window_rule.py BUILD [--root ROOT] [--only FILE ...] [--jobs N]
   ROOT: a copy of the tree the build was configured from (its files are read in place of the
   build's); --only: parse only the translation units holding these files (a test's plants).
+  The precompiled header of Qt is kept in BUILD/window-rule (SARVEL_WINDOW_RULE_CACHE: another
+  folder, the rule's test).
 """
 
 import ctypes
@@ -865,15 +867,26 @@ def pch_for(flags, cache):
     index = ci.Index.create()
     if os.path.isfile(out) and os.path.isfile(header):
         probe = os.path.join(cache, "probe.cpp")
-        tu = index.parse(probe, args=flags + COMMON + ["-include-pch", out], unsaved_files=[(probe, "")], options=0x01)
-        if not any(d.severity >= ci.Diagnostic.Error for d in tu.diagnostics):
-            return out
-    # The header is written once: written again, it would be newer than a header made from it.
+        try:
+            # A header changed since: libclang gives no unit, or one with an error.
+            tu = index.parse(probe, args=flags + COMMON + ["-include-pch", out], unsaved_files=[(probe, "")], options=0x01)
+            if not any(d.severity >= ci.Diagnostic.Error for d in tu.diagnostics):
+                return out
+        except ci.TranslationUnitLoadError:
+            pass
+    # The header is written once, never over itself (by a run beside this one too): written again,
+    # it would be newer than a precompiled header made from it, which libclang then refuses.
     if not os.path.isfile(header):
         fd, made = tempfile.mkstemp(dir=cache, suffix=".h")
         with os.fdopen(fd, "w") as f:
             f.write(KIT)
-        os.replace(made, header)
+        os.chmod(made, 0o644)
+        try:
+            os.link(made, header)
+        except FileExistsError:
+            pass
+        finally:
+            os.remove(made)
     tu = index.parse(header, args=["-x", "c++-header"] + flags + COMMON, options=0x01 | 0x02 | 0x10)
     if any(d.severity >= ci.Diagnostic.Error for d in tu.diagnostics):
         return None
@@ -1070,7 +1083,7 @@ def main(argv):
         pch = None
         flags = kit_flags(b.units)
         if flags is not None:
-            cache = os.path.join(b.build, "window-rule")
+            cache = os.environ.get("SARVEL_WINDOW_RULE_CACHE") or os.path.join(b.build, "window-rule")
             os.makedirs(cache, exist_ok=True)
             pch = make_pch(flags, cache)
         if pch:
