@@ -37,9 +37,12 @@ branch the preprocessor leaves out for both compilers, a library the build does 
 Usage: window_rule.py BUILD [--root ROOT] [--only FILE ...] [--jobs N]
   ROOT: a copy of the tree the build was configured from (its files are read in place of the
   build's); --only: parse only the translation units holding these files (a test's plants).
+  The precompiled header of Qt is kept in BUILD/window-rule (SARVEL_WINDOW_RULE_CACHE: another
+  folder, the rule's test).
 """
 
 import ctypes
+import functools
 import glob
 import json
 import os
@@ -60,6 +63,14 @@ except ImportError:  # pragma: no cover
     import clang.cindex as ci
 
 K = ci.CursorKind
+
+
+@functools.lru_cache(maxsize=None)
+def real_path(path):
+    """The real path of PATH, found once a process (libclang names the same files thousands of
+    times in a unit)."""
+    return os.path.realpath(path)
+
 
 # SQL in the literals of one statement: a statement's own shape, wherever it starts.
 SQL = [
@@ -307,7 +318,7 @@ def holds_catch(c, path):
     start, end = c.extent.start, c.extent.end
     if start.file is None or end.file is None or start.file.name != end.file.name:
         return True
-    if os.path.realpath(start.file.name) != path:
+    if real_path(start.file.name) != path:
         return True
     if path not in BYTES:
         with open(path, "rb") as f:
@@ -654,29 +665,26 @@ class Unit:
         elif c.kind in HAND_DECLARED and (c.kind != K.STRUCT_DECL and c.kind != K.CLASS_DECL or c.is_definition()):
             self.hidden_decls.add(c.get_usr())
 
-    def run(self, index, unit, pchs, walled):
+    def run(self, index, unit, pch, walled):
         path, args, covered, content, _ = unit
-
-        def parse(record):
-            extra = list(COMMON)
-            inc = resource_include()
-            if inc:
-                extra = ["-isystem", inc] + extra
-            if pchs and pchs[record]:
-                extra += ["-include-pch", pchs[record]]
-            unsaved = [(path, content)] if content is not None else None
-            return index.parse(path, args=args + extra, unsaved_files=unsaved, options=0x01 if record else 0)
-
-        tu = parse(False)
+        extra = list(COMMON)
+        inc = resource_include()
+        if inc:
+            extra = ["-isystem", inc] + extra
+        if pch:
+            extra += ["-include-pch", pch]
+        unsaved = [(path, content)] if content is not None else None
+        # One reading, with the detailed preprocessing record: the same tree as without it, and
+        # the lines the preprocessor left out besides.
+        tu = index.parse(path, args=args + extra, unsaved_files=unsaved, options=0x01)
         errors = [d for d in tu.diagnostics if d.severity >= ci.Diagnostic.Error]
-        self.included = {os.path.realpath(i.include.name) for i in tu.get_includes() if i.include}
+        self.included = {real_path(i.include.name) for i in tu.get_includes() if i.include}
         # Where a file of src/ the unit reads holds a branch of the preprocessor, the lines clang
-        # left out (read again with the detailed record, which keeps them): the build's compiler
-        # may take them. Without a branch, both take every line.
+        # left out: the build's compiler may take them. Without a branch, both take every line.
         self.skipped = None
-        read = {f for f in self.included if f.startswith(self.src + os.sep)} | {os.path.realpath(c) for c in covered}
+        read = {f for f in self.included if f.startswith(self.src + os.sep)} | {real_path(c) for c in covered}
         if any(has_branch(f) for f in read):
-            self.skipped = skipped_lines(parse(True), self.src)
+            self.skipped = skipped_lines(tu, self.src)
         # A unit of a window library reads only the folders of its include tree: a file of src/
         # found otherwise (an absolute path, a path climbing back with "..", a macro naming one)
         # is past the wall, whichever file of the unit includes it.
@@ -684,17 +692,19 @@ class Unit:
         root = os.path.dirname(self.src)
         if reached:
             for inc in tu.get_includes():
-                real = os.path.realpath(inc.include.name) if inc.include else None
+                real = real_path(inc.include.name) if inc.include else None
                 where = inc.location.file
-                shown = os.path.realpath(where.name) if where else path
+                shown = real_path(where.name) if where else path
                 if real and real.startswith(self.src + os.sep) and os.path.dirname(real) not in reached:
                     self.findings.append((shown, inc.location.line, INCLUDES_PAST + ": " + os.path.relpath(real, root), True))
                 elif real and ENGINE.match(os.path.basename(real)):
                     # The engine's own header, however its name was written (pasted in a macro).
                     self.findings.append((shown, inc.location.line, REACHES_ENGINE, True))
         for top in tu.cursor.get_children():
+            if top.kind.is_preprocessing():
+                continue  # the record's own (includes, macros): the code is read where it lands
             f = top.location.file
-            f = os.path.realpath(f.name) if f else None
+            f = real_path(f.name) if f else None
             if f is not None and f.startswith(self.hidden) and ("hidden", f, top.extent.start.offset) not in READ:
                 READ.add(("hidden", f, top.extent.start.offset))
                 self.hidden_declarations(top)
@@ -707,7 +717,7 @@ class Unit:
             self.walk_file(top, f, os.path.dirname(f) in walled)
         unit_name = covered[0] if len(covered) == 1 else path
         return [
-            (os.path.realpath(d.location.file.name) if d.location.file else unit_name, d.location.line, unit_name, d.spelling)
+            (real_path(d.location.file.name) if d.location.file else unit_name, d.location.line, unit_name, d.spelling)
             for d in errors[:5]
         ]
 
@@ -745,7 +755,7 @@ def skipped_lines(tu, src):
             f = r.start.file
             if f is None:
                 continue
-            name = os.path.realpath(f.name)
+            name = real_path(f.name)
             if name.startswith(src + os.sep):
                 out.setdefault(name, set()).update(range(r.start.line, r.end.line + 1))
     finally:
@@ -759,10 +769,13 @@ MARKER = re.compile(r'^# (\d+) "((?:[^"\\]|\\.)*)"((?: \d)*)\s*$')
 def compiled_lines(args, folder, path, content, src):
     """What the build's compiler compiles of the files of SRC in a unit: {file: lines that hold
     code, a #define or #undef, or an #include it took} and {file included: (file, line) of the
-    include}; or the compiler's error."""
+    include}; or the compiler's error. The directives only (-fdirectives-only: the branches, the
+    includes and the macros' definitions as the compiler takes them, the rest of each line it keeps
+    as written, a comment or a macro unexpanded too): a fifth of a full preprocessing, the same
+    lines kept."""
     import subprocess
 
-    cmd = args + ["-E", "-dD", "-o", "-"]
+    cmd = args + ["-E", "-fdirectives-only", "-o", "-"]
     cmd += ["-x", "c++", "-"] if content is not None else [path]
     run = subprocess.run(cmd, cwd=folder, input=content, capture_output=True, text=True, errors="replace")
     if run.returncode != 0:
@@ -775,9 +788,9 @@ def compiled_lines(args, folder, path, content, src):
         m = MARKER.match(text) if text.startswith("# ") else None
         if m:
             name = m.group(2).encode().decode("unicode_escape")
-            real = os.path.realpath(name) if name.startswith("/") or not name.startswith("<") else name
+            real = real_path(name) if name.startswith("/") or not name.startswith("<") else name
             if not real.startswith(("/", "<")):
-                real = os.path.realpath(os.path.join(folder, name))
+                real = real_path(os.path.join(folder, name))
             flags = m.group(3).split()
             if "1" in flags:
                 # Entering an included file: the include is at the line before the marker's.
@@ -797,21 +810,20 @@ def compiled_lines(args, folder, path, content, src):
     return lines, entered, None
 
 
-def pch_for(units, folder, record=False):
-    """A precompiled header of Qt and the standard library for every unit (their flags alike),
-    with the detailed preprocessing record or without (a unit reads only one made as it is)."""
+KIT = (
+    "#include <QtWidgets>\n#include <QtPrintSupport>\n#include <memory>\n#include <vector>\n"
+    "#include <functional>\n#include <optional>\n#include <map>\n#include <set>\n"
+    "#include <algorithm>\n#include <string>\n"
+)
+
+
+def kit_flags(units):
+    """The flags of the precompiled header of Qt and the standard library: the language, the
+    optimisation and the -f flags of a unit, and every unit's Qt macros and system folders (each
+    unit is read with them too, so that the two agree); None without a system folder."""
     args = next((u[1] for u in units if "-isystem" in u[1]), None)
     if args is None:
         return None
-    # A header of its own for each: the other's written later would be newer than this one's
-    # header, and the header read anew.
-    header = os.path.join(folder, "kit-record.h" if record else "kit.h")
-    with open(header, "w") as f:
-        f.write(
-            "#include <QtWidgets>\n#include <QtPrintSupport>\n#include <memory>\n#include <vector>\n"
-            "#include <functional>\n#include <optional>\n#include <map>\n#include <set>\n"
-            "#include <algorithm>\n#include <string>\n"
-        )
     qt = set()
     for u in units:
         for i, a in enumerate(u[1]):
@@ -825,13 +837,68 @@ def pch_for(units, folder, record=False):
     inc = resource_include()
     if inc:
         flags = ["-isystem", inc] + flags
+    return flags
+
+
+def kit_key(flags):
+    """What the header is made of: its text, its flags, libclang and the system folders as they
+    stand (a package changed changes its folder), a name of a few letters."""
+    import hashlib
+
+    h = hashlib.sha1((KIT + "\0".join(flags) + ci.conf.get_filename()).encode())
+    for f in [ci.conf.get_filename()] + [flags[i + 1] for i, a in enumerate(flags[:-1]) if a == "-isystem"]:
+        try:
+            st = os.stat(f)
+            h.update(("%s %d %d" % (f, st.st_mtime_ns, st.st_size)).encode())
+        except OSError:
+            h.update(f.encode())
+    return h.hexdigest()[:16]
+
+
+def pch_for(flags, cache):
+    """The precompiled header of Qt and the standard library, with the detailed preprocessing
+    record (a unit reads only one made as it is), kept in CACHE for the next runs: its path. One
+    kept is used only when an empty unit reads it without an error (a header changed since is
+    one); else it is made again, written under another name and moved in place, so that a run
+    beside it never reads it half written."""
+    key = kit_key(flags)
+    header = os.path.join(cache, "kit-%s.h" % key)
+    out = os.path.join(cache, "kit-%s.pch" % key)
     index = ci.Index.create()
-    tu = index.parse(header, args=["-x", "c++-header"] + flags + COMMON, options=(0x01 if record else 0) | 0x02 | 0x10)
+    if os.path.isfile(out) and os.path.isfile(header):
+        probe = os.path.join(cache, "probe.cpp")
+        try:
+            # A header changed since: libclang gives no unit, or one with an error.
+            tu = index.parse(probe, args=flags + COMMON + ["-include-pch", out], unsaved_files=[(probe, "")], options=0x01)
+            if not any(d.severity >= ci.Diagnostic.Error for d in tu.diagnostics):
+                return out
+        except ci.TranslationUnitLoadError:
+            pass
+    # The header is written once, never over itself (by a run beside this one too): written again,
+    # it would be newer than a precompiled header made from it, which libclang then refuses.
+    if not os.path.isfile(header):
+        fd, made = tempfile.mkstemp(dir=cache, suffix=".h")
+        with os.fdopen(fd, "w") as f:
+            f.write(KIT)
+        os.chmod(made, 0o644)
+        try:
+            os.link(made, header)
+        except FileExistsError:
+            pass
+        finally:
+            os.remove(made)
+    tu = index.parse(header, args=["-x", "c++-header"] + flags + COMMON, options=0x01 | 0x02 | 0x10)
     if any(d.severity >= ci.Diagnostic.Error for d in tu.diagnostics):
         return None
-    out = os.path.join(folder, "kit-record.pch" if record else "kit.pch")
-    tu.save(out)
-    return out, flags
+    fd, made = tempfile.mkstemp(dir=cache, suffix=".pch")
+    os.close(fd)
+    try:
+        tu.save(made)
+        os.replace(made, out)
+    finally:
+        if os.path.exists(made):
+            os.remove(made)
+    return out
 
 
 FACTS = "findings sql_fields sql_records sql_writes sql_inits hidden_decls window_decls".split()
@@ -840,7 +907,7 @@ FACTS = "findings sql_fields sql_records sql_writes sql_inits hidden_decls windo
 def work(job):
     root, unit, pch, walled, compiler = job
     u = Unit(root)
-    if os.path.realpath(unit[2][0]) in TRY_OUT_OF_MEMORY:
+    if real_path(unit[2][0]) in TRY_OUT_OF_MEMORY:
         # The rule's own test: this reading of the unit meets a machine out of memory.
         import resource
 
@@ -868,7 +935,7 @@ def agree(u, unit, compiler):
     lines, entered, error = compiled_lines(args, folder, path, content, u.src)
     name = covered[0] if len(covered) == 1 else path
     if error is not None:
-        u.findings.append((os.path.realpath(name), 1, COMPILER_FAILS + ": " + error, True))
+        u.findings.append((real_path(name), 1, COMPILER_FAILS + ": " + error, True))
         return
     for f, numbers in lines.items():
         left = numbers & u.skipped.get(f, set())
@@ -889,7 +956,7 @@ def agree(u, unit, compiler):
 WORKER_MEMORY = 600 << 20
 # Test only: the units holding the files SARVEL_WINDOW_RULE_TRY_OOM names (separated by ':') are
 # made to run out of memory at their first reading; at both with SARVEL_WINDOW_RULE_TRY_OOM_TWICE.
-TRY_OUT_OF_MEMORY = {os.path.realpath(f) for f in os.environ.get("SARVEL_WINDOW_RULE_TRY_OOM", "").split(":") if f}
+TRY_OUT_OF_MEMORY = {real_path(f) for f in os.environ.get("SARVEL_WINDOW_RULE_TRY_OOM", "").split(":") if f}
 
 
 def free_memory():
@@ -927,13 +994,13 @@ def read_alone(job):
         return None
 
 
-def make_pch(units, folder, record):
-    """The precompiled header, made in a process of its own (libclang may end it), tried twice:
-    (path, flags), or None (each unit then reads Qt's headers itself)."""
+def make_pch(flags, cache):
+    """The precompiled header, made or checked in a process of its own (libclang may end it),
+    tried twice: its path, or None (each unit then reads Qt's headers itself)."""
     for _ in range(2):
         try:
             with ProcessPoolExecutor(1) as pool:
-                return pool.submit(pch_for, units, folder, record).result()
+                return pool.submit(pch_for, flags, cache).result()
         except (ci.TranslationUnitLoadError, ci.TranslationUnitSaveError, BrokenProcessPool):
             continue
     return None
@@ -1004,23 +1071,29 @@ def main(argv):
         b = Build(build, root, folder)
         units = b.units
         if only:
-            wanted = {os.path.realpath(os.path.join(b.root, o)) for o in only}
-            units = [u for u in units if wanted & {os.path.realpath(c) for c in u[2]}]
+            wanted = {real_path(os.path.join(b.root, o)) for o in only}
+            units = [u for u in units if wanted & {real_path(c) for c in u[2]}]
             if not units:
                 print("window_rule.py: no unit holds the files given", file=sys.stderr)
                 return 2
         # The walled window folders: their files are the windows'.
-        walled = {os.path.realpath(os.path.dirname(c)) for u in units if u[4] for c in u[2]}
-        made = make_pch(units, folder, False)
-        record = make_pch(units, folder, True)
+        walled = {real_path(os.path.dirname(c)) for u in units if u[4] for c in u[2]}
+        # The header is made from every unit of the build, whichever are read: one for every run
+        # on the build folder, kept there.
         pch = None
-        if made and record:
-            pch, flags = (made[0], record[0]), made[1]
+        flags = kit_flags(b.units)
+        if flags is not None:
+            cache = os.environ.get("SARVEL_WINDOW_RULE_CACHE") or os.path.join(b.build, "window-rule")
+            os.makedirs(cache, exist_ok=True)
+            pch = make_pch(flags, cache)
+        if pch:
             # Each unit gets the header's include path and macros too, so that the two agree.
             units = [(p, a + missing_flags(a, flags), c, t, w) for p, a, c, t, w in units]
         memory = free_memory()
         if memory is not None:
             jobs = min(jobs, memory // WORKER_MEMORY)
+        # The largest units first, so that the workers end together.
+        units.sort(key=lambda u: -sum(os.path.getsize(c) for c in u[2] if os.path.isfile(c)))
         todo = [(b.root, u, pch, walled, b.compiler.get(u[0])) for u in units]
         read, missed = read_units(todo, max(1, min(jobs, len(units))))
         if not os.environ.get("SARVEL_WINDOW_RULE_TRY_OOM_TWICE"):

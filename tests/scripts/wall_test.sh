@@ -25,8 +25,10 @@ if [ $# -eq 0 ]; then
 fi
 [ $# -gt 0 ] || { echo "FAIL: no window library"; exit 1; }
 
-# The libraries' compile commands, their output and input left out: $work/LIBRARY.cmd.
-python3 "$(dirname "${BASH_SOURCE[0]}")/comandi.py" "$build" "$work" "$@" || { echo "FAIL: the commands not read"; exit 1; }
+# The libraries' compile commands, their output and input left out: $work/LIBRARY.cmd; the Qt
+# headers every plant's first include reads precompiled once ($work/LIBRARY.kit, taken with
+# -include: each plant compiles as before, without reading them anew).
+python3 "$(dirname "${BASH_SOURCE[0]}")/comandi.py" "$build" "$work" --kit "$@" || { echo "FAIL: the commands not read"; exit 1; }
 libraries=()
 for library in "$@"; do
     if [ ! -s "$work/$library.cmd" ]; then
@@ -51,6 +53,7 @@ compila() {
     nome=$(basename "$pianta")
     prima=$(head -n 1 "$pianta")
     mapfile -d '' comando <"$work/$library.cmd"
+    [ ! -s "$work/$library.kit" ] || comando+=(-include "$(cat "$work/$library.kit")")
     uscita=$(cd "$build" && LC_ALL=C "${comando[@]}" -fsyntax-only "$pianta" 2>&1)
     esito=$?
     case "$prima" in

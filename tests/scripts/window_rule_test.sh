@@ -209,7 +209,7 @@ mapfile -t planted_libraries < <(for unit in "${units[@]}"; do
     library=$(dirname "${unit#src/}")
     echo "${library//\//_}"
 done | sort -u)
-if ! python3 "$root/tests/scripts/comandi.py" "$build" "$work/comandi" --tree "$work/tree" "${planted_libraries[@]}"; then
+if ! python3 "$root/tests/scripts/comandi.py" "$build" "$work/comandi" --tree "$work/tree" --kit "${planted_libraries[@]}"; then
     echo "FAIL: the libraries' commands not read"
     failures=$((failures + 1))
 fi
@@ -224,6 +224,7 @@ compila() {
         return
     fi
     mapfile -d '' comando <"$work/comandi/$library.cmd"
+    [ ! -s "$work/comandi/$library.kit" ] || comando+=(-include "$(cat "$work/comandi/$library.kit")")
     if ! uscita=$(cd "$build" && LC_ALL=C "${comando[@]}" -fsyntax-only "$work/tree/$unit" 2>&1); then
         echo "FAIL: $unit does not compile under the wall of $library:"
         grep -m 5 'error' <<<"$uscita"
@@ -259,11 +260,28 @@ giudica "$out" ""
 # A unit libclang cannot read for want of memory (two runs at once on a machine without swap) is
 # read again alone: the findings as before. Where the second reading fails too, a finding names the
 # unit.
+# (This run makes the precompiled header of Qt in a folder of the test's own.)
 sql=$(grep -nF 'piantaS1 =' "$work/tree/src/tables/PiantaSql.cpp" | cut -d: -f1)
+export SARVEL_WINDOW_RULE_CACHE="$work/cache"
+mkdir -p "$SARVEL_WINDOW_RULE_CACHE"
 out=$(SARVEL_WINDOW_RULE_TRY_OOM="$work/tree/src/tables/PiantaSql.cpp" "$py" "$rule" "$build" --root "$work/tree" \
     --only src/tables/PiantaSql.cpp 2>/dev/null)
 grep -qF "src/tables/PiantaSql.cpp:$sql: a window runs SQL itself" <<<"$out" ||
     { echo "FAIL: a unit out of memory once not read again: $out"; failures=$((failures + 1)); }
+# A precompiled header kept from a run before whose header changed since (libclang refuses it): made
+# anew, the unit read as before.
+kept=("$SARVEL_WINDOW_RULE_CACHE"/kit-*.pch)
+if [ ! -f "${kept[0]}" ]; then
+    echo "FAIL: no precompiled header kept in $SARVEL_WINDOW_RULE_CACHE"
+    failures=$((failures + 1))
+else
+    touch -d '+1 minute' "$SARVEL_WINDOW_RULE_CACHE"/kit-*.h
+    out=$("$py" "$rule" "$build" --root "$work/tree" --only src/tables/PiantaSql.cpp 2>&1)
+    if ! grep -qF "src/tables/PiantaSql.cpp:$sql: a window runs SQL itself" <<<"$out" || grep -q 'could not read' <<<"$out"; then
+        echo "FAIL: a stale precompiled header not made anew: $out"
+        failures=$((failures + 1))
+    fi
+fi
 out=$(SARVEL_WINDOW_RULE_TRY_OOM_TWICE=1 SARVEL_WINDOW_RULE_TRY_OOM="$work/tree/src/tables/PiantaSql.cpp" "$py" "$rule" \
     "$build" --root "$work/tree" --only src/tables/PiantaSql.cpp 2>/dev/null)
 grep -qF "libclang could not read the unit src/tables/PiantaSql.cpp twice" <<<"$out" ||
