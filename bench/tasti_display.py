@@ -6,17 +6,19 @@ block indexes; without any of the search's indexes (the making given up after 30
 program holds the file: this script holds it through the opening, then lets it go).
 
 The program (build/sarvelex on a demo company whose dogana.mdb is a copy of FILE) runs on an Xvfb
-of its own at 1024x768x24 with openbox, all pinned to --cpu (this clock too); the search window
-is maximised (the screen of 1024x768, as bench_search's) and searches series PS with a year of
-register dates (the first screens, the whole count ended before any key). Each key (End) or click (a page: the
-list's keys are the window's commands, so the list is paged on its scroll bar, under the handle)
-goes to the X server through XTest, and the clock starts just before it is sent. The paint is seen
-through the DAMAGE extension on the search window: after each damage of the list's area the area
-is read back (GetImage) and compared with the last read; the clock stops at the reply of the last
-read that found the area changed, once the area has had no damage for --quiet seconds (that wait
-not counted). A key after which the area never changes is no paint: the run stops with exit status
-2, and so it does when End pressed again at the list's end (which changes nothing) is seen as a
-paint. A page is "past the rows held" when the scroll bar's handle got shorter: rows were read.
+of its own at 1024x768x24 with openbox, all pinned to --cpu (this clock too); the search window is
+maximised (the screen of 1024x768, as bench_search's) and searches series PS with a year of
+register dates. Each turn: End; the search again (ESTRAI, its count waited for); pages on from its
+first screens until one reads rows past those held. Each key (End) or click (a page: the list's keys
+are the window's commands, so the list is paged on its scroll bar, under the handle) goes to the X
+server through XTest, and the clock starts just before it is sent. The paint is seen through the
+DAMAGE extension on the search window: after each damage of the list's area the area is read back
+(GetImage) and compared with the last read; the clock stops at the reply of the last read that found
+the area changed, once the area has had no damage for --quiet seconds (that wait not counted). The
+list's first damage after the key is printed too: the program's own work before its paint. A key
+after which the area never changes is no paint: the run stops with exit status 2, and so it does
+when End pressed again at the list's end (which changes nothing) is seen as a paint. A page is past
+the rows held when the scroll bar's handle got shorter: rows were read.
 
 Usage: python3 bench/tasti_display.py FILE [--keys N] [--cpu 4,5] [--build build] [--screens DIR]
   FILE  a company's dogana.mdb holding the declarations (`bench_search 1 3000000 riusa FILE
@@ -118,6 +120,7 @@ class Schermo:
         self.radice = self.d.screen().root
         self.finestra = None
         self.danno = None
+        self.primo = None
         self.evento = self.d.extension_event.DamageNotify
 
     def nomi(self):
@@ -237,11 +240,12 @@ class Schermo:
 
     def misura(self, azione, quiete, limite=30.0):
         """Milliseconds from the input sent to the last change of the list's area, None when the
-        area did not change."""
+        area did not change; `primo` the milliseconds to its first damage (the program's work
+        before its paint)."""
         self.quieta(0.3)
         area = self.lista()
         prima = corrente = self.leggi(area)
-        cambio = ultimo = None
+        cambio = ultimo = primo = None
         t0 = time.perf_counter()
         azione()
         while True:
@@ -252,12 +256,15 @@ class Schermo:
             if not [r for r in self.danni(resta) if dentro(r, area)]:
                 continue
             ultimo = time.perf_counter()
+            if primo is None:
+                primo = ultimo
             immagine = self.leggi(area)
             letta = time.perf_counter()
             if immagine != corrente:
                 corrente, cambio = immagine, letta
         if cambio is None or corrente == prima:
             return None
+        self.primo = (primo - t0) * 1000.0
         return (cambio - t0) * 1000.0
 
     def maniglia(self):
@@ -289,6 +296,32 @@ class Schermo:
         return dati, sum(1 for i in range(0, len(dati), 4) if max(dati[i:i + 3]) < 96)
 
 
+def estrai(s, nome):
+    """ESTRAI, its count waited for, then SELEZIONA: the list has the keys at its first row. The
+    seconds of the search and its count."""
+    vecchio, _ = s.pannello()
+    inizio = time.monotonic()
+    s.tasto(XK.XK_e, XK.XK_Alt_L)
+    # The count ended: panel 1, emptied by ESTRAI, holds "Tot. bolle=" again.
+    bianco = [False]
+
+    def contata():
+        dati, scuri = s.pannello()
+        bianco[0] = bianco[0] or scuri == 0
+        return scuri > 0 and (bianco[0] or dati != vecchio)
+
+    # ESTRAI empties the panel at once (or the count is already done): a key not taken fails here.
+    attendi(lambda: contata() or bianco[0], 30, nome + ": ESTRAI taken")
+    attendi(contata, 900, nome + ": the count")
+    conteggio = time.monotonic() - inizio
+    if s.errore():
+        raise NonMisura("%s: %s" % (nome, s.errore()))
+    s.quieta(1.0)
+    s.tasto(XK.XK_x, XK.XK_Alt_L)
+    s.quieta(1.0)
+    return conteggio
+
+
 def misura_ricerca(s, nome, registro, anno, chiavi, quiete, schermi, stato, log):
     """ESTRAI of the series and year, then `chiavi` turns of End and pages from the top."""
     s.punta((REGISTRO[0] + REGISTRO[2] // 2) // TWIP, (REGISTRO[1] + REGISTRO[3] // 2) // TWIP)
@@ -304,31 +337,16 @@ def misura_ricerca(s, nome, registro, anno, chiavi, quiete, schermi, stato, log)
         raise NonMisura("%s: the filters were refused (%s)" % (nome, s.errore()))
     # Away from the list, so that no hover paints it.
     s.punta(5, 5)
-    vecchio, _ = s.pannello()
-    inizio = time.monotonic()
-    s.tasto(XK.XK_e, XK.XK_Alt_L)
-    # The count ended: panel 1 holds "Tot. bolle=" again, another total.
-    bianco = [False]
-
-    def contata():
-        dati, scuri = s.pannello()
-        bianco[0] = bianco[0] or scuri == 0
-        return scuri > 0 and (bianco[0] or dati != vecchio)
-
-    attendi(contata, 900, nome + ": the count")
-    conteggio = time.monotonic() - inizio
-    if s.errore():
-        raise NonMisura("%s: %s" % (nome, s.errore()))
-    s.quieta(1.0)
-    s.tasto(XK.XK_x, XK.XK_Alt_L)  # SELEZIONA: the list has the keys, its first row current
-    s.quieta(1.0)
+    conteggio = estrai(s, nome)
     cima = s.leggi(s.righe())
     fondo, pagine, semplici = [], [], []
+    primi = {"fondo": [], "pagine": []}
     for giro in range(chiavi):
         ms = s.misura(lambda: s.tasto(XK.XK_End), quiete)
         if ms is None:
             raise NonMisura("%s: End painted nothing" % nome)
         fondo.append(ms)
+        primi["fondo"].append(s.primo)
         if giro == 0:
             if schermi:
                 os.makedirs(schermi, exist_ok=True)
@@ -337,13 +355,11 @@ def misura_ricerca(s, nome, registro, anno, chiavi, quiete, schermi, stato, log)
             # End again at the list's end changes nothing: the clock must see no paint.
             if s.misura(lambda: s.tasto(XK.XK_End), quiete, limite=5.0) is not None:
                 raise NonMisura("%s: End at the list's end (no change) was timed as a paint" % nome)
-        # Back to the top: SELEZIONA leaves the list and takes it again at its first row, the
-        # first screens read again.
-        for _ in range(2):
-            s.tasto(XK.XK_x, XK.XK_Alt_L)
-            s.quieta(0.5)
-        if s.leggi(s.righe()) != cima:
-            raise NonMisura("%s: the list did not come back to its first screen" % nome)
+        # Back to the top: the search again (leaving the list after End would read back from
+        # End's rows, a read that drops the keys sent meanwhile).
+        estrai(s, nome)
+        attendi(lambda: s.leggi(s.righe()) == cima, 60, nome + ": the list back at its first screen")
+        s.quieta(0.5)
         for _ in range(20):
             # A click on the track under the handle: a page on.
             traccia, y, x = s.maniglia()
@@ -354,16 +370,19 @@ def misura_ricerca(s, nome, registro, anno, chiavi, quiete, schermi, stato, log)
                 raise NonMisura("%s: a page painted nothing" % nome)
             if s.maniglia()[0] > traccia:
                 pagine.append(ms)  # rows read past those held
+                primi["pagine"].append(s.primo)
                 break
             semplici.append(ms)
         else:
             raise NonMisura("%s: 20 pages and no rows read past those held" % nome)
         s.punta(5, 5)
     log("%s: %s: count %.1f s" % (stato, nome, conteggio))
-    return fondo, pagine, semplici
+    return fondo, pagine, semplici, primi
 
 
 def cifre(valori):
+    if not valori:
+        return "none"
     return "%.1f / %.1f / %.1f ms (%d)" % (min(valori), statistics.median(valori), max(valori), len(valori))
 
 
@@ -503,12 +522,14 @@ def main():
                 letture.append((time.perf_counter() - inizio) * 100.0)
                 log("a read of the list's area %.1f ms (the clock stops at most so late)" % letture[0])
             for nome, registro, anno in ricerche:
-                fondo, pagine, semplici = misura_ricerca(s, nome, registro, anno, a.keys, a.quiet, a.screens, stato,
-                                                         log)
+                fondo, pagine, semplici, primi = misura_ricerca(s, nome, registro, anno, a.keys, a.quiet,
+                                                                 a.screens, stato, log)
                 sopra = max(fondo) >= LIMITE_MS or max(pagine) >= LIMITE_MS
                 esito = max(esito, 1 if sopra else 0)
-                righe.append("%s: %s: End %s, page past the rows held %s, pages within them %s%s" %
-                             (stato, nome, cifre(fondo), cifre(pagine), cifre(semplici), " (over)" if sopra else ""))
+                righe.append("%s: %s: End %s, page past the rows held %s, pages within them %s%s; the list's first"
+                             " damage after End %s, after the page %s" %
+                             (stato, nome, cifre(fondo), cifre(pagine), cifre(semplici), " (over)" if sopra else "",
+                              cifre(primi["fondo"]), cifre(primi["pagine"])))
                 log(righe[-1])
             prog.terminate()
             prog.wait(30)
@@ -527,6 +548,10 @@ def main():
             print("---- the program's output ----", file=sys.stderr)
             with open(registro, errors="replace") as f:
                 sys.stderr.writelines(f.readlines()[-20:])
+        return 2
+    except Exception:  # a fault of this script: never a verdict
+        import traceback
+        traceback.print_exc()
         return 2
     finally:
         for pr in reversed(processi):
