@@ -841,18 +841,24 @@ protected:
     // The first (last, `indietro`) page of 64 rows as `l` reads it against the engine's own plan
     // of the whole query: the same keys, at least `almeno`, in no more than 1.5 times the
     // engine's steps (and a hundred).
-    void ComeIlMotore(const FiltriBolle& f, const LetturaBolle& l, bool indietro, const QDate& oggi, int almeno,
-                      double volte = 1.5, qint64 oltre = 100)
+    // The engine's own plan of the whole query for the first (last, `indietro`) page of `quante` rows.
+    static shared::QueryElenco PaginaMotore(const FiltriBolle& f, bool indietro, const QDate& oggi, int quante)
     {
-        qint64 passi = 0;
-        db().workspace().setProgressNotice([&passi] { ++passi; }, 10);
         shared::QueryElenco q = QueryBolle(f, true, oggi);
         const qsizetype ordine = q.sql.lastIndexOf(QLatin1String(" ORDER BY "));
         QString ordinamento = q.sql.mid(ordine);
         if (indietro)
             ordinamento.replace(QLatin1String(" ASC"), QLatin1String(" DESC"));
         q.sql = q.sql.left(ordine) + QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)") + ordinamento +
-                QStringLiteral(" LIMIT 64");
+                QStringLiteral(" LIMIT %1").arg(quante);
+        return q;
+    }
+    void ComeIlMotore(const FiltriBolle& f, const LetturaBolle& l, bool indietro, const QDate& oggi, int almeno,
+                      double volte = 1.5, qint64 oltre = 100)
+    {
+        qint64 passi = 0;
+        db().workspace().setProgressNotice([&passi] { ++passi; }, 10);
+        const shared::QueryElenco q = PaginaMotore(f, indietro, oggi, 64);
         QList<qint32> motore;
         db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
             RigaBolla riga;
@@ -1232,13 +1238,7 @@ TEST_F(NumeriLarghi, UnaGuidaSenzaBlocchiLeggeLeSueChiaviInOrdine)
                 SCOPED_TRACE(testing::Message() << separatore << ", " << filtro.nome << (indietro ? ", End" : ""));
                 // The engine's steps counted a thousand at a time, for both (the page's reads are
                 // bounded by its clock, looked at every thousand steps).
-                shared::QueryElenco q = QueryBolle(f, true, oggi);
-                const qsizetype ordine = q.sql.lastIndexOf(QLatin1String(" ORDER BY "));
-                QString ordinamento = q.sql.mid(ordine);
-                if (indietro)
-                    ordinamento.replace(QLatin1String(" ASC"), QLatin1String(" DESC"));
-                q.sql = q.sql.left(ordine) + QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)") + ordinamento +
-                        QStringLiteral(" LIMIT 8");
+                const shared::QueryElenco q = PaginaMotore(f, indietro, oggi, 8);
                 QList<qint32> motore;
                 qint64 passiMotore = 0;
                 bool tagliata = false;
