@@ -1874,10 +1874,13 @@ bool ConteggioBolle::Passaggio(const shared::ArchivioDati& db, double durata, co
             return false;
         }
         // The next step sized on this one, at most twice as many keys: a fast range of keys
-        // (pages in cache, few matches) says little of the next one.
+        // (pages in cache, few matches) says little of the next one. At least half as many: a
+        // step that waited for a core (a loaded machine) says little of its work, and steps made
+        // small by such waits would spend the count's time on their own reads.
         const double tempo = ms() - inizio;
-        chiaviPasso_ = std::clamp<qint64>(qint64(double(chiaviPasso_) * std::min(2.0, kPassoMs / std::max(tempo, 0.5))),
-                                          kChiaviMinime, 200000);
+        chiaviPasso_ =
+            std::clamp<qint64>(qint64(double(chiaviPasso_) * std::clamp(kPassoMs / std::max(tempo, 0.5), 0.5, 2.0)),
+                               kChiaviMinime, 200000);
         if (finito)
             return true;
         // Another step only when its aim fits in what is left of the pass, with a quarter to spare

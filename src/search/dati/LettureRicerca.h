@@ -141,6 +141,8 @@ public:
     static constexpr qint64 kChiaviMinime = 50;
     static constexpr double kPassoMs = 8;
     bool Finito() const { return finito_; }
+    // The keys of the next step of a pass.
+    qint64 ChiaviPasso() const { return chiaviPasso_; }
     // The last step ended by `avanti` before it counted its range.
     bool Interrotto() const { return interrotto_; }
     int Bolle() const { return bolle_; }

@@ -801,6 +801,24 @@ TEST_F(PassiDelConteggio, UnPassaggioFinisceAlSuoTempo)
     }
 }
 
+// A step that took long on the pass's clock (it waited for a core) leaves the next step at least
+// half its keys: steps made small by a loaded machine's waits would spend the count on their own
+// reads.
+TEST_F(PassiDelConteggio, UnPassoCheHaAttesoNonRiduceIlSeguentePiuDellaMeta)
+{
+    ConteggioBolle c(FiltriBolle{}, true, QDate(2024, 12, 31));
+    // Every look at the clock 20 ms on: the step's 1,000 keys take 20 ms or more.
+    double ora = 0;
+    c.Passaggio(archivio(), 45, [&ora] {
+        const double letto = ora;
+        ora += 20;
+        return letto;
+    });
+    EXPECT_FALSE(c.Interrotto());
+    EXPECT_GT(c.Bolle(), 0);
+    EXPECT_EQ(c.ChiaviPasso(), ConteggioBolle::kChiaviPrimoPasso / 2);
+}
+
 } // namespace
 
 namespace {
