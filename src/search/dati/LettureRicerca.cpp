@@ -477,6 +477,16 @@ struct LetturaBolle::Dati {
     // page's keys are those every filter's index holds, read a few blocks of keys at a time from
     // the blocks where each filter has entries (no filter's range is read whole, nor counted).
     mutable bool incrocio = false;
+    // Among other register filters, a guide without its index on the key's block that lets
+    // through more than `larga` declarations (at most the choice's count): each read takes its
+    // keys past the row read from its index on the field and the key (that index alone, its
+    // range once), sorts them and reads their rows a part at a time in the keys' order; where the
+    // first part gives too few, the keys before the first one every filter of `limiti` may let
+    // through are passed over. No walk of the keys, no sort of the rows.
+    mutable bool chiaviGuida = false;
+    // The guide's keys after `da` (before it, `giu`; null: every one) as one text, the keys
+    // separated by commas.
+    shared::QueryElenco ChiaviGuida(const QVariant& da, bool giu) const;
     qint64 sogliaLarga = 0;
     qint64 sogliaScelta = 0; // each of several filters counted up to it to choose the guide
     int passi = 0;           // thousands of the engine's steps a read along the keys may take
@@ -684,6 +694,22 @@ shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, 
     }
     q.sql += QStringLiteral(" LIMIT ?");
     q.parametri << quante;
+    return q;
+}
+
+shared::QueryElenco LetturaBolle::Dati::ChiaviGuida(const QVariant& da, bool giu) const
+{
+    // Read from the guide's index alone: its range, the key tested on each entry.
+    const Registro& r = *guida;
+    shared::QueryElenco q;
+    q.sql = QStringLiteral("SELECT group_concat(Candidata.BolKey) FROM Modellobase AS Candidata INDEXED BY \"%1\""
+                           " WHERE 1")
+                .arg(QLatin1String(r.chiave)) +
+            Entro(r, QStringLiteral("Candidata"), q.parametri);
+    if (!da.isNull()) {
+        q.sql += giu ? QStringLiteral(" AND (+Candidata.BolKey < ?)") : QStringLiteral(" AND (+Candidata.BolKey > ?)");
+        q.parametri << da;
+    }
     return q;
 }
 
@@ -997,6 +1023,65 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
         }
         return righe;
     }
+    if (d_->chiaviGuida) {
+        // The guide's keys in the order read, their rows a part at a time (a quarter more keys
+        // than the rows wanted, then four times as many a read).
+        std::vector<qint64> chiavi;
+        const shared::QueryElenco c = d_->ChiaviGuida(chiave, giu);
+        leggiRighe(c.sql, c.parametri, [&](const dao::TextRow& r) {
+            const QByteArrayView testo = r.bytes(0);
+            const char* p = testo.data();
+            const char* const fine = p + testo.size();
+            while (p < fine) {
+                qint64 k = 0;
+                const auto [dopoNumero, errore] = std::from_chars(p, fine, k);
+                if (errore != std::errc())
+                    break;
+                chiavi.push_back(k);
+                p = dopoNumero + 1;
+            }
+            return false;
+        });
+        if (giu)
+            std::sort(chiavi.begin(), chiavi.end(), std::greater<>());
+        else
+            std::sort(chiavi.begin(), chiavi.end());
+        size_t i = 0;
+        qint64 pagina = qint64(quante - int(righe.size())) * 5 / 4 + 16;
+        bool limitate = false;
+        while (int(righe.size()) < quante && !fermata && i < chiavi.size()) {
+            const size_t n = size_t(std::min<qint64>(pagina, qint64(chiavi.size() - i)));
+            QByteArray elenco = "[";
+            for (size_t j = i; j < i + n; ++j) {
+                if (j > i)
+                    elenco += ',';
+                elenco += QByteArray::number(chiavi[j]);
+            }
+            elenco += ']';
+            leggi(QStringLiteral(" AND (Modellobase.BolKey IN (SELECT value FROM json_each(?)))"),
+                  QVariantList(d_->parametri) << QString::fromLatin1(elenco));
+            i += n;
+            if (int(righe.size()) >= quante || fermata || i >= chiavi.size())
+                break;
+            if (!limitate) {
+                // Too few in the first keys: on from the first key every other filter may let
+                // through (none: the page ends).
+                limitate = true;
+                QVariant primo;
+                if (!d_->Limiti(chiavi[i - 1], giu, leggiEntro, primo) || fermata)
+                    break;
+                if (!primo.isNull()) {
+                    const qint64 k = primo.toLongLong();
+                    i = size_t(
+                        giu ? std::lower_bound(chiavi.begin() + qsizetype(i), chiavi.end(), k, std::greater<>()) -
+                                  chiavi.begin()
+                            : std::lower_bound(chiavi.begin() + qsizetype(i), chiavi.end(), k) - chiavi.begin());
+                }
+            }
+            pagina = std::min<qint64>(pagina * 4, 100000);
+        }
+        return righe;
+    }
     if (d_->larga && !primaLungoLeChiavi(d_->passi))
         return righe;
     // Pages of keys from the guide's index (a quarter more than the rows wanted: some have no
@@ -1094,8 +1179,10 @@ const QString& LetturaBolle::Sorgente(const shared::ArchivioDati& archivio) cons
             // page after page. So does one without blocks that lets through more than `larga`
             // (its whole range read for each page). The engine's own plan of the query is the
             // bound of such a read.
-            if (meno > fino || (!haBlocchi(*guida) && meno > d_->sogliaLarga))
+            if (meno > fino)
                 guida = nullptr;
+            else if (!haBlocchi(*guida) && meno > d_->sogliaLarga)
+                d_->chiaviGuida = true;
         }
         d_->guida = guida;
         // None (a file whose search indexes could not be made, or filters all too wide to tell):
@@ -1112,7 +1199,11 @@ const QString& LetturaBolle::Sorgente(const shared::ArchivioDati& archivio) cons
             if (!d_->blocchi && meno < 0)
                 meno = conta(*guida);
             // The blocks give the first keys of any range at once: nothing is read along the keys.
-            d_->larga = !d_->blocchi && meno > d_->sogliaLarga;
+            d_->larga = !d_->blocchi && !d_->chiaviGuida && meno > d_->sogliaLarga;
+            if (d_->chiaviGuida)
+                for (const Registro& r : d_->registri)
+                    if (&r != guida && ha(r.chiave))
+                        d_->limiti.push_back(&r);
             indici = Indici::Nessuno;
         }
     } else {
@@ -1169,6 +1260,12 @@ struct Cammino {
     qint64 ultima = std::numeric_limits<qint64>::min();
     qint64 contate = 0; // entries passed
     bool finito = false;
+    // A field holding numbers (register numbers, dates): the span of its values an entry took in
+    // the last step that walked its entries (0: not known), so that the next steps' ends are
+    // values reckoned from it, not entries walked; `tagliata` the last such step was ended by the
+    // clock (the next one walks its entries, a value with very many of them split by `riga`).
+    double ampiezza = 0;
+    bool tagliata = false;
 };
 
 struct ConteggioBolle::Dati {
@@ -1218,6 +1315,9 @@ struct ConteggioBolle::Dati {
 namespace {
 // The engine's steps between two looks at the clock of a step.
 constexpr int PassiControllo = 500;
+// The parts of a step's range counted one after another in its read (a range of keys, or of a
+// field of numbers): a step ended by the clock keeps the parts it counted.
+constexpr int kParti = 4;
 // The headers a sample of the file reads to tell the narrowest of several filters (a seek
 // each, in the count's first step: a filter found half as often as another is clearly narrower).
 constexpr int kCampione = 128;
@@ -1556,6 +1656,27 @@ bool ConteggioBolle::Passo(const shared::ArchivioDati& archivio, qint64 chiavi, 
         piva_ = std::max(piva_, piva);
         dichiarante_ = std::max(dichiarante_, dichiarante);
     };
+    // A step's range counted in parts, one read whose parts give their rows in turn: each part
+    // counted is kept, also when the read is ended before the last. How many were counted.
+    const auto contaParti = [&](const std::vector<shared::QueryElenco>& parti) {
+        QString sql;
+        QVariantList parametri;
+        for (const shared::QueryElenco& q : parti) {
+            if (!sql.isEmpty())
+                sql += QStringLiteral(" UNION ALL ");
+            sql += q.sql;
+            parametri += q.parametri;
+        }
+        size_t contate = 0;
+        leggi(sql, parametri, [&](const dao::TextRow& r) {
+            bolle = int(r.value(0).toLongLong());
+            piva = int(r.value(1).toLongLong());
+            dichiarante = int(r.value(2).toLongLong());
+            somma();
+            return ++contate < parti.size();
+        });
+        return contate;
+    };
     // The choice of the index walked takes the steps of its own until it is made, counting
     // nothing.
     if (!d_->scelta) {
@@ -1564,13 +1685,20 @@ bool ConteggioBolle::Passo(const shared::ArchivioDati& archivio, qint64 chiavi, 
     }
     if (d_->guida) {
         // The entry `chiavi` on along the register index: this step counts up to it, the last
-        // step up to the filter's end.
+        // step up to the filter's end. A field of numbers whose span an entry takes is known
+        // seeks only the next entry: the step's end is the value `chiavi` entries on at that
+        // span, its range counted in parts, each up to a value (every entry of that value).
         Cammino& c = *d_->guida;
         const Registro* g = c.r;
+        const auto numero = [](const QVariant& v) {
+            return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
+        };
+        const bool perValore = c.ampiezza > 0 && !c.tagliata;
+        const QVariant primoValore = c.valore;
         QVariantList parametri{c.valore, c.ultima};
         if (!g->a.isNull())
             parametri << g->a << g->rigaA;
-        parametri << chiavi - 1;
+        parametri << (perValore ? 0 : chiavi - 1);
         bool trovata = false;
         QVariant valore;
         qint64 riga = 0;
@@ -1585,9 +1713,47 @@ bool ConteggioBolle::Passo(const shared::ArchivioDati& archivio, qint64 chiavi, 
                     return false;
                 }))
             return false;
+        const double fine = valore.toDouble() + double(chiavi) * c.ampiezza;
+        if (trovata && perValore && numero(valore) && fine > valore.toDouble()) {
+            const bool ultimo = fine >= g->a.toDouble();
+            const double da = valore.toDouble(), a = ultimo ? g->a.toDouble() : fine;
+            std::vector<std::pair<QVariant, qint64>> confini;
+            for (int i = 1; i <= kParti; ++i)
+                confini.emplace_back(i == kParti && ultimo ? g->a : QVariant(da + (a - da) * i / kParti),
+                                     i == kParti && ultimo ? g->rigaA : std::numeric_limits<qint64>::max());
+            std::vector<shared::QueryElenco> parti;
+            QVariant daValore = c.valore;
+            qint64 daRiga = c.ultima;
+            for (const auto& [v, r] : confini) {
+                parti.push_back(d_->ContoRegistro(daValore, daRiga, v, r));
+                daValore = v;
+                daRiga = r;
+            }
+            const size_t contate = contaParti(parti);
+            if (contate > 0) {
+                c.valore = confini[contate - 1].first;
+                c.ultima = confini[contate - 1].second;
+            }
+            if (contate < parti.size()) {
+                c.tagliata = interrotto_;
+                return false;
+            }
+            finito_ = ultimo;
+            return finito_;
+        }
+        if (trovata && perValore) {
+            // The entry `chiavi` on, walked.
+            c.ampiezza = 0;
+            return false;
+        }
         if (trovata) {
             if (!conta(d_->ContoRegistro(c.valore, c.ultima, valore, riga)))
                 return false;
+            // Numbers at both ends: the span an entry took, for the next steps.
+            c.ampiezza = numero(primoValore) && numero(valore) && numero(g->a)
+                             ? (valore.toDouble() - primoValore.toDouble()) / double(chiavi)
+                             : 0;
+            c.tagliata = false;
             c.valore = valore;
             c.ultima = riga;
         } else {
@@ -1671,12 +1837,25 @@ bool ConteggioBolle::Passo(const shared::ArchivioDati& archivio, qint64 chiavi, 
     }
     const qint64 inizio = primo.toLongLong(), fine = ultimo.toLongLong();
     const qint64 fino = inizio > fine - (chiavi - 1) ? fine : inizio + (chiavi - 1);
-    shared::QueryElenco q{d_->sqlChiavi, {da, fino, da, fino}};
-    q.parametri += d_->parametri;
-    if (!conta(q))
+    // In parts of the range, each kept once counted.
+    std::vector<qint64> confini;
+    std::vector<shared::QueryElenco> parti;
+    qint64 daChiave = da;
+    for (int i = 1; i <= kParti; ++i) {
+        const qint64 a = i == kParti ? fino : inizio - 1 + (fino - inizio + 1) * i / kParti;
+        if (a <= daChiave)
+            continue;
+        shared::QueryElenco q{d_->sqlChiavi, {daChiave, a, daChiave, a}};
+        q.parametri += d_->parametri;
+        parti.push_back(q);
+        confini.push_back(a);
+        daChiave = a;
+    }
+    const size_t contate = contaParti(parti);
+    if (contate > 0)
+        d_->ultima = confini[contate - 1];
+    if (contate < parti.size())
         return false;
-    somma();
-    d_->ultima = fino;
     finito_ = fino >= fine;
     return finito_;
 }
@@ -1695,10 +1874,13 @@ bool ConteggioBolle::Passaggio(const shared::ArchivioDati& db, double durata, co
             return false;
         }
         // The next step sized on this one, at most twice as many keys: a fast range of keys
-        // (pages in cache, few matches) says little of the next one.
+        // (pages in cache, few matches) says little of the next one. At least half as many: a
+        // step that waited for a core (a loaded machine) says little of its work, and steps made
+        // small by such waits would spend the count's time on their own reads.
         const double tempo = ms() - inizio;
-        chiaviPasso_ = std::clamp<qint64>(qint64(double(chiaviPasso_) * std::min(2.0, kPassoMs / std::max(tempo, 0.5))),
-                                          kChiaviMinime, 200000);
+        chiaviPasso_ =
+            std::clamp<qint64>(qint64(double(chiaviPasso_) * std::clamp(kPassoMs / std::max(tempo, 0.5), 0.5, 2.0)),
+                               kChiaviMinime, 200000);
         if (finito)
             return true;
         // Another step only when its aim fits in what is left of the pass, with a quarter to spare

@@ -75,14 +75,14 @@ class LetturaBolle {
 public:
     // In the keys' order with a register filter or the exporter's, the page's keys are taken from
     // the index of the filter that lets through the fewest declarations, among those the file has
-    // a search index for, each of several counted up to `scelta` (none, or while they are not read
-    // together by their blocks all of them over it or the narrowest without its block index over
-    // `larga`: each read is the whole query as the engine plans it); one alone that lets through
-    // more than `larga` is first read along the keys, for at most `passi` thousand steps of the
-    // engine a read. Where no filter's index gives the keys (the file lacks them, or all filters
-    // are too wide to choose), each read walks the keys between the bounds the filters' indexes on
-    // the field and the key set, for at most `cammino` thousand steps, then the whole query as the
-    // engine plans it.
+    // a search index for, each of several counted up to `scelta` (none while they are not read
+    // together by their blocks and all of them are over it); one alone that lets through more than
+    // `larga` is first read along the keys, for at most `passi` thousand steps of the engine a
+    // read; among several, one without its block index over `larga` gives each read its keys past
+    // the row read, sorted, their rows read a part at a time. Where no filter's index gives the
+    // keys (the file lacks them, or all filters are too wide to choose), each read walks the keys
+    // between the bounds the filters' indexes on the field and the key set, for at most `cammino`
+    // thousand steps, then the whole query as the engine plans it.
     LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga = 2000, int passi = 25,
                  qint64 scelta = 50000, int cammino = 1000);
     struct Riga {
@@ -123,14 +123,16 @@ public:
     // wider one along the keys.
     ConteggioBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 ristretto = 0);
     // Counts the next `chiavi` key values from the first key not yet counted (with a register
-    // filter the next `chiavi` entries of its index); true once every key is counted. With
-    // `avanti`, asked as the step's reads run, the step ends when it returns false, counting
-    // nothing (Interrotto).
+    // filter the next `chiavi` entries of its index, about as many on a field of numbers once a
+    // step has walked them); true once every key is counted. With `avanti`, asked as the step's
+    // reads run, the step ends when it returns false (Interrotto), keeping the parts of a range of
+    // keys or of a field of numbers it counted, else counting nothing.
     bool Passo(const shared::ArchivioDati& db, qint64 chiavi = 20000, const std::function<bool()>& avanti = {});
     // One pass of the count between the user's keys: steps while `ms` (the pass's clock, in
     // milliseconds from its start) leaves a step's aim (`kPassoMs`) and a quarter before `durata`.
-    // Every read of the pass ends at `durata`, whatever step it belongs to: a step so ended counts
-    // nothing, and the next takes a quarter of its keys when it had two aims' time; the smallest
+    // Every read of the pass ends at `durata`, whatever step it belongs to: a step so ended keeps
+    // only the parts it counted, and the next takes a quarter of its keys when it had two aims'
+    // time; the smallest
     // step (`kChiaviMinime`) always runs whole, so that the count ends on a machine however slow.
     // Each step's keys are sized on the last one's time, at most twice as many. True once every
     // key is counted.
@@ -139,6 +141,8 @@ public:
     static constexpr qint64 kChiaviMinime = 50;
     static constexpr double kPassoMs = 8;
     bool Finito() const { return finito_; }
+    // The keys of the next step of a pass.
+    qint64 ChiaviPasso() const { return chiaviPasso_; }
     // The last step ended by `avanti` before it counted its range.
     bool Interrotto() const { return interrotto_; }
     int Bolle() const { return bolle_; }

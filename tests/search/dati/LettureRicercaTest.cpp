@@ -4,6 +4,9 @@
 #include "search/dati/AccessoDiretto.h"
 
 #include "shared/servizi/NuovaDitta.h"
+#include "shared/servizi/Separatore.h"
+
+#include <QLocale>
 
 #include <algorithm>
 #include <array>
@@ -644,7 +647,7 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
 namespace {
 
 // Each step of a register filter's count seeks the entry a number of entries on along the filter's
-// index, never past the filter's end: a count of m entries, n a step, takes m / n + 1 steps
+// index, never past the filter's end: a count of m entries, n a step, takes at most m / n + 1 steps
 // (the last one finding no entry left and counting up to the end of the filter). Declarations
 // outside the filter, after it on its index, would make a step locating past the filter's end
 // walk on over them, a step each.
@@ -683,7 +686,8 @@ TEST_F(PassiDelConteggio, OgniPassoSiFermaAllaFineDelFiltro)
             while (!c.Passo(archivio(), chiavi) && passi < 200)
                 ++passi;
             EXPECT_EQ(c.Bolle(), bolle[i]);
-            EXPECT_EQ(passi, bolle[i] / chiavi + 1);
+            // Fewer where a field of numbers' steps end at a value reckoned, not walked.
+            EXPECT_LE(passi, bolle[i] / chiavi + 1);
         }
     }
 }
@@ -797,6 +801,24 @@ TEST_F(PassiDelConteggio, UnPassaggioFinisceAlSuoTempo)
     }
 }
 
+// A step that took long on the pass's clock (it waited for a core) leaves the next step at least
+// half its keys: steps made small by a loaded machine's waits would spend the count on their own
+// reads.
+TEST_F(PassiDelConteggio, UnPassoCheHaAttesoNonRiduceIlSeguentePiuDellaMeta)
+{
+    ConteggioBolle c(FiltriBolle{}, true, QDate(2024, 12, 31));
+    // Every look at the clock 20 ms on: the step's 1,000 keys take 20 ms or more.
+    double ora = 0;
+    c.Passaggio(archivio(), 45, [&ora] {
+        const double letto = ora;
+        ora += 20;
+        return letto;
+    });
+    EXPECT_FALSE(c.Interrotto());
+    EXPECT_GT(c.Bolle(), 0);
+    EXPECT_EQ(c.ChiaviPasso(), ConteggioBolle::kChiaviPrimoPasso / 2);
+}
+
 } // namespace
 
 namespace {
@@ -837,18 +859,24 @@ protected:
     // The first (last, `indietro`) page of 64 rows as `l` reads it against the engine's own plan
     // of the whole query: the same keys, at least `almeno`, in no more than 1.5 times the
     // engine's steps (and a hundred).
-    void ComeIlMotore(const FiltriBolle& f, const LetturaBolle& l, bool indietro, const QDate& oggi, int almeno,
-                      double volte = 1.5, qint64 oltre = 100)
+    // The engine's own plan of the whole query for the first (last, `indietro`) page of `quante` rows.
+    static shared::QueryElenco PaginaMotore(const FiltriBolle& f, bool indietro, const QDate& oggi, int quante)
     {
-        qint64 passi = 0;
-        db().workspace().setProgressNotice([&passi] { ++passi; }, 10);
         shared::QueryElenco q = QueryBolle(f, true, oggi);
         const qsizetype ordine = q.sql.lastIndexOf(QLatin1String(" ORDER BY "));
         QString ordinamento = q.sql.mid(ordine);
         if (indietro)
             ordinamento.replace(QLatin1String(" ASC"), QLatin1String(" DESC"));
         q.sql = q.sql.left(ordine) + QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)") + ordinamento +
-                QStringLiteral(" LIMIT 64");
+                QStringLiteral(" LIMIT %1").arg(quante);
+        return q;
+    }
+    void ComeIlMotore(const FiltriBolle& f, const LetturaBolle& l, bool indietro, const QDate& oggi, int almeno,
+                      double volte = 1.5, qint64 oltre = 100)
+    {
+        qint64 passi = 0;
+        db().workspace().setProgressNotice([&passi] { ++passi; }, 10);
+        const shared::QueryElenco q = PaginaMotore(f, indietro, oggi, 64);
         QList<qint32> motore;
         db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
             RigaBolla riga;
@@ -1182,6 +1210,144 @@ TEST_F(NumeriLarghi, SenzaGuidaLeChiaviDaDoveIFiltriComincianoAPassare)
         ComeIlMotore(f, LetturaBolle(f, true, QDate(2038, 12, 31), 1, 1, 200, 5), c.indietro, QDate(2038, 12, 31), 64,
                      0.25, 0);
     }
+}
+
+// Register numbers spread over the keys (the last keys numbered again, outside the filter),
+// register dates in the keys' order, in a file without the blocks' indexes: the numbers, narrower
+// than the dates but more than a page of keys, guide. A page reads the guide's keys sorted and
+// only the rows of the first of them: the rows of the engine's own plan, in its order, End of the
+// last years in a fraction of its steps (not the keys walked back from the end of the file, nor
+// every match sorted); every page, on and back, the rows
+// of the whole query; the count, its steps ending at values reckoned from the last step's span,
+// counts them, also with a step ended by the clock part way. Under both decimal separators.
+TEST_F(NumeriLarghi, UnaGuidaSenzaBlocchiLeggeLeSueChiaviInOrdine)
+{
+    constexpr int quante = 13000;
+    Molte(20000000, quante, [](int i, aiuto::DatiBolla& d) {
+        d.dataPS = QDate(2015, 1, 1).addDays(i * 3653 / quante);
+        // The last 1,000 numbered again, outside the filter.
+        d.numeroPS = i > quante - 1000 ? 90000 + i : (i * 53) % 4999 + 1;
+    });
+    for (const char* indice : {"PivaBloccoChiave", "SeriePSBloccoChiave", "NumeroPSBloccoChiave", "DataPSBloccoChiave"})
+        db().execute(QStringLiteral("DROP INDEX \"Modellobase.%1\"").arg(QLatin1String(indice)));
+    const QDate oggi(2025, 12, 31);
+    const Filtro filtri[] = {
+        {"numeri e date degli ultimi due anni",
+         [](FiltriBolle& f) {
+             f.numeroDa = "1", f.numeroA = "100";
+             f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2023", f.giornoA = "31", f.meseA = "12", f.annoA = "2024";
+         }},
+        {"numeri e date del primo anno",
+         [](FiltriBolle& f) {
+             f.numeroDa = "1", f.numeroA = "100";
+             f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2015", f.giornoA = "31", f.meseA = "12", f.annoA = "2015";
+         }},
+    };
+    for (const char* separatore : {".", ","}) {
+        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
+        QLocale::setDefault(QLatin1String(separatore) == QLatin1String(",") ? QLocale(QLocale::Italian, QLocale::Italy)
+                                                                            : QLocale::c());
+        for (const Filtro& filtro : filtri) {
+            FiltriBolle f;
+            filtro.imposta(f);
+            // The numbers' 300 or so declarations over `larga`, under the choice's count.
+            const LetturaBolle l(f, true, oggi, 100);
+            for (bool indietro : {false, true}) {
+                SCOPED_TRACE(testing::Message() << separatore << ", " << filtro.nome << (indietro ? ", End" : ""));
+                // The engine's steps counted a thousand at a time, for both (the page's reads are
+                // bounded by its clock, looked at every thousand steps).
+                const shared::QueryElenco q = PaginaMotore(f, indietro, oggi, 8);
+                QList<qint32> motore;
+                qint64 passiMotore = 0;
+                bool tagliata = false;
+                db().readRowsWhile(
+                    q.sql, q.parametri,
+                    [&](const dao::TextRow& r) {
+                        RigaBolla riga;
+                        LeggiRigaBolla(r, true, false, riga);
+                        motore << riga.chiave;
+                        return true;
+                    },
+                    [&passiMotore] { return ++passiMotore > 0; }, &tagliata);
+                // The way chosen once for the search (its filters counted), then the page.
+                const LetturaBolle lettura(f, true, oggi, 100);
+                lettura.Leggi(archivio(), {}, indietro, 1);
+                qint64 passi = 0;
+                QList<qint32> pagina;
+                for (const auto& r : lettura.Leggi(archivio(), {}, indietro, 8, [&passi] { return ++passi > 0; }))
+                    pagina << r.riga.chiave;
+                EXPECT_EQ(pagina, motore);
+                EXPECT_EQ(motore.size(), 8);
+                // End of the last years: not a walk back over the last keys, numbered outside.
+                if (indietro && QLatin1String(filtro.nome) == QLatin1String("numeri e date degli ultimi due anni")) {
+                    EXPECT_LE(passi, passiMotore / 4) << "motore " << passiMotore;
+                }
+            }
+            const QStringList intera = Intera(f);
+            for (int n : {7, 64}) {
+                SCOPED_TRACE(testing::Message() << separatore << ", " << filtro.nome << ", pagine di " << n);
+                ASSERT_EQ(Pagine(l, n, false), intera);
+                ASSERT_EQ(Pagine(l, n, true), intera);
+            }
+            FiltriBolle g = f;
+            g.dettaglio = true;
+            std::set<qint32> chiavi;
+            const shared::QueryElenco tutte = QueryBolle(g, true, oggi);
+            db().readRows(tutte.sql, tutte.parametri, [&](const dao::TextRow& r) {
+                RigaBolla riga;
+                LeggiRigaBolla(r, true, false, riga);
+                chiavi.insert(riga.chiave);
+                return true;
+            });
+            EXPECT_GT(chiavi.size(), 8u);
+            // The count: in steps (their ends reckoned after the first), every other one ended by
+            // the clock at its fourth look.
+            for (qint64 chiaviPasso : {7, 60}) {
+                SCOPED_TRACE(testing::Message() << separatore << ", " << filtro.nome << ", " << chiaviPasso);
+                ConteggioBolle c(f, true, oggi);
+                for (int passo = 0; passo < 5000 && !c.Finito(); ++passo) {
+                    int sguardi = 0;
+                    c.Passo(archivio(), chiaviPasso,
+                            passo % 2 ? std::function<bool()>([&sguardi] { return ++sguardi < 4; }) : nullptr);
+                }
+                EXPECT_TRUE(c.Finito());
+                EXPECT_EQ(c.Bolle(), int(chiavi.size()));
+            }
+            // A step ended by the clock part way keeps the parts it counted: one of the first
+            // looks ends the second step after a part.
+            bool tenuto = false;
+            for (int sguardo = 1; sguardo <= 8 && !tenuto; ++sguardo) {
+                ConteggioBolle c(f, true, oggi);
+                c.Passo(archivio(), 60);
+                const int prima = c.Bolle();
+                int sguardi = 0;
+                c.Passo(archivio(), 60, [&] { return ++sguardi < sguardo; });
+                tenuto = c.Interrotto() && c.Bolle() > prima;
+                for (int passo = 0; passo < 5000 && !c.Passo(archivio(), 60); ++passo) {
+                }
+                EXPECT_EQ(c.Bolle(), int(chiavi.size()));
+            }
+            EXPECT_TRUE(tenuto);
+            // Steps of 40 entries whose ends are reckoned take at most two fifths more of the
+            // engine's steps than the guide's range counted in one read (the ends walked, three
+            // fifths more).
+            const shared::QueryElenco uno = ConteggioBolle(f, true, oggi).QueryPasso(archivio());
+            qint64 passi = 0;
+            db().workspace().setProgressNotice([&passi] { ++passi; }, 10);
+            db().readRows(uno.sql, uno.parametri, [](const dao::TextRow&) { return false; });
+            const qint64 passiUno = passi;
+            ConteggioBolle c(f, true, oggi);
+            c.QueryPasso(archivio()); // its guide chosen
+            passi = 0;
+            for (int passo = 0; passo < 5000 && !c.Passo(archivio(), 40); ++passo) {
+            }
+            db().workspace().setProgressNotice({});
+            EXPECT_EQ(c.Bolle(), int(chiavi.size()));
+            EXPECT_LE(passi, passiUno * 7 / 5) << "una lettura " << passiUno;
+        }
+    }
+    shared::ImpostaSeparatoreDecimale(QString());
+    QLocale::setDefault(QLocale::system());
 }
 
 // With a register filter or the exporter's, the first page's keys come from the blocks of keys
