@@ -14,7 +14,10 @@ are the window's commands, so the list is paged on its scroll bar, under the han
 server through XTest, and the clock starts just before it is sent. The paint is seen through the
 DAMAGE extension on the search window: after each damage of the list's area the area is read back
 (GetImage) and compared with the last read; the clock stops at the reply of the last read that found
-the area changed, once the area has had no damage for --quiet seconds (that wait not counted). The
+the area changed, once the area has had no damage for --quiet seconds (that wait not counted) and
+shows no notice of a read at work (a read that outlasts its wait paints its notice, then nothing
+until its rows: the quiet alone would end the clock inside the read, and the next key, sent while
+it reads, would be dropped with the read's keys, as the program does by design). The
 list's first damage after the key is printed too: the program's own work before its paint. A key
 after which the area never changes is no paint: the run stops with exit status 2, and so it does
 when End pressed again at the list's end (which changes nothing) is seen as a paint. A page is past
@@ -68,6 +71,17 @@ BLOCCHI = ["Modellobase.PivaBloccoChiave", "Modellobase.SeriePSBloccoChiave", "M
            "Modellobase.DataPSBloccoChiave"]
 RICERCHE = {"2024": ('series "PS" + register dates 2024', "PS", "2024"),
             "2015": ('series "PS" + register dates 2015', "PS", "2015")}
+
+
+# The notice over the window while a read outlasts its wait ("Ricerca in corso..."): its background
+# (255, 255, 200), in the image's bytes (blue, green, red, pad), a run of pixels of it.
+AVVISO = re.compile(rb"(?=(?:\xc8\xff\xff.){16})", re.S)
+LETTURA_MAX = 600.0
+
+
+def avviso(immagine):
+    """True when the read's notice is in the image (a run of its pixels on pixel boundaries)."""
+    return any(m.start() % 4 == 0 for m in AVVISO.finditer(immagine))
 
 
 class NonMisura(Exception):
@@ -197,10 +211,13 @@ class Schermo:
 
     def quieta(self, secondi, limite=60):
         """Waits until the list's area has had no damage for `secondi` (a box's blinking caret is
-        not in it)."""
+        not in it) and shows no notice of a read at work."""
         fine = time.monotonic() + limite
         while time.monotonic() < fine:
-            if self.finestra is None or not [r for r in self.danni(secondi) if dentro(r, self.lista())]:
+            if self.finestra is None:
+                return
+            quieta = not [r for r in self.danni(secondi) if dentro(r, self.lista())]
+            if quieta and not avviso(self.leggi(self.lista())):
                 return
         raise NonMisura("the list never stopped painting within %d s" % limite)
 
@@ -251,6 +268,12 @@ class Schermo:
         while True:
             ora = time.perf_counter()
             resta = (quiete - (ora - ultimo)) if ultimo is not None else (limite - (ora - t0))
+            if resta <= 0 and ultimo is not None and avviso(corrente):
+                # The read's notice stands over the list: the program reads on, its rows not painted
+                # yet (a key sent now would be dropped with the read's).
+                if ora - t0 > LETTURA_MAX:
+                    raise NonMisura("a read still at work after %d s" % LETTURA_MAX)
+                resta = 0.1
             if resta <= 0:
                 break
             if not [r for r in self.danni(resta) if dentro(r, area)]:
