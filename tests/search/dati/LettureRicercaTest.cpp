@@ -871,6 +871,25 @@ protected:
                 QStringLiteral(" LIMIT %1").arg(quante);
         return q;
     }
+    // The keys of the engine's own page and, in `passi`, its steps counted a thousand at a time,
+    // as a page's own reads are (bounded by its clock, looked at every thousand steps).
+    QList<qint32> ChiaviMotore(const FiltriBolle& f, bool indietro, const QDate& oggi, int quante, qint64& passi)
+    {
+        const shared::QueryElenco q = PaginaMotore(f, indietro, oggi, quante);
+        QList<qint32> motore;
+        passi = 0;
+        bool tagliata = false;
+        db().readRowsWhile(
+            q.sql, q.parametri,
+            [&](const dao::TextRow& r) {
+                RigaBolla riga;
+                LeggiRigaBolla(r, true, false, riga);
+                motore << riga.chiave;
+                return true;
+            },
+            [&passi] { return ++passi > 0; }, &tagliata);
+        return motore;
+    }
     void ComeIlMotore(const FiltriBolle& f, const LetturaBolle& l, bool indietro, const QDate& oggi, int almeno,
                       double volte = 1.5, qint64 oltre = 100)
     {
@@ -1243,21 +1262,8 @@ TEST_F(NumeriLarghi, SenzaGuidaIlLimiteDaiBlocchiDelFiltro)
                          << separatore << ", " << c.da << "-" << c.a << (c.indietro ? ", End" : ", prima pagina"));
             FiltriBolle f;
             f.registro = "PS", f.numeroDa = c.da, f.numeroA = c.a;
-            // The engine's steps counted a thousand at a time, for both (the page's reads are
-            // bounded by its clock, looked at every thousand steps).
-            const shared::QueryElenco q = PaginaMotore(f, c.indietro, oggi, 64);
-            QList<qint32> motore;
             qint64 passiMotore = 0;
-            bool tagliata = false;
-            db().readRowsWhile(
-                q.sql, q.parametri,
-                [&](const dao::TextRow& r) {
-                    RigaBolla riga;
-                    LeggiRigaBolla(r, true, false, riga);
-                    motore << riga.chiave;
-                    return true;
-                },
-                [&passiMotore] { return ++passiMotore > 0; }, &tagliata);
+            const QList<qint32> motore = ChiaviMotore(f, c.indietro, oggi, 64, passiMotore);
             // Both filters over the choice's count: no guide.
             const LetturaBolle lettura(f, true, oggi, 1, 1, 200);
             qint64 passi = 0;
@@ -1317,21 +1323,8 @@ TEST_F(NumeriLarghi, UnaGuidaSenzaBlocchiLeggeLeSueChiaviInOrdine)
             const LetturaBolle l(f, true, oggi, 100);
             for (bool indietro : {false, true}) {
                 SCOPED_TRACE(testing::Message() << separatore << ", " << filtro.nome << (indietro ? ", End" : ""));
-                // The engine's steps counted a thousand at a time, for both (the page's reads are
-                // bounded by its clock, looked at every thousand steps).
-                const shared::QueryElenco q = PaginaMotore(f, indietro, oggi, 8);
-                QList<qint32> motore;
                 qint64 passiMotore = 0;
-                bool tagliata = false;
-                db().readRowsWhile(
-                    q.sql, q.parametri,
-                    [&](const dao::TextRow& r) {
-                        RigaBolla riga;
-                        LeggiRigaBolla(r, true, false, riga);
-                        motore << riga.chiave;
-                        return true;
-                    },
-                    [&passiMotore] { return ++passiMotore > 0; }, &tagliata);
+                const QList<qint32> motore = ChiaviMotore(f, indietro, oggi, 8, passiMotore);
                 // The way chosen once for the search (its filters counted), then the page.
                 const LetturaBolle lettura(f, true, oggi, 100);
                 lettura.Leggi(archivio(), {}, indietro, 1);
