@@ -496,6 +496,7 @@ struct LetturaBolle::Dati {
     // from the whole query as the engine plans it (`motore`, every filter open to its index).
     mutable bool lungoLeChiavi = false;
     mutable std::vector<const Registro*> limiti;
+    mutable std::vector<const Registro*> limitiPerChiave, limitiPerBlocchi; // which of their indexes the file has
     mutable QString motore;
     int cammino = 0;
 
@@ -509,14 +510,28 @@ struct LetturaBolle::Dati {
                       QVariant& ultima) const;
     // The first key after `da` (the last before it, `giu`; null: from the end) that every filter
     // of `limiti` may let through, in `primo` (null: no bound from the filters). A filter of at
-    // most kValoriLimite values there gives its bound by two seeks of its index a value; of the
-    // others the first whose range its index reads within kPassiLimite thousand steps. False when
-    // a filter lets none through there.
+    // most kValoriLimite values there gives its bound by two seeks of its index a value; one with
+    // more, or without its index on the field and the key, by a seek of its index on the key's
+    // block a block, from the block of `da` on, where the file has it. The others, each read
+    // whole in its index on the field and the key, are left to LimitiLetti, in `letti`. False
+    // when a filter lets none through there.
     // `leggi` reads a statement within as many thousand steps (0: no bound), false when the read
     // was cut short.
     using Lettore =
         std::function<bool(const QString&, const QVariantList&, const std::function<bool(const dao::TextRow&)>&, int)>;
-    bool Limiti(const QVariant& da, bool giu, const Lettore& leggi, QVariant& primo) const;
+    bool Limiti(const QVariant& da, bool giu, const Lettore& leggi, QVariant& primo,
+                std::vector<const Registro*>& letti) const;
+    // The bound of the filters `letti` (nearer than `primo`, which it keeps otherwise): of the
+    // first whose range its index reads within kPassiLimite thousand steps. False when it lets
+    // none through there.
+    bool LimitiLetti(const std::vector<const Registro*>& letti, const QVariant& da, bool giu, const Lettore& leggi,
+                     QVariant& primo) const;
+    // Both, every filter of `limiti` read.
+    bool LimitiTutti(const QVariant& da, bool giu, const Lettore& leggi, QVariant& primo) const
+    {
+        std::vector<const Registro*> letti;
+        return Limiti(da, giu, leggi, primo, letti) && LimitiLetti(letti, da, giu, leggi, primo);
+    }
     // The keys every register filter lets through in the blocks of `blocchi` (a JSON list; null:
     // every block), after
     // (before, `giu`) `da` when not null, at most `quante`, in the keys' order.
@@ -530,6 +545,8 @@ constexpr qint64 SogliaPrefisso = 1000;
 // The values of a register filter sought one at a time for the keys' bounds of a walk; the
 // thousands of steps a read of a filter's range for them may take (some 300,000 entries).
 constexpr qint64 kValoriLimite = 500;
+// As many, of a filter whose index on the key's block the file has.
+constexpr qint64 kValoriBlocchi = 32;
 constexpr int kPassiLimite = 3000;
 } // namespace
 
@@ -713,73 +730,135 @@ shared::QueryElenco LetturaBolle::Dati::ChiaviGuida(const QVariant& da, bool giu
     return q;
 }
 
-bool LetturaBolle::Dati::Limiti(const QVariant& da, bool giu, const Lettore& leggi, QVariant& primo) const
+namespace {
+// The nearest of the filters' keys bounds every one's: all of them let a key through.
+void Stringi(QVariant& primo, const QVariant& chiave, bool giu)
+{
+    const qint64 k = chiave.toLongLong();
+    if (primo.isNull() || (giu ? k < primo.toLongLong() : k > primo.toLongLong()))
+        primo = k;
+}
+
+qint64 Oltre(const QVariant& da, bool giu)
+{
+    return da.isNull() ? (giu ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min())
+                       : da.toLongLong();
+}
+} // namespace
+
+bool LetturaBolle::Dati::Limiti(const QVariant& da, bool giu, const Lettore& leggi, QVariant& primo,
+                                std::vector<const Registro*>& letti) const
 {
     primo = QVariant();
-    const qint64 oltre =
-        da.isNull() ? (giu ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min()) : da.toLongLong();
+    letti.clear();
+    const qint64 oltre = Oltre(da, giu);
     const QString funzione = giu ? QStringLiteral("MAX") : QStringLiteral("MIN");
     const QString verso = giu ? QStringLiteral("<") : QStringLiteral(">");
-    // The nearest of the filters' keys bounds every one's: all of them let a key through.
-    const auto stringi = [&](const QVariant& chiave) {
-        const qint64 k = chiave.toLongLong();
-        if (primo.isNull() || (giu ? k < primo.toLongLong() : k > primo.toLongLong()))
-            primo = k;
+    const auto ha = [](const std::vector<const Registro*>& v, const Registro* r) {
+        return std::find(v.begin(), v.end(), r) != v.end();
     };
-    std::vector<const Registro*> larghi;
     for (const Registro* r : limiti) {
-        // The filter's values one after another (a seek each), and for each its first key after
-        // `da` (its last before it, `giu`): a seek each.
-        const QString campo = QStringLiteral("M.") + QLatin1String(r->campo);
-        const QString tabella =
-            QStringLiteral(" FROM Modellobase AS M INDEXED BY \"%1\" WHERE ").arg(QLatin1String(r->chiave));
-        QString fine;
-        QVariantList valoriFine;
-        if (!r->a.isNull()) {
-            fine = QStringLiteral(" AND %1 %2 ?")
-                       .arg(campo, r->rigaA == std::numeric_limits<qint64>::min() ? QStringLiteral("<")
-                                                                                  : QStringLiteral("<="));
-            valoriFine << r->a;
+        if (ha(limitiPerChiave, r)) {
+            // The filter's values one after another (a seek each), and for each its first key
+            // after `da` (its last before it, `giu`): a seek each.
+            const QString campo = QStringLiteral("M.") + QLatin1String(r->campo);
+            const QString tabella =
+                QStringLiteral(" FROM Modellobase AS M INDEXED BY \"%1\" WHERE ").arg(QLatin1String(r->chiave));
+            QString fine;
+            QVariantList valoriFine;
+            if (!r->a.isNull()) {
+                fine = QStringLiteral(" AND %1 %2 ?")
+                           .arg(campo, r->rigaA == std::numeric_limits<qint64>::min() ? QStringLiteral("<")
+                                                                                      : QStringLiteral("<="));
+                valoriFine << r->a;
+            }
+            const QString sql =
+                QStringLiteral("WITH RECURSIVE Valore(v) AS (SELECT (SELECT MIN(%1)").arg(campo) + tabella + campo +
+                QStringLiteral(" >= ?") + fine + QStringLiteral(") UNION ALL SELECT (SELECT MIN(%1)").arg(campo) +
+                tabella + campo + QStringLiteral(" > Valore.v") + fine +
+                QStringLiteral(") FROM Valore WHERE Valore.v IS NOT NULL LIMIT ?) SELECT COUNT(Valore.v), %1((SELECT"
+                               " %1(M.BolKey)")
+                    .arg(funzione) +
+                tabella + campo +
+                QStringLiteral(" = Valore.v AND M.BolKey %1 ?)) FROM Valore WHERE Valore.v IS NOT NULL").arg(verso);
+            // With its blocks' index, only a few values: past them the blocks are sought.
+            const qint64 tetto = ha(limitiPerBlocchi, r) ? kValoriBlocchi : kValoriLimite;
+            QVariantList valori{r->da};
+            valori << valoriFine << valoriFine << tetto + 1 << oltre;
+            qint64 n = 0;
+            QVariant chiave;
+            if (!leggi(
+                    sql, valori,
+                    [&](const dao::TextRow& t) {
+                        n = t.value(0).toLongLong();
+                        chiave = t.value(1);
+                        return false;
+                    },
+                    0))
+                return true;
+            if (n <= tetto) {
+                if (n == 0 || chiave.isNull())
+                    return false;
+                Stringi(primo, chiave, giu);
+                continue;
+            }
         }
+        if (!ha(limitiPerBlocchi, r)) {
+            letti.push_back(r);
+            continue;
+        }
+        // The blocks that hold keys, from the one of `da` (from the last, or the first) towards
+        // the other end of the keys, a seek of the key's index and one of the index on the key's
+        // block each, up to the first where the filter has an entry past `da`: its key there.
         const QString sql =
-            QStringLiteral("WITH RECURSIVE Valore(v) AS (SELECT (SELECT MIN(%1)").arg(campo) + tabella + campo +
-            QStringLiteral(" >= ?") + fine + QStringLiteral(") UNION ALL SELECT (SELECT MIN(%1)").arg(campo) + tabella +
-            campo + QStringLiteral(" > Valore.v") + fine +
-            QStringLiteral(") FROM Valore WHERE Valore.v IS NOT NULL LIMIT ?) SELECT COUNT(Valore.v), %1((SELECT"
-                           " %1(M.BolKey)")
-                .arg(funzione) +
-            tabella + campo +
-            QStringLiteral(" = Valore.v AND M.BolKey %1 ?)) FROM Valore WHERE Valore.v IS NOT NULL").arg(verso);
-        QVariantList valori{r->da};
-        valori << valoriFine << valoriFine << kValoriLimite + 1 << oltre;
-        qint64 n = 0;
+            QStringLiteral("WITH RECURSIVE Blocco(n) AS (SELECT IFNULL(CAST(? AS INTEGER), (SELECT %2(BolKey) FROM"
+                           " Modellobase)) / %1 UNION ALL SELECT (SELECT %2(BolKey) FROM Modellobase WHERE BolKey %3"
+                           " CASE WHEN n %4 0 THEN n * %1 %5 ELSE n * %1 %6 END) / %1 FROM Blocco WHERE n IS NOT NULL)"
+                           " SELECT Primo.k FROM (SELECT (SELECT %7(E.BolKey) FROM %8 WHERE (E.BolKey / %1 = Blocco.n)")
+                .arg(kBlocco)
+                .arg(funzione, verso, giu ? QStringLiteral(">") : QStringLiteral(">="),
+                     giu ? QString() : QStringLiteral("+ %1").arg(kBlocco - 1),
+                     giu ? QStringLiteral("- %1").arg(kBlocco - 1) : QString(), funzione,
+                     PerBlocchi(*r, QStringLiteral("E")));
+        QVariantList valori{da.isNull() ? QVariant() : QVariant(oltre)};
+        QString blocco = sql + Entro(*r, QStringLiteral("E"), valori);
+        blocco += QStringLiteral(" AND (E.BolKey %1 ?)) AS k FROM Blocco WHERE Blocco.n IS NOT NULL) AS Primo"
+                                 " WHERE Primo.k IS NOT NULL LIMIT 1")
+                      .arg(verso);
+        valori << oltre;
         QVariant chiave;
         if (!leggi(
-                sql, valori,
+                blocco, valori,
                 [&](const dao::TextRow& t) {
-                    n = t.value(0).toLongLong();
-                    chiave = t.value(1);
+                    chiave = t.value(0);
                     return false;
                 },
                 0))
             return true;
-        if (n > kValoriLimite) {
-            larghi.push_back(r);
-            continue;
-        }
-        if (n == 0 || chiave.isNull())
+        if (chiave.isNull())
             return false;
-        stringi(chiave);
+        Stringi(primo, chiave, giu);
     }
-    // A filter with more values: its range read in its index (the register dates first, then the
-    // numbers, the series, the exporter's), the first read within kPassiLimite thousand steps
-    // giving its bound.
-    for (auto r = larghi.rbegin(); r != larghi.rend(); ++r) {
+    return true;
+}
+
+bool LetturaBolle::Dati::LimitiLetti(const std::vector<const Registro*>& letti, const QVariant& da, bool giu,
+                                     const Lettore& leggi, QVariant& primo) const
+{
+    // Their ranges read in their indexes (the register dates first, then the numbers, the series,
+    // the exporter's), the first read within kPassiLimite thousand steps giving its bound.
+    const qint64 oltre = Oltre(da, giu);
+    const QString funzione = giu ? QStringLiteral("MAX") : QStringLiteral("MIN");
+    for (auto r = letti.rbegin(); r != letti.rend(); ++r) {
         QVariantList valori;
-        const QString sql = QStringLiteral("SELECT %1(M.BolKey) FROM Modellobase AS M INDEXED BY \"%2\" WHERE 1")
-                                .arg(funzione, QLatin1String((*r)->chiave)) +
-                            Entro(**r, QStringLiteral("M"), valori) + QStringLiteral(" AND M.BolKey %1 ?").arg(verso);
-        valori << oltre;
+        QString sql = QStringLiteral("SELECT %1(M.BolKey) FROM Modellobase AS M INDEXED BY \"%2\" WHERE 1")
+                          .arg(funzione, QLatin1String((*r)->chiave)) +
+                      Entro(**r, QStringLiteral("M"), valori);
+        // From the end of the keys nothing bounds the key.
+        if (!da.isNull()) {
+            sql += giu ? QStringLiteral(" AND M.BolKey < ?") : QStringLiteral(" AND M.BolKey > ?");
+            valori << oltre;
+        }
         QVariant chiave;
         if (!leggi(
                 sql, valori,
@@ -791,7 +870,7 @@ bool LetturaBolle::Dati::Limiti(const QVariant& da, bool giu, const Lettore& leg
             continue;
         if (chiave.isNull())
             return false;
-        stringi(chiave);
+        Stringi(primo, chiave, giu);
         break;
     }
     return true;
@@ -993,21 +1072,32 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
         return tagliata;
     };
     if (d_->lungoLeChiavi) {
-        // No guide: a page that goes on where the matches are dense is read at once along the
-        // keys; else along the keys from the first key every filter may let through, for a
-        // bounded number of steps; cut short, the rest of the page from the whole query as the
-        // engine plans it, after the last row read.
+        // No guide: along the keys from the first key every filter may let through, where the
+        // filters' indexes tell it by seeks; where a filter's range must be read for it, a page
+        // that goes on where the matches are dense is first read at once along the keys, then
+        // that range read. Then along the keys for a bounded number of steps; cut short, the rest
+        // of the page from the whole query as the engine plans it, after the last row read.
+        // No key past the bound passes: the read goes on from the bound itself.
+        const auto daLimite = [&](const QVariant& primo) {
+            if (!primo.isNull())
+                chiave = giu ? primo.toLongLong() + 1 : primo.toLongLong() - 1;
+        };
         QVariant primo;
-        if (!primaLungoLeChiavi(std::max(d_->cammino / 10, 1)) || int(righe.size()) >= quante ||
-            !d_->Limiti(chiave, giu, leggiEntro, primo) || fermata)
+        std::vector<const Registro*> letti;
+        if (int(righe.size()) >= quante || !d_->Limiti(chiave, giu, leggiEntro, primo, letti) || fermata)
             return righe;
+        daLimite(primo);
+        if (!letti.empty()) {
+            if (!primaLungoLeChiavi(std::max(d_->cammino / 10, 1)) || int(righe.size()) >= quante || fermata)
+                return righe;
+            primo = QVariant();
+            if (!d_->LimitiLetti(letti, chiave, giu, leggiEntro, primo) || fermata)
+                return righe;
+            daLimite(primo);
+        }
         QString entro;
         QVariantList parametri = d_->parametri;
-        if (!primo.isNull())
-            entro = giu ? QStringLiteral(" AND (Modellobase.BolKey <= ?)")
-                        : QStringLiteral(" AND (Modellobase.BolKey >= ?)"),
-            parametri << primo;
-        else if (!chiave.isNull())
+        if (!chiave.isNull())
             entro = oltre, parametri << chiave;
         const size_t prima = righe.size();
         if (!leggi(entro, parametri, d_->cammino))
@@ -1068,7 +1158,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
                 // through (none: the page ends).
                 limitate = true;
                 QVariant primo;
-                if (!d_->Limiti(chiavi[i - 1], giu, leggiEntro, primo) || fermata)
+                if (!d_->LimitiTutti(chiavi[i - 1], giu, leggiEntro, primo) || fermata)
                     break;
                 if (!primo.isNull()) {
                     const qint64 k = primo.toLongLong();
@@ -1165,6 +1255,15 @@ const QString& LetturaBolle::Sorgente(const shared::ArchivioDati& archivio) cons
             const shared::QueryElenco c = d_->Candidate({}, false, fino + 1, false);
             return quante(QStringLiteral("SELECT COUNT(*) FROM (") + c.sql + QLatin1Char(')'), c.parametri);
         };
+        // A filter whose indexes give the keys' bounds of a read (Limiti).
+        const auto limite = [&](const Registro& r) {
+            if (ha(r.chiave))
+                d_->limitiPerChiave.push_back(&r);
+            if (haBlocchi(r))
+                d_->limitiPerBlocchi.push_back(&r);
+            if (ha(r.chiave) || haBlocchi(r))
+                d_->limiti.push_back(&r);
+        };
         const Registro* guida = guide.empty() ? nullptr : guide.front();
         qint64 meno = -1; // not counted
         if (guida && confronto) {
@@ -1191,8 +1290,7 @@ const QString& LetturaBolle::Sorgente(const shared::ArchivioDati& archivio) cons
         if (!guida) {
             d_->lungoLeChiavi = true;
             for (const Registro& r : d_->registri)
-                if (ha(r.chiave))
-                    d_->limiti.push_back(&r);
+                limite(r);
             indici = Indici::Nessuno;
         } else {
             d_->blocchi = haBlocchi(*guida);
@@ -1202,8 +1300,8 @@ const QString& LetturaBolle::Sorgente(const shared::ArchivioDati& archivio) cons
             d_->larga = !d_->blocchi && !d_->chiaviGuida && meno > d_->sogliaLarga;
             if (d_->chiaviGuida)
                 for (const Registro& r : d_->registri)
-                    if (&r != guida && ha(r.chiave))
-                        d_->limiti.push_back(&r);
+                    if (&r != guida)
+                        limite(r);
             indici = Indici::Nessuno;
         }
     } else {

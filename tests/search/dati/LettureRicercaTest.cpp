@@ -871,6 +871,25 @@ protected:
                 QStringLiteral(" LIMIT %1").arg(quante);
         return q;
     }
+    // The keys of the engine's own page and, in `passi`, its steps counted a thousand at a time,
+    // as a page's own reads are (bounded by its clock, looked at every thousand steps).
+    QList<qint32> ChiaviMotore(const FiltriBolle& f, bool indietro, const QDate& oggi, int quante, qint64& passi)
+    {
+        const shared::QueryElenco q = PaginaMotore(f, indietro, oggi, quante);
+        QList<qint32> motore;
+        passi = 0;
+        bool tagliata = false;
+        db().readRowsWhile(
+            q.sql, q.parametri,
+            [&](const dao::TextRow& r) {
+                RigaBolla riga;
+                LeggiRigaBolla(r, true, false, riga);
+                motore << riga.chiave;
+                return true;
+            },
+            [&passi] { return ++passi > 0; }, &tagliata);
+        return motore;
+    }
     void ComeIlMotore(const FiltriBolle& f, const LetturaBolle& l, bool indietro, const QDate& oggi, int almeno,
                       double volte = 1.5, qint64 oltre = 100)
     {
@@ -1212,6 +1231,56 @@ TEST_F(NumeriLarghi, SenzaGuidaLeChiaviDaDoveIFiltriComincianoAPassare)
     }
 }
 
+// Every register filter too wide to choose a guide, the series without its index on the key's
+// block, the numbers (more values than are sought one by one) with theirs: a page takes its keys'
+// bound from the numbers' blocks, a seek a block (past a gap in the keys at once), and walks from
+// it: the engine's rows in its order, End of the first year in a fraction of its steps (not a walk
+// back from the end of the keys first, nor the numbers' whole range read). Under both decimal
+// separators.
+TEST_F(NumeriLarghi, SenzaGuidaIlLimiteDaiBlocchiDelFiltro)
+{
+    // Four years of 1,000 declarations, registered and numbered in the keys' order, the keys
+    // spread over some 95 blocks.
+    Molte(30000000, 4000, [](int i, aiuto::DatiBolla& d) {
+        d.chiave = 30000000 + i * 97;
+        d.serie = i % 2 ? "PS01" : "PS02";
+        d.dataPS = QDate(2030 + (i - 1) / 1000, 1 + ((i - 1) % 1000) * 12 / 1000, 1);
+        d.numeroPS = 10000 + i;
+    });
+    db().execute(QStringLiteral("DROP INDEX \"Modellobase.SeriePSBloccoChiave\""));
+    const QDate oggi(2038, 12, 31);
+    const struct {
+        const char *da, *a;
+        bool indietro;
+    } casi[] = {{"10001", "11000", true}, {"13001", "14000", false}, {"10001", "11000", false}};
+    for (const char* separatore : {".", ","}) {
+        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
+        QLocale::setDefault(QLatin1String(separatore) == QLatin1String(",") ? QLocale(QLocale::Italian, QLocale::Italy)
+                                                                            : QLocale::c());
+        for (const auto& c : casi) {
+            SCOPED_TRACE(testing::Message()
+                         << separatore << ", " << c.da << "-" << c.a << (c.indietro ? ", End" : ", prima pagina"));
+            FiltriBolle f;
+            f.registro = "PS", f.numeroDa = c.da, f.numeroA = c.a;
+            qint64 passiMotore = 0;
+            const QList<qint32> motore = ChiaviMotore(f, c.indietro, oggi, 64, passiMotore);
+            // Both filters over the choice's count: no guide.
+            const LetturaBolle lettura(f, true, oggi, 1, 1, 200);
+            qint64 passi = 0;
+            QList<qint32> pagina;
+            for (const auto& r : lettura.Leggi(archivio(), {}, c.indietro, 64, [&passi] { return ++passi > 0; }))
+                pagina << r.riga.chiave;
+            EXPECT_EQ(pagina, motore);
+            EXPECT_EQ(motore.size(), 64);
+            if (c.indietro) {
+                EXPECT_LE(passi, passiMotore / 4) << "motore " << passiMotore;
+            }
+        }
+    }
+    shared::ImpostaSeparatoreDecimale(QString());
+    QLocale::setDefault(QLocale::system());
+}
+
 // Register numbers spread over the keys (the last keys numbered again, outside the filter),
 // register dates in the keys' order, in a file without the blocks' indexes: the numbers, narrower
 // than the dates but more than a page of keys, guide. A page reads the guide's keys sorted and
@@ -1254,21 +1323,8 @@ TEST_F(NumeriLarghi, UnaGuidaSenzaBlocchiLeggeLeSueChiaviInOrdine)
             const LetturaBolle l(f, true, oggi, 100);
             for (bool indietro : {false, true}) {
                 SCOPED_TRACE(testing::Message() << separatore << ", " << filtro.nome << (indietro ? ", End" : ""));
-                // The engine's steps counted a thousand at a time, for both (the page's reads are
-                // bounded by its clock, looked at every thousand steps).
-                const shared::QueryElenco q = PaginaMotore(f, indietro, oggi, 8);
-                QList<qint32> motore;
                 qint64 passiMotore = 0;
-                bool tagliata = false;
-                db().readRowsWhile(
-                    q.sql, q.parametri,
-                    [&](const dao::TextRow& r) {
-                        RigaBolla riga;
-                        LeggiRigaBolla(r, true, false, riga);
-                        motore << riga.chiave;
-                        return true;
-                    },
-                    [&passiMotore] { return ++passiMotore > 0; }, &tagliata);
+                const QList<qint32> motore = ChiaviMotore(f, indietro, oggi, 8, passiMotore);
                 // The way chosen once for the search (its filters counted), then the page.
                 const LetturaBolle lettura(f, true, oggi, 100);
                 lettura.Leggi(archivio(), {}, indietro, 1);
