@@ -12,7 +12,8 @@
 // connection; End (the last rows of the list made current, painted) and a page read past the
 // rows held, on from the first screens and back from End's rows. Each search is measured
 // in several passes, the window and the raw side in turn (each goes first in every other pass);
-// every figure is the median of the passes, a ratio the median of the passes' ratios. The
+// every figure is the median of the passes, a ratio the median of the passes' ratios (a count
+// over its limit is measured five passes more and judged on all its passes, both shown). The
 // combinations again on the same file with some of the search's indexes dropped (the state a
 // company's opening leaves when it gives up making them part way: the blocks' four, then each of
 // the combinations' indexes alone, the others made again), then with none, their raw side the
@@ -597,8 +598,30 @@ int main(int argc, char** argv)
         // last row held), back from End's rows (scrolled to the first); -1 when none was read.
         std::vector<double> avanti, indietro;
         std::vector<double> fondoNudo; // without the search's indexes: the engine's own End
+        // A count measured again: its ratios' medians over the first passes alone.
+        bool rimisurato = false;
+        double primoRapporto = 0, primoProcessore = 0;
     };
     std::vector<Esito> esiti(casi.size());
+    // The whole count within 1.5x of one raw read of it (the ratio of the passes side by side) or
+    // 5 ms over it; the blank search's under 2 s up to 1,000,000 declarations, where one raw read
+    // of the same count takes less (on a machine where the engine's own read of it takes 2 s or
+    // more, the ratio alone judges it). Without the search's indexes: within three times one raw
+    // read of it. A count whose own processor time is within that of the raw read's passes as
+    // well: a loaded machine that keeps the count waiting for a core between its passes, or in
+    // them, more than the raw read in its one does not decide (its figures show it).
+    const auto contoEntro = [&](size_t i, const Esito& e) {
+        if (!casi[i].conta || e.rapporto.empty())
+            return true;
+        const double volte = casi[i].senzaIndici ? 3 : 1.5;
+        const double c = Mediana(e.conto), cn = Mediana(e.contoNudo);
+        return (Mediana(e.rapporto) <= volte || c <= cn + 5 || Mediana(e.rapportoProcessore) <= volte) &&
+               (i != 0 || Dichiarazioni > 1000000 || c < 2000 || cn >= 2000);
+    };
+    // A count over its limit on its passes is measured this many passes more, side by side with
+    // its raw read as before, and judged on all its passes: a moment of the machine lasting a
+    // pass or two does not decide, a count slow in itself stays over in every pass.
+    constexpr int Ancora = 5;
     for (size_t i = 0; i < casi.size(); ++i) {
         if (casi[i].senzaIndici != nessunoOra || casi[i].senza != senzaOra) {
             // The file as one whose search indexes (some or all) could not be made, checked.
@@ -629,7 +652,8 @@ int main(int argc, char** argv)
                 std::printf("   %s\n", reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
             sqlite3_finalize(st);
         }
-        for (int g = 0; g < giri + 1; ++g) {
+        int passi = giri + 1;
+        for (int g = 0; g < passi; ++g) {
             Esito& e = esiti[i];
             // The window: ESTRAI up to the first screen painted, then the count up to "Tot. bolle="
             // (its first pass inside ESTRAI, after the paint, and the passes of the loop after it),
@@ -730,13 +754,15 @@ int main(int argc, char** argv)
             // The sides in turn: each goes first in every other pass.
             banco::AVicenda(g, finestra, cruda);
             if (g > 0) {
-                e.estrai.push_back(estrai);
-                e.prima.push_back(prima);
-                e.nuda.push_back(nuda1);
                 e.conto.push_back(conto);
                 e.contoNudo.push_back(contoNudo);
                 e.rapporto.push_back(contoNudo > 0 ? conto / contoNudo : 0);
                 e.rapportoProcessore.push_back(processoreNudo > 0 ? processore / processoreNudo : 0);
+            }
+            if (g > 0 && g <= giri) {
+                e.estrai.push_back(estrai);
+                e.prima.push_back(prima);
+                e.nuda.push_back(nuda1);
                 e.passo.push_back(passo);
                 e.fondo.push_back(fondo);
                 e.fondoNudo.push_back(fondoNudo);
@@ -748,6 +774,12 @@ int main(int argc, char** argv)
             e.bolle = w.TotaleBolle;
             // The detail's rows are articles: as many as the window's first read holds.
             e.attese = std::min(w.RighePrimaLettura(), f.dettaglio ? int(e.chiavi.size()) : w.TotaleBolle);
+            if (g == giri && !contoEntro(i, e)) {
+                e.rimisurato = true;
+                e.primoRapporto = Mediana(e.rapporto);
+                e.primoProcessore = Mediana(e.rapportoProcessore);
+                passi += Ancora;
+            }
         }
         w.Unload();
     }
@@ -770,7 +802,6 @@ int main(int argc, char** argv)
         const Esito& e = esiti[i];
         const double p = Mediana(e.prima), n = Mediana(e.nuda), c = Mediana(e.conto), cn = Mediana(e.contoNudo),
                      r = Mediana(e.rapporto), s = Mediana(e.passo), fo = Mediana(e.fondo);
-        const bool bianca = i == 0;
         const bool conta = casi[i].conta;
         // Register numbers' first screen under 30 ms, every other under 100 ms; ESTRAI itself
         // holds the window under 100 ms.
@@ -799,18 +830,14 @@ int main(int argc, char** argv)
         // many (an empty or short raw page is no match).
         const bool stesse = !e.chiavi.empty() ? e.chiaviNude == e.chiavi : e.chiaviNude.empty();
         const bool righe = (!conta || e.righe == e.attese) && stesse;
-        // The whole count within 1.5x of one raw read of it (the ratio of the passes side by side)
-        // or 5 ms over it; the blank search's under 2 s up to 1,000,000 declarations, where one
-        // raw read of the same count takes less (on a machine where the engine's own read of it
-        // takes 2 s or more, the ratio alone judges it).
-        // Without the search's indexes: within three times one raw read of it.
-        const double volte = casi[i].senzaIndici ? 3 : 1.5;
-        // A count whose own processor time is within that of the raw read's passes as well: a
-        // loaded machine that keeps the count waiting for a core between its passes, or in them,
-        // more than the raw read in its one does not decide (its figures show it).
+        // The count on all its passes (those measured again too).
         const double rp = Mediana(e.rapportoProcessore);
-        const bool conto = !conta || ((r <= volte || c <= cn + 5 || rp <= volte) &&
-                                      (!bianca || Dichiarazioni > 1000000 || c < 2000 || cn >= 2000));
+        const bool conto = contoEntro(i, e);
+        const auto rapporto = [&](double tutti, double primi) {
+            return e.rimisurato ? QString::asprintf("%.2f (measured again, %zu passes; first %d: %.2f)", tutti,
+                                                    e.rapporto.size(), giri, primi)
+                                : QString::asprintf("%.2f", tutti);
+        };
         // End, and a page read past the rows held either way, under 100 ms at any size, whatever
         // the filter and the indexes the file holds (the engine's own End shown beside it).
         const bool fine = !conta || fo < 100;
@@ -830,8 +857,8 @@ int main(int argc, char** argv)
                     p, schermo ? "" : " (over)", n,
                     conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
                     conta ? qPrintable(QString::asprintf("%.1f", cn)) : "-",
-                    conta ? qPrintable(QString::asprintf("%.2f", r)) : "-",
-                    conta ? qPrintable(QString::asprintf("%.2f", rp)) : "-",
+                    conta ? qPrintable(rapporto(r, e.primoRapporto)) : "-",
+                    conta ? qPrintable(rapporto(rp, e.primoProcessore)) : "-",
                     conta ? qPrintable(QString::asprintf("%.1f%s", s, passo ? "" : " (over)")) : "-",
                     conta ? qPrintable(QString::asprintf(
                                 "%.1f%s%s", fo,
