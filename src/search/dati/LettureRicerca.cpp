@@ -746,6 +746,21 @@ qint64 Oltre(const QVariant& da, bool giu)
 }
 } // namespace
 
+namespace {
+// The first value of the first row `leggi` gives of a statement (null when it gives none).
+template <class L>
+bool PrimoValore(const L& leggi, const QString& sql, const QVariantList& valori, int passi, QVariant& valore)
+{
+    return leggi(
+        sql, valori,
+        [&](const dao::TextRow& t) {
+            valore = t.value(0);
+            return false;
+        },
+        passi);
+}
+} // namespace
+
 bool LetturaBolle::Dati::Limiti(const QVariant& da, bool giu, const Lettore& leggi, QVariant& primo,
                                 std::vector<const Registro*>& letti) const
 {
@@ -827,13 +842,7 @@ bool LetturaBolle::Dati::Limiti(const QVariant& da, bool giu, const Lettore& leg
                       .arg(verso);
         valori << oltre;
         QVariant chiave;
-        if (!leggi(
-                blocco, valori,
-                [&](const dao::TextRow& t) {
-                    chiave = t.value(0);
-                    return false;
-                },
-                0))
+        if (!PrimoValore(leggi, blocco, valori, 0, chiave))
             return true;
         if (chiave.isNull())
             return false;
@@ -860,13 +869,7 @@ bool LetturaBolle::Dati::LimitiLetti(const std::vector<const Registro*>& letti, 
             valori << oltre;
         }
         QVariant chiave;
-        if (!leggi(
-                sql, valori,
-                [&](const dao::TextRow& t) {
-                    chiave = t.value(0);
-                    return false;
-                },
-                kPassiLimite))
+        if (!PrimoValore(leggi, sql, valori, kPassiLimite, chiave))
             continue;
         if (chiave.isNull())
             return false;
