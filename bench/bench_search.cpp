@@ -574,6 +574,9 @@ int main(int argc, char** argv)
                     true, nullptr, true});
     casi.push_back({"no search indexes: series \"PS\" + register dates 2024",
                     [&](CercaboM& w) { w.Btxt[30].setText("PS"), anno(w, "2024"); }, true, nullptr, true});
+    // The file's first year: End far from the end of the keys.
+    casi.push_back(
+        {QStringLiteral("no search indexes: ") + QLatin1String(ps2015.nome), ps2015.filtri, true, nullptr, true});
 
     // Only the searches whose name holds this text (a sixth argument after riusa FILE).
     if (argc > 5 && QLatin1String(argv[5]) != QLatin1String("prepara")) {

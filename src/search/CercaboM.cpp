@@ -960,9 +960,42 @@ bool CercaboM::LeggiPagina(bool indietro, const QVariantList& da, int quante, bo
             bool prima;
             ~Ripristina() { leggendo = prima; }
         } ripristina{leggendo_, std::exchange(leggendo_, true)};
+        // The keys the count found, while the file is as it counted it, bound the read.
+        std::optional<ChiaviTrovate> trovate = conteggio_ ? conteggio_->Trovate(shared::avvio.DbDogana) : std::nullopt;
         LetturaLunga attesa(AttesaLettura);
+        // End along the keys while the count runs: a read that outlasts the wait (one that would
+        // read the matches and sort them, on a file without the search's indexes) gives way to the
+        // rest of the count, then reads from the last key found.
+        const bool contaPrima = indietro && da.isEmpty() && !trovate && ConteggioInCorso() &&
+                                lettura_->LungoLeChiavi(shared::avvio.DbDogana);
+        QElapsedTimer orologio;
+        orologio.start();
+        bool rinviata = false;
         lette = lettura_->Leggi(
-            shared::avvio.DbDogana, da, indietro, quante, [&attesa] { return attesa.Avanti(); }, &interrotta);
+            shared::avvio.DbDogana, da, indietro, quante,
+            [&] {
+                rinviata = contaPrima && orologio.elapsed() >= AttesaLettura;
+                return !rinviata && attesa.Avanti();
+            },
+            &interrotta, trovate ? &*trovate : nullptr);
+        if (rinviata) {
+            lette.clear();
+            interrotta = false;
+            while (!ContaPasso())
+                if (!attesa.Avanti()) {
+                    interrotta = true;
+                    break;
+                }
+            // A count that failed has said so and ended the search.
+            if (!lettura_)
+                return false;
+            if (!interrotta) {
+                trovate = conteggio_ ? conteggio_->Trovate(shared::avvio.DbDogana) : std::nullopt;
+                lette = lettura_->Leggi(
+                    shared::avvio.DbDogana, da, indietro, quante, [&attesa] { return attesa.Avanti(); }, &interrotta,
+                    trovate ? &*trovate : nullptr);
+            }
+        }
     }
     if (interrotta) {
         LetturaInterrotta();

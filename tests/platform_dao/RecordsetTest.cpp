@@ -1137,3 +1137,33 @@ TEST_F(DaoTest, WalkIndexOnTheColumnsAsked)
     EXPECT_TRUE(ro->walkIndex("Articoli", {"Descr"}).isEmpty());
     EXPECT_EQ(ro->walkIndex("Clienti", {"CliNome", "CliNum"}), "\"Clienti.contains.walk\"");
 }
+
+// The file's version mark stays while nothing changes the file, and moves with a change of this
+// workspace (before its commit too) and with one another program commits.
+TEST_F(DaoTest, TheVersionMarkMovesWithEveryChangeOfTheFile)
+{
+    const auto prima = db->version();
+    db->readRows("SELECT * FROM Clienti", {}, [](const dao::TextRow&) { return true; });
+    EXPECT_EQ(db->version(), prima);
+
+    addArticolo(1, 1, "A");
+    const auto dopoScrittura = db->version();
+    EXPECT_NE(dopoScrittura, prima);
+    EXPECT_EQ(db->version(), dopoScrittura);
+
+    {
+        dao::Transaction t;
+        addArticolo(1, 2, "B");
+        EXPECT_NE(db->version(), dopoScrittura) << "a change not yet committed";
+        t.rollback();
+    }
+    const auto dopoAnnullata = db->version();
+
+    dao::Workspace altro;
+    auto suo = altro.openDatabase(path);
+    suo->execute("UPDATE Articoli SET Descr = 'C' WHERE Bol32Articolo = 1");
+    const auto dopoAltro = db->version();
+    EXPECT_NE(dopoAltro, dopoAnnullata) << "another program's commit";
+    suo->readRows("SELECT * FROM Articoli", {}, [](const dao::TextRow&) { return true; });
+    EXPECT_EQ(db->version(), dopoAltro);
+}

@@ -2,6 +2,7 @@
 // boxes, the sort by a heading, open, print and delete, and the key handed back at closing.
 #include "Aiuto.h"
 #include "search/CercaboM.h"
+#include "search/dati/AccessoDiretto.h"
 #include "editor/FexTesta.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Ricerca.h"
@@ -1137,6 +1138,52 @@ TEST_F(ListaLunga, UnaRicercaFermataDuranteIlConteggioAdattaLeColonneAlleRigheLe
     EXPECT_EQ(w.StatusBar1.PanelText(1), "Ricerca interrotta");
     EXPECT_NEAR(w.GridRic.ColWidth(1), 13 * 110 + 20, 15) << "the VAT numbers of the rows read shown";
     w.Unload();
+}
+
+// A file without the search's indexes, End of a year at the start of the keys pressed while the
+// count runs, its read outlasting the wait: the rest of the count first (its total shown), then
+// the year's last rows from the last key it found, the last one current. Esc while that count
+// runs stops the search, the rows held as they were.
+TEST_F(ListaLunga, EndDuranteIlConteggioLoLasciaFinire)
+{
+    db().execute("UPDATE Modellobase SET BolDataPS = ? WHERE BolKey <= 1300", {QDate(2020, 3, 1)});
+    db().execute("UPDATE Modellobase SET BolDataPS = ? WHERE BolKey > 1300", {QDate(2021, 3, 1)});
+    for (const shared::Indice& i : IndiciDellaRicerca())
+        db().execute(QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(QLatin1String(i.nome)));
+    for (const bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "End");
+        CercaboM w;
+        w.Show();
+        w.Move(0, 0, 15360, 11520);
+        w.Btxt[33].setText("01"), w.Btxt[34].setText("01"), w.Btxt[35].setText("2020");
+        w.Btxt[36].setText("31"), w.Btxt[37].setText("12"), w.Btxt[38].setText("2020");
+        dao::Workspace& ws = PassiLenti();
+        w.EstraiBolle();
+        const bool inCorso = w.ConteggioInCorso();
+        const std::vector<int> prima = tenute(w);
+        w.GridRic.setRow(3);
+        w.AttesaLettura = 0;
+        if (esc)
+            QCoreApplication::postEvent(w.GridRic.table(),
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        w.VaiInFondo();
+        ws.setProgressNotice({});
+        ASSERT_TRUE(inCorso) << "a count of several passes";
+        EXPECT_FALSE(w.ConteggioInCorso());
+        if (esc) {
+            EXPECT_EQ(w.StatusBar1.PanelText(1), "Ricerca interrotta");
+            EXPECT_EQ(tenute(w), prima);
+            EXPECT_EQ(w.GridRic.Row(), 3) << "End did not arrive";
+        } else {
+            EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 1300");
+            const std::vector<int> t = tenute(w);
+            ASSERT_GE(t.size(), 2u);
+            EXPECT_EQ(t.back(), 1300);
+            EXPECT_EQ(t[t.size() - 2], 1299);
+            EXPECT_EQ(w.GridRic.Row(), w.GridRic.Rows() - 1);
+        }
+        w.Unload();
+    }
 }
 
 TEST_F(ListaLunga, UnPrefissoLargoLettoLungoLOrdine)

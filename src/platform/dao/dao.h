@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dao {
@@ -174,6 +175,10 @@ public:
     // The workspace's progress notice is still called. Returns the rows handed over.
     int readRowsWhile(const QString& sql, const QVariantList& params, const std::function<bool(const TextRow&)>& row,
                       const std::function<bool()>& goOn, bool* cut, int steps = 1000);
+    // A mark of the file's contents: it changes whenever a program, this one or another, changes
+    // the file (a change of this workspace not yet committed too), and stays while nothing does.
+    // Read afresh from the file.
+    std::pair<qint64, qint64> version();
     // Runs one statement with bound parameters; fails on any error (dbFailOnError).
     // UPDATE/DELETE on a row locked by another workspace raises 3260.
     void execute(const QString& sql, const QVariantList& params = {});

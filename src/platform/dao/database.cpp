@@ -418,4 +418,20 @@ int Database::readRows(const QString& sql, const QVariantList& params, const std
     return n;
 }
 
+std::pair<qint64, qint64> Database::version()
+{
+    DatabaseState& d = live(s_);
+    // A read of the file's schema begins a read of the file, which takes in what another program
+    // committed since the last one; the pager's count of versions then tells it.
+    readRows(QStringLiteral("SELECT 1 FROM ") + d.qualifiedAlias + QStringLiteral("sqlite_schema LIMIT 1"), {},
+             [](const TextRow&) { return false; });
+    WorkspaceState& ws = d.workspace();
+    unsigned int versione = 0;
+    const QByteArray schema = d.alias.toUtf8();
+    const int rc = sqlite3_file_control(ws.db, schema.constData(), SQLITE_FCNTL_DATA_VERSION, &versione);
+    if (rc != SQLITE_OK)
+        raiseSqlite(ws.db, rc);
+    return {qint64(versione), qint64(sqlite3_total_changes64(ws.db))};
+}
+
 } // namespace dao

@@ -947,7 +947,7 @@ qint64 LetturaBolle::Dati::Incrociate(dao::Database& db, const QVariant& da, boo
 
 std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& archivio, const QVariantList& da,
                                                     bool indietro, int quante, const std::function<bool()>& avanti,
-                                                    bool* interrotta) const
+                                                    bool* interrotta, const ChiaviTrovate* trovate) const
 {
     dao::Database& db = *archivio;
     std::vector<Riga> righe;
@@ -974,7 +974,13 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
     };
     const QString* selezione = &Sorgente(archivio);
     const std::vector<Termine>& ordine = d_->ordine;
-    const QString ordinamento = Ordinamento(ordine, indietro) + QStringLiteral(" LIMIT ?");
+    // Along the keys, no read goes past the keys the count found.
+    const bool perChiavi = d_->guida || d_->lungoLeChiavi;
+    if (trovate && perChiavi && trovate->prima > trovate->ultima)
+        return righe;
+    const QString ordinamento =
+        (trovate && perChiavi ? QStringLiteral(" AND (Modellobase.BolKey BETWEEN ? AND ?)") : QString()) +
+        Ordinamento(ordine, indietro) + QStringLiteral(" LIMIT ?");
     const auto aggiungi = [&](const dao::TextRow& r) {
         Riga riga;
         LeggiRigaBolla(r, d_->esportazione, true, riga.riga);
@@ -1004,6 +1010,8 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
     // The rows that pass `condizione`, up to `quante` in all; with `passi`, ended after as many
     // thousand steps of the engine (true then).
     const auto leggi = [&](const QString& condizione, QVariantList parametri, int passi = 0) {
+        if (trovate && perChiavi)
+            parametri << trovate->prima << trovate->ultima;
         parametri << qint64(quante - int(righe.size()));
         const QString sql = *selezione + condizione + ordinamento;
         if (passi <= 0) {
@@ -1056,6 +1064,11 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
         chiave = da[0];
     }
     const bool giu = ordine[0].discendente != indietro;
+    // From the count's last key (its first, forward) when the read would begin past it.
+    const bool daTrovate = trovate && (chiave.isNull() || (giu ? chiave.toLongLong() > trovate->ultima + 1
+                                                               : chiave.toLongLong() < trovate->prima - 1));
+    if (daTrovate)
+        chiave = giu ? trovate->ultima + 1 : trovate->prima - 1;
     const QString oltre =
         giu ? QStringLiteral(" AND (Modellobase.BolKey < ?)") : QStringLiteral(" AND (Modellobase.BolKey > ?)");
     // Matches met at once along the keys are read there, for at most `passi` thousand steps:
@@ -1085,6 +1098,10 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
             if (!primo.isNull())
                 chiave = giu ? primo.toLongLong() + 1 : primo.toLongLong() - 1;
         };
+        // From the count's keys the rows lie at once along them: the bounds are read only for a
+        // walk cut short there.
+        if (daTrovate && !primaLungoLeChiavi(std::max(d_->cammino / 10, 1)))
+            return righe;
         QVariant primo;
         std::vector<const Registro*> letti;
         if (int(righe.size()) >= quante || !d_->Limiti(chiave, giu, leggiEntro, primo, letti) || fermata)
@@ -1331,6 +1348,12 @@ const QString& LetturaBolle::Sorgente(const shared::ArchivioDati& archivio) cons
     return d_->selezione;
 }
 
+bool LetturaBolle::LungoLeChiavi(const shared::ArchivioDati& db) const
+{
+    Sorgente(db);
+    return d_->lungoLeChiavi;
+}
+
 shared::QueryElenco LetturaBolle::Query(const shared::ArchivioDati& db, int quante) const
 {
     shared::QueryElenco q;
@@ -1424,15 +1447,16 @@ constexpr int kParti = 4;
 constexpr int kCampione = 128;
 
 // The count of a declaration: header, outcome and article passing; the trimmed bytes of the VAT
-// texts. `intervallo`, the range counted, comes first; `prima`, a table joined before the
-// headers, reads them.
+// texts; the first and last key counted. `intervallo`, the range counted, comes first; `prima`, a table joined before
+// the headers, reads them.
 QString SqlConteggio(const QString& intervallo, const CondizioniBolle& k, const char* indice = nullptr,
                      const QString& prima = QString())
 {
     const QString lunghezza = QStringLiteral("IFNULL(MAX(trimbytes(%1)), 0)");
     return QStringLiteral("SELECT COUNT(*), ") + lunghezza.arg(QStringLiteral("Modellobase.Bol02SpeditorePiva")) +
            QStringLiteral(", ") + lunghezza.arg(QStringLiteral("Modellobase.Bol14DichiarantePiva")) +
-           QStringLiteral(" FROM ") + prima + QStringLiteral("Modellobase") +
+           QStringLiteral(", MIN(Modellobase.BolKey), MAX(Modellobase.BolKey) FROM ") + prima +
+           QStringLiteral("Modellobase") +
            (indice ? QStringLiteral(" INDEXED BY \"%1\"").arg(QLatin1String(indice)) : QString()) +
            QStringLiteral(" WHERE (Modellobase.BolDataDichiarazione >= 0)") + intervallo + k.testata +
            QStringLiteral(" AND EXISTS (SELECT 1 FROM BollaEsito INDEXED BY \"BollaEsito.primaria\""
@@ -1724,10 +1748,29 @@ shared::QueryElenco ConteggioBolle::QueryPasso(const shared::ArchivioDati& archi
 
 bool ConteggioBolle::Passo(const shared::ArchivioDati& archivio, qint64 chiavi, const std::function<bool()>& avanti)
 {
+    if (finito_) {
+        interrotto_ = false;
+        return true;
+    }
+    if (!versione_)
+        versione_ = archivio->version();
+    if (!Conta(archivio, chiavi, avanti))
+        return false;
+    stabile_ = archivio->version() == *versione_;
+    return true;
+}
+
+std::optional<ChiaviTrovate> ConteggioBolle::Trovate(const shared::ArchivioDati& db) const
+{
+    if (!finito_ || !stabile_ || db->version() != *versione_)
+        return std::nullopt;
+    return chiavi_;
+}
+
+bool ConteggioBolle::Conta(const shared::ArchivioDati& archivio, qint64 chiavi, const std::function<bool()>& avanti)
+{
     dao::Database& db = *archivio;
     interrotto_ = false;
-    if (finito_)
-        return true;
     chiavi = std::max<qint64>(chiavi, 1);
     if (!d_->preparata)
         d_->Prepara(db);
@@ -1744,11 +1787,16 @@ bool ConteggioBolle::Passo(const shared::ArchivioDati& archivio, qint64 chiavi, 
         return !tagliata;
     };
     int bolle = 0, piva = 0, dichiarante = 0;
+    ChiaviTrovate trovate;
+    const auto numeri = [&](const dao::TextRow& r) {
+        bolle = int(r.value(0).toLongLong());
+        piva = int(r.value(1).toLongLong());
+        dichiarante = int(r.value(2).toLongLong());
+        trovate = bolle > 0 ? ChiaviTrovate{r.value(3).toLongLong(), r.value(4).toLongLong()} : ChiaviTrovate{};
+    };
     const auto conta = [&](const shared::QueryElenco& q) {
         return leggi(q.sql, q.parametri, [&](const dao::TextRow& r) {
-            bolle = int(r.value(0).toLongLong());
-            piva = int(r.value(1).toLongLong());
-            dichiarante = int(r.value(2).toLongLong());
+            numeri(r);
             return false;
         });
     };
@@ -1756,6 +1804,10 @@ bool ConteggioBolle::Passo(const shared::ArchivioDati& archivio, qint64 chiavi, 
         bolle_ += bolle;
         piva_ = std::max(piva_, piva);
         dichiarante_ = std::max(dichiarante_, dichiarante);
+        if (trovate.prima <= trovate.ultima) {
+            chiavi_.prima = std::min(chiavi_.prima, trovate.prima);
+            chiavi_.ultima = std::max(chiavi_.ultima, trovate.ultima);
+        }
     };
     // A step's range counted in parts, one read whose parts give their rows in turn: each part
     // counted is kept, also when the read is ended before the last. How many were counted.
@@ -1770,9 +1822,7 @@ bool ConteggioBolle::Passo(const shared::ArchivioDati& archivio, qint64 chiavi, 
         }
         size_t contate = 0;
         leggi(sql, parametri, [&](const dao::TextRow& r) {
-            bolle = int(r.value(0).toLongLong());
-            piva = int(r.value(1).toLongLong());
-            dichiarante = int(r.value(2).toLongLong());
+            numeri(r);
             somma();
             return ++contate < parti.size();
         });

@@ -11,7 +11,10 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace search {
@@ -68,6 +71,13 @@ struct RigaBolla {
 // Reads the row's key, article and VAT lengths; with `testo` its dates, series and text too.
 void LeggiRigaBolla(const dao::TextRow& r, bool esportazione, bool testo, RigaBolla& riga);
 
+// The first and the last key of the declarations a search found (none when `prima` > `ultima`):
+// every row of its list lies between them.
+struct ChiaviTrovate {
+    qint64 prima = 0;
+    qint64 ultima = -1;
+};
+
 // The list read a page at a time, in the order of QueryBolle, each read a query of its own that
 // goes on from the order fields of a row read (so no read stays open while the list waits):
 // the rows the list shows, every article with the detail, else article 1 only.
@@ -92,12 +102,17 @@ public:
     // At most `quante` rows after the row whose order fields are `da` (empty: from the first
     // row); with `indietro` the rows before it (empty: from the last row), nearest first. With
     // `avanti`, asked as the reads run, the read ends when it returns false, the rows read until
-    // then handed back and `*interrotta` set.
+    // then handed back and `*interrotta` set. `trovate`, where the count has them, bound the reads
+    // along the keys.
     // `db` is the models database.
     std::vector<Riga> Leggi(const shared::ArchivioDati& db, const QVariantList& da, bool indietro, int quante,
-                            const std::function<bool()>& avanti = {}, bool* interrotta = nullptr) const;
+                            const std::function<bool()>& avanti = {}, bool* interrotta = nullptr,
+                            const ChiaviTrovate* trovate = nullptr) const;
     // The SQL and values of the first read of `quante` rows.
     shared::QueryElenco Query(const shared::ArchivioDati& db, int quante) const;
+    // The reads walk the keys between the bounds the filters' indexes give (no index gives a
+    // page its keys): the count's keys, once it has them, bound them at once.
+    bool LungoLeChiavi(const shared::ArchivioDati& db) const;
 
 private:
     // The select list, tables and filters of the reads: a prefix filter or a range of register
@@ -148,6 +163,9 @@ public:
     int Bolle() const { return bolle_; }
     int LunghezzaPiva() const { return piva_; }
     int LunghezzaDichiarante() const { return dichiarante_; }
+    // Once every key is counted, on a file no program changed from the count's first step until
+    // now (asked of the file): the keys of the declarations counted, a superset of the list's.
+    std::optional<ChiaviTrovate> Trovate(const shared::ArchivioDati& db) const;
     // The SQL and values that count every key in one read.
     shared::QueryElenco Query() const;
     // The SQL and values of the next step's count (its range up to the end of the file): a range
@@ -160,6 +178,11 @@ private:
     bool finito_ = false, interrotto_ = false;
     qint64 chiaviPasso_ = kChiaviPrimoPasso; // keys of the next step of a pass
     int bolle_ = 0, piva_ = 0, dichiarante_ = 0;
+    ChiaviTrovate chiavi_{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+    // The file's version at the first step, and whether it was still so when the count ended.
+    std::optional<std::pair<qint64, qint64>> versione_;
+    bool stabile_ = false;
+    bool Conta(const shared::ArchivioDati& db, qint64 chiavi, const std::function<bool()>& avanti);
 };
 
 // The register series of the list (code and description), in export without the discharge

@@ -1437,3 +1437,132 @@ TEST_F(NumeriLarghi, LaPrimaPaginaPrendeLeChiaviABlocchi)
 }
 
 } // namespace
+
+// A year at the start of the keys, in every state of the search's indexes the opening can leave:
+// once the count has ended, End and the pages back from it read from the last key it counted,
+// the rows of the whole query in a fraction of the engine's steps (not the keys walked back from
+// the end of the file, nor the year's matches sorted). A change of the file by another program,
+// after the count or between two of its steps, or by this one, takes the count's keys away: End
+// then finds a declaration moved into the year past them. Under both decimal separators.
+TEST_F(NumeriLarghi, EndDalleChiaviDelConteggio)
+{
+    Molte(30000000, 4000, [](int i, aiuto::DatiBolla& d) {
+        d.chiave = 30000000 + i * 97;
+        d.serie = i % 2 ? "PS01" : "QX02";
+        d.dataPS = QDate(2030, 1, 1).addDays((i - 1) * 1461 / 4000);
+    });
+    const QDate oggi(2038, 12, 31);
+    const auto togli = [&](std::initializer_list<const char*> indici) {
+        for (const char* i : indici)
+            db().execute(QStringLiteral("DROP INDEX IF EXISTS \"Modellobase.%1\"").arg(QLatin1String(i)));
+    };
+    const auto contato = [&](const FiltriBolle& f) {
+        auto c = std::make_unique<ConteggioBolle>(f, true, oggi);
+        while (!c->Passo(archivio(), 200)) {
+        }
+        return c;
+    };
+    const struct {
+        const char* stato;
+        std::function<void()> togli;
+    } stati[] = {
+        {"ogni indice", [] {}},
+        {"senza DataPSBloccoChiave", [&] { togli({"DataPSBloccoChiave"}); }},
+        {"senza gli indici dei blocchi",
+         [&] {
+             togli({"PivaBloccoChiave", "SeriePSBloccoChiave", "NumeroPSBloccoChiave", "DataPSBloccoChiave"});
+         }},
+        {"senza gli indici della ricerca",
+         [&] {
+             for (const shared::Indice& i : IndiciDellaRicerca())
+                 db().execute(QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(QLatin1String(i.nome)));
+         }},
+    };
+    FiltriBolle f;
+    f.registro = "PS", f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2030", f.giornoA = "31", f.meseA = "12",
+    f.annoA = "2030";
+    for (const auto& stato : stati) {
+        stato.togli();
+        for (const char* separatore : {".", ","}) {
+            shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
+            QLocale::setDefault(QLatin1String(separatore) == QLatin1String(",")
+                                    ? QLocale(QLocale::Italian, QLocale::Italy)
+                                    : QLocale::c());
+            SCOPED_TRACE(testing::Message() << stato.stato << ", " << separatore);
+            const auto conteggio = contato(f);
+            const std::optional<ChiaviTrovate> trovate = conteggio->Trovate(archivio());
+            ASSERT_TRUE(trovate.has_value());
+            EXPECT_EQ(trovate->prima, 30000000 + 1 * 97);
+            EXPECT_EQ(trovate->ultima, 30000000 + 999 * 97);
+            qint64 passiMotore = 0;
+            const QList<qint32> motore = ChiaviMotore(f, true, oggi, 64, passiMotore);
+            // Both filters over the choice's count: no guide where the blocks are missing.
+            const LetturaBolle lettura(f, true, oggi, 1, 1, 200);
+            qint64 passi = 0;
+            QList<qint32> pagina;
+            const auto ultime = lettura.Leggi(
+                archivio(), {}, true, 64, [&passi] { return ++passi > 0; }, nullptr, &*trovate);
+            for (const auto& r : ultime)
+                pagina << r.riga.chiave;
+            EXPECT_EQ(pagina, motore);
+            EXPECT_EQ(motore.size(), 64);
+            EXPECT_LE(passi, std::max<qint64>(passiMotore / 4, 2)) << "motore " << passiMotore;
+            // The pages back from End: the whole query's rows.
+            QStringList righe;
+            QVariantList da;
+            for (int giri = 0; giri < 100; ++giri) {
+                const auto p = lettura.Leggi(archivio(), da, true, 100, {}, nullptr, &*trovate);
+                for (const auto& r : p)
+                    righe.prepend(r.riga.testo);
+                if (p.size() < 100)
+                    break;
+                da = p.back().ordine;
+            }
+            EXPECT_EQ(righe, Intera(f));
+        }
+    }
+    shared::ImpostaSeparatoreDecimale(QString());
+    QLocale::setDefault(QLocale::system());
+
+    // Another program moves a declaration of the next year into the filter's year.
+    dao::Workspace altro;
+    const auto sua = altro.openDatabase(db().path());
+    const auto sposta = [&](qint32 chiave) {
+        sua->execute(QStringLiteral("UPDATE Modellobase SET BolDataPS = ? WHERE BolKey = ?"),
+                     {QDate(2030, 6, 1), chiave});
+    };
+    const auto ultimaChiave = [&](const ChiaviTrovate* trovate) {
+        const auto p = LetturaBolle(f, true, oggi).Leggi(archivio(), {}, true, 1, {}, nullptr, trovate);
+        return p.empty() ? 0 : p.front().riga.chiave;
+    };
+    {
+        const auto conteggio = contato(f);
+        ASSERT_TRUE(conteggio->Trovate(archivio()).has_value());
+        sposta(30000000 + 1001 * 97);
+        const std::optional<ChiaviTrovate> trovate = conteggio->Trovate(archivio());
+        EXPECT_FALSE(trovate.has_value()) << "after the count";
+        EXPECT_EQ(ultimaChiave(trovate ? &*trovate : nullptr), 30000000 + 1001 * 97);
+    }
+    {
+        auto conteggio = std::make_unique<ConteggioBolle>(f, true, oggi);
+        conteggio->Passo(archivio(), 200);
+        sposta(30000000 + 1003 * 97);
+        while (!conteggio->Passo(archivio(), 200)) {
+        }
+        EXPECT_FALSE(conteggio->Trovate(archivio()).has_value()) << "between two steps";
+    }
+    {
+        const auto conteggio = contato(f);
+        ASSERT_TRUE(conteggio->Trovate(archivio()).has_value());
+        db().execute(QStringLiteral("UPDATE Modellobase SET BolDataPS = ? WHERE BolKey = ?"),
+                     {QDate(2030, 6, 1), 30000000 + 1005 * 97});
+        EXPECT_FALSE(conteggio->Trovate(archivio()).has_value()) << "this program's change";
+    }
+    // Nothing found: End reads nothing.
+    f.registro = "ZZ";
+    const auto conteggio = contato(f);
+    const std::optional<ChiaviTrovate> nessuna = conteggio->Trovate(archivio());
+    ASSERT_TRUE(nessuna.has_value());
+    EXPECT_GT(nessuna->prima, nessuna->ultima);
+    EXPECT_EQ(ultimaChiave(&*nessuna), 0);
+}
