@@ -1447,8 +1447,8 @@ constexpr int kParti = 4;
 constexpr int kCampione = 128;
 
 // The count of a declaration: header, outcome and article passing; the trimmed bytes of the VAT
-// texts; the first and last key counted. `intervallo`, the range counted, comes first; `prima`, a table joined before
-// the headers, reads them.
+// texts; the first and last key counted. `intervallo`, the range counted, comes first; `prima`, a
+// table joined before the headers, reads them.
 QString SqlConteggio(const QString& intervallo, const CondizioniBolle& k, const char* indice = nullptr,
                      const QString& prima = QString())
 {
