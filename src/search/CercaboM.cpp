@@ -961,23 +961,25 @@ bool CercaboM::LeggiPagina(bool indietro, const QVariantList& da, int quante, bo
             ~Ripristina() { leggendo = prima; }
         } ripristina{leggendo_, std::exchange(leggendo_, true)};
         // The keys the count found, while the file is as it counted it, bound the read.
-        std::optional<ChiaviTrovate> trovate = conteggio_ ? conteggio_->Trovate(shared::avvio.DbDogana) : std::nullopt;
+        const auto leggi = [&](const std::function<bool()>& avanti) {
+            const std::optional<ChiaviTrovate> trovate =
+                conteggio_ ? conteggio_->Trovate(shared::avvio.DbDogana) : std::nullopt;
+            return lettura_->Leggi(shared::avvio.DbDogana, da, indietro, quante, avanti, &interrotta,
+                                   trovate ? &*trovate : nullptr);
+        };
         LetturaLunga attesa(AttesaLettura);
         // End along the keys while the count runs: a read that outlasts the wait (one that would
         // read the matches and sort them, on a file without the search's indexes) gives way to the
         // rest of the count, then reads from the last key found.
-        const bool contaPrima = indietro && da.isEmpty() && !trovate && ConteggioInCorso() &&
-                                lettura_->LungoLeChiavi(shared::avvio.DbDogana);
+        const bool contaPrima =
+            indietro && da.isEmpty() && ConteggioInCorso() && lettura_->LungoLeChiavi(shared::avvio.DbDogana);
         QElapsedTimer orologio;
         orologio.start();
         bool rinviata = false;
-        lette = lettura_->Leggi(
-            shared::avvio.DbDogana, da, indietro, quante,
-            [&] {
-                rinviata = contaPrima && orologio.elapsed() >= AttesaLettura;
-                return !rinviata && attesa.Avanti();
-            },
-            &interrotta, trovate ? &*trovate : nullptr);
+        lette = leggi([&] {
+            rinviata = contaPrima && orologio.elapsed() >= AttesaLettura;
+            return !rinviata && attesa.Avanti();
+        });
         if (rinviata) {
             lette.clear();
             interrotta = false;
@@ -989,12 +991,8 @@ bool CercaboM::LeggiPagina(bool indietro, const QVariantList& da, int quante, bo
             // A count that failed has said so and ended the search.
             if (!lettura_)
                 return false;
-            if (!interrotta) {
-                trovate = conteggio_ ? conteggio_->Trovate(shared::avvio.DbDogana) : std::nullopt;
-                lette = lettura_->Leggi(
-                    shared::avvio.DbDogana, da, indietro, quante, [&attesa] { return attesa.Avanti(); }, &interrotta,
-                    trovate ? &*trovate : nullptr);
-            }
+            if (!interrotta)
+                lette = leggi([&attesa] { return attesa.Avanti(); });
         }
     }
     if (interrotta) {

@@ -975,12 +975,11 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
     const QString* selezione = &Sorgente(archivio);
     const std::vector<Termine>& ordine = d_->ordine;
     // Along the keys, no read goes past the keys the count found.
-    const bool perChiavi = d_->guida || d_->lungoLeChiavi;
-    if (trovate && perChiavi && trovate->prima > trovate->ultima)
+    const ChiaviTrovate* fraTrovate = d_->guida || d_->lungoLeChiavi ? trovate : nullptr;
+    if (fraTrovate && fraTrovate->prima > fraTrovate->ultima)
         return righe;
-    const QString ordinamento =
-        (trovate && perChiavi ? QStringLiteral(" AND (Modellobase.BolKey BETWEEN ? AND ?)") : QString()) +
-        Ordinamento(ordine, indietro) + QStringLiteral(" LIMIT ?");
+    const QString ordinamento = (fraTrovate ? QStringLiteral(" AND (Modellobase.BolKey BETWEEN ? AND ?)") : QString()) +
+                                Ordinamento(ordine, indietro) + QStringLiteral(" LIMIT ?");
     const auto aggiungi = [&](const dao::TextRow& r) {
         Riga riga;
         LeggiRigaBolla(r, d_->esportazione, true, riga.riga);
@@ -1010,8 +1009,8 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
     // The rows that pass `condizione`, up to `quante` in all; with `passi`, ended after as many
     // thousand steps of the engine (true then).
     const auto leggi = [&](const QString& condizione, QVariantList parametri, int passi = 0) {
-        if (trovate && perChiavi)
-            parametri << trovate->prima << trovate->ultima;
+        if (fraTrovate)
+            parametri << fraTrovate->prima << fraTrovate->ultima;
         parametri << qint64(quante - int(righe.size()));
         const QString sql = *selezione + condizione + ordinamento;
         if (passi <= 0) {
