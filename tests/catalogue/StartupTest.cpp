@@ -1564,6 +1564,48 @@ TEST_F(FinestraPrincipale, AFieldSelectionWritesOnlyTheBoxesTurnedOverOnTheRowIt
     }
 }
 
+// The field selection of a new entry stays open while the panel goes back to the search; another
+// copy stores the entry with its letters, and this copy opens it: the panel takes the other copy's
+// row but not its letters (the window's stay in memory), so its CONFERMA writes none over them,
+// says so and shows them in the window; a second CONFERMA stores the entry with them.
+TEST_F(FinestraPrincipale, ThePanelNeverWritesANewEntrysLettersOverTheEntryAnotherCopyStored)
+{
+    const QString suoi = QStringLiteral("SSS") + QString(97, QLatin1Char(' '));
+    ApriVoce(QStringLiteral("PROVA6"));
+    ASSERT_FALSE(s->cmdD[0].Visible()) << "a new entry";
+    Scrivi(1, QStringLiteral("DA COPIA A"));
+    g->clic(s->cmdRiquadri[0]);
+    ASSERT_TRUE(SelezioneCampiAperta());
+    g->clic(s->cmdD[2]); // RICERCA: the field selection stays
+    ASSERT_TRUE(SelezioneCampiAperta());
+    const QString errore = testsupport::AltraCopiaSalvaVoce(shared::avvio.PercorsoDogana, QStringLiteral("PROVA6"),
+                                                            QStringLiteral("DA COPIA B"), suoi);
+    ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
+    s->CodTab.setText(QString());
+    ApriVoce(QStringLiteral("PROVA6"));
+    ASSERT_TRUE(s->cmdD[0].Visible()) << "the entry stored";
+    ASSERT_TRUE(SelezioneCampiAperta());
+
+    g->clic(s->cmdD[1]);
+    ASSERT_EQ(r.shown().size(), 1u);
+    const QStringList righe = r.last().text.split('\n');
+    EXPECT_EQ(righe.value(0), QStringLiteral("RECORD INSERITO DA UN ALTRO UTENTE"));
+    EXPECT_EQ(righe.value(1), QStringLiteral("MODELLO PROVA6"));
+    r.clear();
+    EXPECT_EQ(s->PannelloAttivo, 2);
+    EXPECT_EQ(Valore(QStringLiteral("PROVA6"), QStringLiteral("CmpTesta")).toString(), suoi);
+    RexTesta& w = FinestraTesta();
+    ASSERT_TRUE(w.Loaded());
+    for (int i = 1; i <= 68; ++i)
+        EXPECT_EQ(w.Selezionato(i), i <= 3) << "box " << i;
+
+    g->clic(s->cmdD[1]);
+    EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
+    EXPECT_EQ(s->PannelloAttivo, 1);
+    EXPECT_EQ(Valore(QStringLiteral("PROVA6"), QStringLiteral("CmpTesta")).toString().trimmed(), QStringLiteral("SSS"));
+    EXPECT_EQ(Valore(QStringLiteral("PROVA6"), QStringLiteral("DicNome")).toString(), QStringLiteral("DA COPIA B"));
+}
+
 TEST_F(FinestraPrincipale, AltRMovesAlongTheButtonsThatHaveItAndOpensNothing)
 {
     ApriVoce(QStringLiteral("AEREO"));
