@@ -202,6 +202,19 @@ protected:
         testata->Txt[editor::ctDichiarazione].setText(QStringLiteral("A"));
     }
 
+    // Four stored articles, the first two with a duty line (100 and 50), the header counting them.
+    void QuattroArticoli()
+    {
+        for (const char* tabella : {"ModelloArticoli", "ModelloTributi", "ModelloDocAll"})
+            Db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabella)));
+        for (int n = 1; n <= 4; ++n)
+            Articolo(chiave, n, QStringLiteral("MERCE %1").arg(n), false);
+        Db().execute("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47Tributo1, Bol47TotaleImporto) "
+                     "VALUES (?, 1, 'A00', '100.00'), (?, 2, 'A00', '50.00')",
+                     {chiave, chiave});
+        Db().execute("UPDATE Modellobase SET Bol05Articoli = 4, Bol47TotaleImporto = 150 WHERE BolKey = ?", {chiave});
+    }
+
     // The article on screen given packages, masses and an invoice value in the national currency.
     void Valori(editor::FexCorpo& w, int colli, double lordo, double netto, double fattura)
     {
@@ -418,14 +431,7 @@ TEST_F(TotaliTestata, IlTributoDiUnArticoloMaiMemorizzatoSeNeVaConLui)
     for (const char* separatore : {",", "."}) {
         SCOPED_TRACE(separatore);
         shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
-        for (const char* tabella : {"ModelloArticoli", "ModelloTributi", "ModelloDocAll"})
-            Db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabella)));
-        for (int n = 1; n <= 4; ++n)
-            Articolo(chiave, n, QStringLiteral("MERCE %1").arg(n), false);
-        Db().execute("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47Tributo1, Bol47TotaleImporto) "
-                     "VALUES (?, 1, 'A00', '100.00'), (?, 2, 'A00', '50.00')",
-                     {chiave, chiave});
-        Db().execute("UPDATE Modellobase SET Bol05Articoli = 4, Bol47TotaleImporto = 150 WHERE BolKey = ?", {chiave});
+        QuattroArticoli();
         const QString articolo5 = QStringLiteral("SELECT Bol32Articolo FROM ModelloTributi WHERE BolBaseRif = ? AND "
                                                  "Bol32Articolo = 5");
 
@@ -474,14 +480,7 @@ TEST_F(TotaliTestata, InserisciNonDaAllArticoloSpostatoIlTributoDiUnArticoloMaiM
     for (const char* separatore : {",", "."}) {
         SCOPED_TRACE(separatore);
         shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
-        for (const char* tabella : {"ModelloArticoli", "ModelloTributi", "ModelloDocAll"})
-            Db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabella)));
-        for (int n = 1; n <= 4; ++n)
-            Articolo(chiave, n, QStringLiteral("MERCE %1").arg(n), false);
-        Db().execute("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47Tributo1, Bol47TotaleImporto) "
-                     "VALUES (?, 1, 'A00', '100.00'), (?, 2, 'A00', '50.00')",
-                     {chiave, chiave});
-        Db().execute("UPDATE Modellobase SET Bol05Articoli = 4, Bol47TotaleImporto = 150 WHERE BolKey = ?", {chiave});
+        QuattroArticoli();
         const QString righe = QStringLiteral("SELECT Bol32Articolo || ':' || RTRIM(Bol47Tributo1) FROM ModelloTributi "
                                              "WHERE BolBaseRif = ? ORDER BY Bol32Articolo");
 
