@@ -278,7 +278,15 @@ void SelezioneCampi::Form_Load()
         Txt[i].setBackColor(shared::palette::SfondoCasella);
     }
     StatusBar1.setPanelText(1, QString());
+    colorati_ = false;
     MostraDichiarazione();
+}
+
+void SelezioneCampi::MostraRecordAttuale()
+{
+    Form_Load();
+    if (!colorati_)
+        ColoraCampi();
 }
 
 bool SelezioneCampi::LeggiPiedeServito()
@@ -302,6 +310,7 @@ void SelezioneCampi::ColoraCampi()
         Txt[i].setBackColor(SelezionataPer(s.at(i - 1), distinta) ? ColoreSelezionato : ColoreEscluso);
         Txt[i].setLocked(true);
     }
+    colorati_ = true;
 }
 
 bool SelezioneCampi::Selezionato(int i) const { return ColoreDiSelezionato(Txt[i].BackColor()); }
@@ -376,15 +385,19 @@ bool SelezioneCampi::ConfermaLettere()
         stringa = prima;
         shared::AvvisoVariazione(variazione,
                                  QStringLiteral("CAMPI DEL MODELLO '") + sceltaCampi.CodiceAperto + QLatin1Char('\''));
-        RileggiCampi();
+        RileggiCampi(true);
         MostraRecordAttuale();
         return false;
     }
     return true;
 }
 
-void SelezioneCampi::RileggiCampi()
+void SelezioneCampi::RileggiCampi(bool mostrata)
 {
+    // A row under the code of an entry this copy has not stored yet is another copy's: adopted as
+    // read only once the refused store has said so and shows it.
+    if (!mostrata && !sceltaCampi.CampiLetti.letti)
+        return;
     std::optional<model::CampiModello> letti;
     try {
         letti = model::LeggiCampiModello(sceltaCampi.CodiceAperto);
@@ -560,7 +573,7 @@ void RexTesta::MostraDichiarazione()
 {
     // The letters are the entry's own, read afresh: never those of the entry the base
     // declaration names (the header's reading loads that one, and puts its code in hand).
-    RileggiCampi();
+    RileggiCampi(false);
     auto& tab = sceltaCampi.Bolla.tabelle;
     shared::ApriConRiprova([] { return model::ApriTabTestata(sceltaCampi.Bolla.tabelle); });
     if (tab.TabTestataAperta && editor::TrovaTestata(tab, sceltaCampi.Bolla.modello.ChiaveModello)) {

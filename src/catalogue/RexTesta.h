@@ -108,8 +108,9 @@ public:
     // The selection string of this window (in the catalogue entry in memory).
     model::Testo<100>& Stringa();
     // Loaded again from the entry and the declaration served, as the stored record stands now
-    // (the letters not confirmed are dropped).
-    void MostraRecordAttuale() { Form_Load(); }
+    // (the letters not confirmed are dropped): the boxes take the colours of the letters in memory
+    // also where no declaration fills them, so that a CONFERMA changes only the boxes turned over.
+    void MostraRecordAttuale();
 
 protected:
     explicit SelezioneCampi(Parte parte);
@@ -136,9 +137,12 @@ protected:
     // The footer row of the declaration served, read into its model (the table opened with retry
     // and closed again); false when the table stays shut or holds no row.
     static bool LeggiPiedeServito();
-    // The selection strings of the entry in hand read afresh into memory, and kept as read; an
-    // entry not stored yet (or a table that cannot be read, said) keeps those in memory.
-    static void RileggiCampi();
+    // The selection strings of the entry in hand read afresh into memory, and kept as read, where
+    // this copy read or stored the entry, or `mostrata`: the row another copy stored, shown next
+    // after a refused store. An entry this copy never stored nor read (a new entry whose code
+    // another copy stored meanwhile), an entry gone or a table that cannot be read (said) keeps
+    // the strings in memory.
+    static void RileggiCampi(bool mostrata);
 
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
@@ -158,6 +162,8 @@ private:
 
     Parte parte_;
     int ultima_;
+    // The last load coloured the boxes from the letters (the declaration served had a row).
+    bool colorati_ = false;
     // Boxes 0 to the last, the moves stopping at enabled, visible boxes (wrapping through box
     // 0, which never takes the focus by a move); Enter as Down, also from a button; F12 turns
     // the current box over.

@@ -118,7 +118,8 @@ private:
     void SalvaDettaglio();
     void AggiornaBasi();
     // CONFERMA of an entry: the selection strings in memory may be written, the entry holding still
-    // what they were read from. Otherwise told, the stored ones taken, false.
+    // what they were read from (an existing entry whose letters were never read holds another
+    // copy's). Otherwise told, the stored ones taken, false.
     bool SelezioneIntatta();
     void EliminaModello();
     void cmdD_Click(int Index);

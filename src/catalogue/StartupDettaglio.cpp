@@ -409,9 +409,11 @@ void Startup::SalvaDettaglio()
 bool Startup::SelezioneIntatta()
 {
     // The row is held under its lock since the panel opened it: only a store of another copy made
-    // before that (beside a field-selection window left open) can stand between.
+    // before that (beside a field-selection window left open) can stand between. With nothing read
+    // (the window was opened on the entry not stored yet, and keeps its letters) the row's letters
+    // are another copy's.
     const auto& letti = sceltaCampi.CampiLetti;
-    if (ModoDettaglio != 2 || !letti.letti)
+    if (ModoDettaglio != 2)
         return true;
     std::optional<model::CampiModello> ora;
     try {
@@ -421,11 +423,11 @@ bool Startup::SelezioneIntatta()
         shared::MostraErroreTabella(QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI"), e);
         return false;
     }
-    if (!ora || *ora == letti)
+    if (!ora || (letti.letti && *ora == letti))
         return true;
     // Told, and the letters stored now taken (and shown by a field-selection window open): a
     // second CONFERMA stores the entry with them.
-    shared::AvvisoVariazione(shared::Variazione::Modificata,
+    shared::AvvisoVariazione(letti.letti ? shared::Variazione::Modificata : shared::Variazione::Inserita,
                              kContesto + QLatin1Char(' ') + shared::avvio.CodiceDichiarante);
     shared::messaggi.NumeroErrore = 1;
     auto& d = sceltaCampi.Bolla.modello.Dichiarante;

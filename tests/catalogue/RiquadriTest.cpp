@@ -44,6 +44,8 @@ class Riquadri : public testsupport::ConDitta {
 protected:
     forms::ScriptedResponder risposte;
 
+    // The entry as the main window's panel reads it before its RIQUADRI: its rows are this copy's.
+    void SetUp() override { sceltaCampi.CampiLetti = model::LeggiCampiModello(Entrata).value(); }
     void TearDown() override { ChiudiSelezioneCampi(); }
 
     dao::Database& db() { return *shared::avvio.DbDogana; }

@@ -1410,9 +1410,9 @@ TEST_F(FinestraPrincipale, TheLettersAnotherCopyStoredAreNeverWrittenBack)
     EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
     EXPECT_FALSE(w.Loaded());
     EXPECT_EQ(Valore(QStringLiteral("STANDARD"), QStringLiteral("CmpCorpo")).toString(), altre);
-    // Without a base declaration every box is excluded: the single declaration's "T" becomes "C".
-    EXPECT_EQ(Valore(QStringLiteral("STANDARD"), QStringLiteral("CmpTesta")).toString(),
-              QString(68, QLatin1Char('C')) + QString(32, QLatin1Char('T')));
+    // The window showed the letters stored, also without a base declaration: no box turned over,
+    // none changed.
+    EXPECT_EQ(Valore(QStringLiteral("STANDARD"), QStringLiteral("CmpTesta")).toString(), tutte);
 
     // The panel's CONFERMA, the field selection still open from before the other copy stored.
     s->CodTab.setText(QString());
@@ -1470,6 +1470,140 @@ TEST_F(FinestraPrincipale, ANewEntrysFieldSelectionNeverWritesOverAnotherCopysEn
     EXPECT_EQ(s->PannelloAttivo, 2);
     EXPECT_EQ(Valore(QStringLiteral("PROVA2"), QStringLiteral("DicNome")).toString(), QStringLiteral("DA COPIA B"));
     EXPECT_EQ(Valore(QStringLiteral("PROVA2"), QStringLiteral("CmpTesta")).toString(), suoi);
+}
+
+// Two copies make the same new entry; the other copy stores it with letters of its own, before
+// this copy's field selection opens or while it is open, in the header's, the articles' or the
+// footer's window. This copy takes no row it never read for its own: its CONFERMA writes nothing
+// over the other's letters and says so; the window then shows the letters stored (also without a
+// base declaration to fill its boxes), and the next CONFERMA writes only the box turned over.
+TEST_F(FinestraPrincipale, AFieldSelectionWritesOnlyTheBoxesTurnedOverOnTheRowItShows)
+{
+    const struct {
+        const char* nome;
+        Parte parte;
+        bool primaDiRiquadri; // the other copy stores before this copy's RIQUADRI
+    } casi[] = {
+        {"header, stored before RIQUADRI", Parte::Testa, true},
+        {"header, stored while it is open", Parte::Testa, false},
+        {"articles, stored while it is open", Parte::Corpo, false},
+        {"footer, stored while it is open", Parte::Piede, false},
+    };
+    const QString colonne[] = {QStringLiteral("CmpTesta"), QStringLiteral("CmpCorpo"), QStringLiteral("CmpPiede")};
+    const auto lettere = [](const char* l) { return model::Adatta(QString::fromLatin1(l), 100); };
+    int n = 3;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString codice = QStringLiteral("PROVA%1").arg(n++);
+        // The other copy's strings: positions 1 to 3 selected in the part under test, other
+        // letters in the other two parts.
+        QVariantMap suoi{{QStringLiteral("DicImEx"), QStringLiteral("E")},
+                         {QStringLiteral("DicCodice"), codice},
+                         {QStringLiteral("DicNome"), QStringLiteral("DA COPIA B")}};
+        for (int p = 0; p < 3; ++p)
+            suoi[colonne[p]] = lettere(p == int(c.parte) ? "SSS" : ".C.T");
+        const auto altraCopia = [&] {
+            const QString errore = testsupport::ScriveAltroProgramma(
+                shared::avvio.PercorsoDogana, QStringLiteral("TabellaModelli"), {QStringLiteral("E"), codice}, suoi);
+            ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
+        };
+        const QString colonna = colonne[int(c.parte)];
+
+        s->CodTab.setText(QString());
+        ApriVoce(codice);
+        ASSERT_FALSE(s->cmdD[0].Visible()) << "a new entry";
+        Scrivi(1, QStringLiteral("DA COPIA A"));
+        if (c.primaDiRiquadri)
+            altraCopia();
+        g->clic(s->cmdRiquadri[0]);
+        ASSERT_TRUE(SelezioneCampiAperta());
+        if (c.parte != Parte::Testa)
+            ft::click(FinestraTesta().cmdAltri[c.parte == Parte::Corpo ? 0 : 1]);
+        forms::DoEvents();
+        SelezioneCampi& w = FinestraParte(c.parte);
+        ASSERT_TRUE(w.Loaded());
+        ASSERT_TRUE(r.shown().empty()) << r.last().text.toStdString();
+        EXPECT_TRUE(w.Stringa().vuoto()) << "the other copy's letters taken as this copy's";
+        if (!c.primaDiRiquadri)
+            altraCopia();
+
+        // Box 5 turned over and confirmed: refused, the other copy's letters shown.
+        const auto giraCasella5 = [&] {
+            w.Txt[5].SetFocus();
+            forms::DoEvents();
+            ft::pressKey(forms::vbKeyF12);
+            ASSERT_TRUE(w.Selezionato(5));
+        };
+        giraCasella5();
+        ft::click(w.cmdOK);
+        forms::DoEvents();
+        ASSERT_EQ(r.shown().size(), 1u);
+        const QStringList righe = r.last().text.split('\n');
+        EXPECT_EQ(righe.value(0), QStringLiteral("RECORD INSERITO DA UN ALTRO UTENTE"));
+        EXPECT_EQ(righe.value(1), QStringLiteral("CAMPI DEL MODELLO '") + codice + QLatin1Char('\''));
+        EXPECT_EQ(righe.value(2),
+                  QStringLiteral("I DATI DIGITATI NON SONO STATI MEMORIZZATI: VIENE MOSTRATO IL RECORD ATTUALE"));
+        r.clear();
+        for (const QString& k : colonne)
+            EXPECT_EQ(Valore(codice, k).toString(), suoi[k].toString()) << k.toStdString();
+        ASSERT_TRUE(w.Loaded());
+        for (int i = 1; i <= w.UltimaPosizione(); ++i)
+            EXPECT_EQ(w.Selezionato(i), i <= 3) << "box " << i;
+
+        // The next CONFERMA: the row shown, with box 5 turned over.
+        giraCasella5();
+        ft::click(w.cmdOK);
+        forms::DoEvents();
+        EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
+        EXPECT_FALSE(w.Loaded());
+        for (const QString& k : colonne)
+            EXPECT_EQ(Valore(codice, k).toString(), k == colonna ? lettere("SSS S") : suoi[k].toString())
+                << k.toStdString();
+        ChiudiSelezioneCampi();
+        g->clic(s->cmdD[2]); // RICERCA
+    }
+}
+
+// The field selection of a new entry stays open while the panel goes back to the search; another
+// copy stores the entry with its letters, and this copy opens it: the panel takes the other copy's
+// row but not its letters (the window's stay in memory), so its CONFERMA writes none over them,
+// says so and shows them in the window; a second CONFERMA stores the entry with them.
+TEST_F(FinestraPrincipale, ThePanelNeverWritesANewEntrysLettersOverTheEntryAnotherCopyStored)
+{
+    const QString suoi = QStringLiteral("SSS") + QString(97, QLatin1Char(' '));
+    ApriVoce(QStringLiteral("PROVA6"));
+    ASSERT_FALSE(s->cmdD[0].Visible()) << "a new entry";
+    Scrivi(1, QStringLiteral("DA COPIA A"));
+    g->clic(s->cmdRiquadri[0]);
+    ASSERT_TRUE(SelezioneCampiAperta());
+    g->clic(s->cmdD[2]); // RICERCA: the field selection stays
+    ASSERT_TRUE(SelezioneCampiAperta());
+    const QString errore = testsupport::AltraCopiaSalvaVoce(shared::avvio.PercorsoDogana, QStringLiteral("PROVA6"),
+                                                            QStringLiteral("DA COPIA B"), suoi);
+    ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
+    s->CodTab.setText(QString());
+    ApriVoce(QStringLiteral("PROVA6"));
+    ASSERT_TRUE(s->cmdD[0].Visible()) << "the entry stored";
+    ASSERT_TRUE(SelezioneCampiAperta());
+
+    g->clic(s->cmdD[1]);
+    ASSERT_EQ(r.shown().size(), 1u);
+    const QStringList righe = r.last().text.split('\n');
+    EXPECT_EQ(righe.value(0), QStringLiteral("RECORD INSERITO DA UN ALTRO UTENTE"));
+    EXPECT_EQ(righe.value(1), QStringLiteral("MODELLO PROVA6"));
+    r.clear();
+    EXPECT_EQ(s->PannelloAttivo, 2);
+    EXPECT_EQ(Valore(QStringLiteral("PROVA6"), QStringLiteral("CmpTesta")).toString(), suoi);
+    RexTesta& w = FinestraTesta();
+    ASSERT_TRUE(w.Loaded());
+    for (int i = 1; i <= 68; ++i)
+        EXPECT_EQ(w.Selezionato(i), i <= 3) << "box " << i;
+
+    g->clic(s->cmdD[1]);
+    EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
+    EXPECT_EQ(s->PannelloAttivo, 1);
+    EXPECT_EQ(Valore(QStringLiteral("PROVA6"), QStringLiteral("CmpTesta")).toString().trimmed(), QStringLiteral("SSS"));
+    EXPECT_EQ(Valore(QStringLiteral("PROVA6"), QStringLiteral("DicNome")).toString(), QStringLiteral("DA COPIA B"));
 }
 
 TEST_F(FinestraPrincipale, AltRMovesAlongTheButtonsThatHaveItAndOpensNothing)

@@ -45,6 +45,8 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "this pass runs on a real X server";
         ASSERT_TRUE(shared::AggiungiBolleDemo(shared::avvio.PercorsoDogana).riuscito);
         shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
+        // The entry read as the main window's panel reads it before its RIQUADRI.
+        catalogue::sceltaCampi.CampiLetti = model::LeggiCampiModello(QStringLiteral("STANDARD")).value();
     }
 
     // The label of `etichette` whose caption starts with `inizio`.

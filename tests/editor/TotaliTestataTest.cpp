@@ -8,6 +8,7 @@
 #include "editor/FexTribu.h"
 #include "platform/forms/testdriver.h"
 #include "shared/servizi/StatoMessaggi.h"
+#include "support/RigaTenuta.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -199,6 +200,19 @@ protected:
         testata->Txt[editor::ctDichiaranteN].setText(QStringLiteral("09876543210"));
         testata->Txt[editor::ctTrasportoFrontiera].setText(QStringLiteral("1"));
         testata->Txt[editor::ctDichiarazione].setText(QStringLiteral("A"));
+    }
+
+    // Four stored articles, the first two with a duty line (100 and 50), the header counting them.
+    void QuattroArticoli()
+    {
+        for (const char* tabella : {"ModelloArticoli", "ModelloTributi", "ModelloDocAll"})
+            Db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabella)));
+        for (int n = 1; n <= 4; ++n)
+            Articolo(chiave, n, QStringLiteral("MERCE %1").arg(n), false);
+        Db().execute("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47Tributo1, Bol47TotaleImporto) "
+                     "VALUES (?, 1, 'A00', '100.00'), (?, 2, 'A00', '50.00')",
+                     {chiave, chiave});
+        Db().execute("UPDATE Modellobase SET Bol05Articoli = 4, Bol47TotaleImporto = 150 WHERE BolKey = ?", {chiave});
     }
 
     // The article on screen given packages, masses and an invoice value in the national currency.
@@ -417,14 +431,7 @@ TEST_F(TotaliTestata, IlTributoDiUnArticoloMaiMemorizzatoSeNeVaConLui)
     for (const char* separatore : {",", "."}) {
         SCOPED_TRACE(separatore);
         shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
-        for (const char* tabella : {"ModelloArticoli", "ModelloTributi", "ModelloDocAll"})
-            Db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabella)));
-        for (int n = 1; n <= 4; ++n)
-            Articolo(chiave, n, QStringLiteral("MERCE %1").arg(n), false);
-        Db().execute("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47Tributo1, Bol47TotaleImporto) "
-                     "VALUES (?, 1, 'A00', '100.00'), (?, 2, 'A00', '50.00')",
-                     {chiave, chiave});
-        Db().execute("UPDATE Modellobase SET Bol05Articoli = 4, Bol47TotaleImporto = 150 WHERE BolKey = ?", {chiave});
+        QuattroArticoli();
         const QString articolo5 = QStringLiteral("SELECT Bol32Articolo FROM ModelloTributi WHERE BolBaseRif = ? AND "
                                                  "Bol32Articolo = 5");
 
@@ -458,6 +465,45 @@ TEST_F(TotaliTestata, IlTributoDiUnArticoloMaiMemorizzatoSeNeVaConLui)
         Premi(Azione::Articoli);
         EXPECT_EQ(primoTributo.trimmed(), "") << "the new article 5 inherited a line";
         Chiudi(Azione::UscitaSi);
+        ConfrontaConLeRighe(chiave);
+        EXPECT_DOUBLE_EQ(InTestata(chiave).tributi, 150);
+    }
+}
+
+// INSERISCI over the duty line of an article never stored: another copy of the program on the
+// same declaration added article 5 and settled its duty (its line stored before its article), and
+// was killed there, after this copy's articles window had read the articles. The articles after
+// the one in hand move up by one, the last onto number 5: that line goes first, never inherited
+// by the moved article nor counted in box 47.
+TEST_F(TotaliTestata, InserisciNonDaAllArticoloSpostatoIlTributoDiUnArticoloMaiMemorizzato)
+{
+    for (const char* separatore : {",", "."}) {
+        SCOPED_TRACE(separatore);
+        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
+        QuattroArticoli();
+        const QString righe = QStringLiteral("SELECT Bol32Articolo || ':' || RTRIM(Bol47Tributo1) FROM ModelloTributi "
+                                             "WHERE BolBaseRif = ? ORDER BY Bol32Articolo");
+
+        ApriTestata();
+        visite.push_back([&](editor::FexCorpo& w) {
+            Esegui(w, Avanti);
+            ASSERT_TRUE(w.Caption().endsWith("ARTICOLO N.   2   su  4")) << w.Caption().toStdString();
+            const QString errore = testsupport::ScriveAltroProgramma(
+                shared::avvio.PercorsoDogana, QStringLiteral("ModelloTributi"), {chiave, 5},
+                {{QStringLiteral("BolBaseRif"), chiave},
+                 {QStringLiteral("Bol32Articolo"), 5},
+                 {QStringLiteral("Bol47Tributo1"), QStringLiteral("407")},
+                 {QStringLiteral("Bol47TotaleImporto"), QStringLiteral("20.00")}});
+            ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
+            ASSERT_EQ(Righe(righe, {chiave}), "1:A00;2:A00;5:407");
+            Esegui(w, Inserisci);
+            ASSERT_TRUE(w.Caption().endsWith("ARTICOLO N.   2   su  5")) << w.Caption().toStdString();
+            EXPECT_EQ(Righe(righe, {chiave}), "1:A00;3:A00") << "the moved article 4, now 5, inherited a line";
+            EXPECT_DOUBLE_EQ(InTestata(chiave).tributi, 150);
+            Esegui(w, Uscita);
+        });
+        Premi(Azione::Articoli);
+        Chiudi(Azione::Conferma);
         ConfrontaConLeRighe(chiave);
         EXPECT_DOUBLE_EQ(InTestata(chiave).tributi, 150);
     }
