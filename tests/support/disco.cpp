@@ -2,6 +2,8 @@
 
 #include "support/programmi.h"
 
+#include "platform/dao/dao_internal.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -114,6 +116,10 @@ DiscoFat::~DiscoFat()
     if (montato_)
         ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
 }
+
+FatScrittaComeVfat::FatScrittaComeVfat() { dao::detail::setDamagingDriversWritten(true); }
+
+FatScrittaComeVfat::~FatScrittaComeVfat() { dao::detail::setDamagingDriversWritten(false); }
 
 DiscoExfat::DiscoExfat()
 {

@@ -58,6 +58,17 @@ private:
     bool programmaMancante_ = false;
 };
 
+// For the cases of what else a FAT through fusefat does (no links, no birth times, names found in
+// any case): its data files written while this lasts, as the system's own FAT (vfat) is. Without
+// it they are only read: fusefat damages the files it writes.
+class FatScrittaComeVfat {
+public:
+    FatScrittaComeVfat();
+    ~FatScrittaComeVfat();
+    FatScrittaComeVfat(const FatScrittaComeVfat&) = delete;
+    FatScrittaComeVfat& operator=(const FatScrittaComeVfat&) = delete;
+};
+
 // A real exFAT file system (an image made by mkfs.exfat on a loop device, mounted through FUSE by
 // exfat-fuse) in a temporary folder, as a large USB stick is.
 class DiscoExfat {
