@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <grp.h>
 #include <sys/stat.h>
@@ -170,6 +171,48 @@ TEST(Profile, WriteReplacesFileAtomically)
     EXPECT_EQ(vecchio.readAll(), kFile);
     EXPECT_EQ(readProfileString(path, "BASE", "DITTA"), "02");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"SarvelEx.ini"});
+}
+
+// On an SMB share through smbnetfs (no links, a server that sets a file's execute bits as its DOS
+// attributes go, no cut of an open file): the settings file is made and every later write of the
+// writer's kinds takes (a key changed longer and shorter, a key and a section added), each leaving
+// the bytes a local disk holds and nothing beside the file, on the server's disk too.
+TEST(Profile, OnAnSmbShareEveryWriteTakes)
+{
+    testsupport::CondivisioneSmb condivisione;
+    SARVEL_CONDIVISIONE_SMB(condivisione);
+    testsupport::TempDir locale;
+    ASSERT_TRUE(QDir().mkpath(condivisione.file("ditta")));
+    const QString ini = condivisione.file("ditta/SarvelEx.ini");
+    const QString riferimento = locale.file("SarvelEx.ini");
+    const struct {
+        const char* sezione;
+        const char* chiave;
+        const char* valore;
+    } scritture[] = {
+        {"BASE", "DITTA", "01"},
+        {"PATH", "DIRINI", "./"},
+        {"STAMPE", "BEXBDW", "P"},
+        {"STAMPE", "BEXCDW", "P"},
+        {"STAMPE", "BEXBDW", "DOCUMENTO DI PROVA PIU' LUNGO"},
+        {"STAMPE", "BEXBDW", "D"},
+        {"BASE", "DITTA", "02"},
+        {"PARAMETRI", "RIGHE", "0"},
+        {"PATH", "DIRINI", ""},
+    };
+    for (const auto& s : scritture) {
+        SCOPED_TRACE(std::string(s.sezione) + "/" + s.chiave + "=" + s.valore);
+        os::ProfileError errore = os::ProfileError::None;
+        int sistema = 0;
+        ASSERT_TRUE(writeProfileString(riferimento, s.sezione, s.chiave, s.valore));
+        EXPECT_TRUE(writeProfileString(ini, s.sezione, s.chiave, s.valore, &errore, &sistema))
+            << std::strerror(sistema);
+        EXPECT_EQ(readProfileString(ini, s.sezione, s.chiave), s.valore);
+        EXPECT_EQ(leggi(ini), leggi(riferimento));
+        EXPECT_EQ(leggi(condivisione.cartellaServer() + "/ditta/SarvelEx.ini"), leggi(riferimento));
+        EXPECT_EQ(QDir(condivisione.file("ditta")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{"SarvelEx.ini"});
+    }
 }
 
 // On a file system that is really full: the settings file made or replaced is whole or not there,

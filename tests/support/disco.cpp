@@ -154,6 +154,84 @@ DiscoExfat::~DiscoExfat()
         Esegui(QStringLiteral("losetup"), {QStringLiteral("-d"), dispositivo_});
 }
 
+CondivisioneSmb::CondivisioneSmb()
+{
+    for (const char* programma : {"smbd", "smbnetfs"})
+        if (Programma(QLatin1String(programma)).isEmpty()) {
+            programmaMancante_ = true;
+            return;
+        }
+    if (::geteuid() != 0 || !QFile::exists(QStringLiteral("/dev/fuse")))
+        return;
+    const QDir radice(cartella_.path());
+    for (const char* sotto : {"condivisa", "stato", "casa/.smb", "montata"})
+        radice.mkpath(QLatin1String(sotto));
+    const auto scrivi = [](const QString& file, const QByteArray& testo) {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly) && f.write(testo) == testo.size();
+    };
+    // A loopback address of its own: the port of SMB (445) is free there whatever else runs.
+    const int ottetto = 2 + int(::getpid() % 250);
+    const QByteArray indirizzo = "127.0.0." + QByteArray::number(ottetto);
+    const QByteArray stato = QFile::encodeName(cartella_.file(QStringLiteral("stato")));
+    const QString configurazione = cartella_.file(QStringLiteral("smb.conf"));
+    if (!scrivi(configurazione,
+                "[global]\n  workgroup = PROVA\n  server role = standalone server\n  map to guest = Bad User\n"
+                "  pid directory = " + stato + "\n  lock directory = " + stato + "\n  state directory = " + stato +
+                    "\n  cache directory = " + stato + "\n  private dir = " + stato + "\n  ncalrpc dir = " + stato +
+                    "/ncalrpc\n  log file = " + stato + "/log\n  interfaces = " + indirizzo +
+                    "/8\n  bind interfaces only = yes\n  disable netbios = yes\n  smb ports = 445\n"
+                    "[condivisa]\n  path = " + QFile::encodeName(cartellaServer()) +
+                    "\n  read only = no\n  guest ok = yes\n  force user = root\n") ||
+        !scrivi(cartella_.file(QStringLiteral("casa/.smb/smb.conf")), "[global]\n  client min protocol = SMB2\n") ||
+        !scrivi(cartella_.file(QStringLiteral("casa/.smb/smbnetfs.conf")),
+                "auth \"guest\" \"\"\nsmb_query_browsers \"false\"\n"))
+        return;
+    QFile::setPermissions(cartella_.file(QStringLiteral("casa/.smb/smbnetfs.conf")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    server_ = std::make_unique<QProcess>();
+    server_->setProcessChannelMode(QProcess::MergedChannels);
+    server_->start(Programma(QStringLiteral("smbd")),
+                   {QStringLiteral("--foreground"), QStringLiteral("-s"),
+                    configurazione});
+    if (!server_->waitForStarted(10000))
+        return;
+    const QString montata = cartella_.file(QStringLiteral("montata"));
+    QProcess fuse;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("HOME"), cartella_.file(QStringLiteral("casa")));
+    fuse.setProcessEnvironment(ambiente);
+    const dev_t prima = Dispositivo(montata);
+    fuse.start(Programma(QStringLiteral("smbnetfs")), {montata});
+    if (!fuse.waitForFinished(20000) || fuse.exitCode() != 0 || Dispositivo(montata) == prima)
+        return;
+    percorso_ = montata + QLatin1Char('/') + QString::fromLatin1(indirizzo) + QStringLiteral("/condivisa");
+    // The server answers once it listens, and smbnetfs fails the first writes while it logs on:
+    // the share is there once a folder can be made in it.
+    QElapsedTimer t;
+    t.start();
+    const QDir condivisa(percorso_);
+    while (t.elapsed() < 20000 && !montato_) {
+        montato_ = condivisa.mkdir(QStringLiteral("prova")) && condivisa.rmdir(QStringLiteral("prova"));
+        if (!montato_)
+            QThread::msleep(100);
+    }
+}
+
+CondivisioneSmb::~CondivisioneSmb()
+{
+    const QString montata = cartella_.file(QStringLiteral("montata"));
+    if (!percorso_.isEmpty())
+        ::umount2(QFile::encodeName(montata).constData(), MNT_DETACH);
+    if (server_ && server_->state() != QProcess::NotRunning) {
+        server_->terminate();
+        if (!server_->waitForFinished(10000)) {
+            server_->kill();
+            server_->waitForFinished(10000);
+        }
+    }
+}
+
 VistaFuse::VistaFuse(const QString& sorgente)
 {
     if (Programma(QStringLiteral("bindfs")).isEmpty()) {

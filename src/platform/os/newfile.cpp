@@ -852,11 +852,15 @@ bool NewFile::removeNamed()
     const QByteArray name = local8(path_);
     struct stat st {};
     bool removed = false;
-    // The same file, or, where the file system numbers its files anew (FAT through FUSE reached by
-    // another spelling), the file as written.
-    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-        ((quint64(st.st_dev) == written_.device && quint64(st.st_ino) == written_.inode) ||
-         unchanged(st, written_, name))) {
+    // The file as written (isFile), or under its number still with its bytes (its last change set
+    // since): the number alone is no proof, as a file written at the name since may take the number
+    // the system freed (ext4 gives it again at once).
+    const auto sameBytes = [&] {
+        return quint64(st.st_dev) == written_.device && quint64(st.st_ino) == written_.inode &&
+               st.st_size == written_.size && !written_.digest.isEmpty() &&
+               contentDigestAt(name, st, -1) == written_.digest;
+    };
+    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && (unchanged(st, written_, name) || sameBytes())) {
         named_ = false;
         removed = removeFile(name) == 0;
     }
