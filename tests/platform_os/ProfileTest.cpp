@@ -1,4 +1,5 @@
 #include "platform/os/folders.h"
+#include "platform/os/newfile.h"
 #include "platform/os/profile.h"
 #include "support/disco.h"
 #include "support/tempdir.h"
@@ -333,7 +334,7 @@ int scriviComeAltroUtente(const QString& path, const QString& valore)
 
 // A write by another user of the group leaves the file to its owner, its group and its mode: the
 // others keep their access. Root replaces it (atomically) with the same owner; another user
-// rewrites it in place.
+// rewrites it in place, where the file can be cut to its new length.
 TEST(Profile, WriteKeepsOwnerGroupAndMode)
 {
     if (::geteuid() != 0)
@@ -364,6 +365,17 @@ TEST(Profile, WriteKeepsOwnerGroupAndMode)
     atteso.replace("DITTA=01", "DITTA=03");
     EXPECT_EQ(leggi(path), atteso);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"SarvelEx.ini"});
+
+    // A file that cannot be cut to its new length (smbnetfs refuses it on an open file) is not
+    // rewritten: false, and the file holds its bytes, the new text longer or shorter.
+    for (const char* valore : {"03 E UN VALORE PIU' LUNGO DEL PRIMO", "3"}) {
+        SCOPED_TRACE(valore);
+        os::failStepForTests(os::OutputStep::Cut, EIO);
+        EXPECT_EQ(scriviComeAltroUtente(path, valore), 1);
+        os::failStepForTests(os::OutputStep::Cut, 0);
+        EXPECT_EQ(leggi(path), atteso);
+        EXPECT_EQ(statoDi(path).ino, prima.ino);
+    }
 
     // A user the file does not let write gets false and the file stays as it was.
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);

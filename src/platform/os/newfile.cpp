@@ -36,6 +36,7 @@ qint64 roomForTests = -1;
 FileSystemForTests fileSystemForTests = FileSystemForTests::Real;
 int syncErrorForTests = 0;
 int closeErrorForTests = 0;
+int cutErrorForTests = 0;
 std::function<void(const NewFile&)> writeHookForTests;
 std::function<void(ClaimStep)> claimHookForTests;
 QByteArray computerForTests;
@@ -1157,7 +1158,13 @@ void onClaimStepForTests(std::function<void(ClaimStep)> hook) { claimHookForTest
 
 void failStepForTests(OutputStep step, int error)
 {
-    (step == OutputStep::Sync ? syncErrorForTests : closeErrorForTests) = error;
+    (step == OutputStep::Sync ? syncErrorForTests : step == OutputStep::Close ? closeErrorForTests : cutErrorForTests) =
+        error;
+}
+
+int stepFailureForTests(OutputStep step)
+{
+    return step == OutputStep::Sync ? syncErrorForTests : step == OutputStep::Close ? closeErrorForTests : cutErrorForTests;
 }
 
 } // namespace os

@@ -221,6 +221,14 @@ Sostituzione sostituisci(const QString& file, const QByteArray& uscita, const st
     return Sostituzione::Fallita;
 }
 
+// Cuts the file open as `fd` to `size` bytes; 0 or the system's error number.
+int taglia(int fd, off_t size)
+{
+    if (const int errore = stepFailureForTests(OutputStep::Cut))
+        return errore;
+    return ::ftruncate(fd, size) == 0 ? 0 : (errno ? errno : EIO);
+}
+
 // Rewrites the file in place (it keeps its owner, group and mode); on a failure the old bytes
 // are put back. 0 or the system's error number.
 int riscrivi(const QString& file, const QByteArray& uscita, const QByteArray& vecchi, const struct stat& vecchio)
@@ -234,11 +242,16 @@ int riscrivi(const QString& file, const QByteArray& uscita, const QByteArray& ve
         errore = EACCES;
     // A file that cannot be cut to a length (a share through smbnetfs refuses it on an open file)
     // is not written: neither the new bytes nor the old ones put back could end where they must.
-    else if (::ftruncate(fd, st.st_size) != 0)
-        errore = errno ? errno : EIO;
-    else if (!scriviTutto(fd, uscita) || ::ftruncate(fd, off_t(uscita.size())) != 0 || ::fsync(fd) != 0) {
-        errore = errno ? errno : EIO;
-        if (scriviTutto(fd, vecchi) && ::ftruncate(fd, off_t(vecchi.size())) == 0)
+    if (!errore)
+        errore = taglia(fd, st.st_size);
+    if (!errore) {
+        if (!scriviTutto(fd, uscita))
+            errore = errno ? errno : EIO;
+        else
+            errore = taglia(fd, off_t(uscita.size()));
+        if (!errore && ::fsync(fd) != 0)
+            errore = errno ? errno : EIO;
+        if (errore && scriviTutto(fd, vecchi) && taglia(fd, off_t(vecchi.size())) == 0)
             ::fsync(fd);
     }
     if (::close(fd) != 0 && !errore)
