@@ -12,7 +12,10 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <arpa/inet.h>
 #include <cerrno>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -84,6 +87,21 @@ bool MontaFuse(const QString& cartella, const QString& programma, const QStringL
     while (Dispositivo(cartella) == prima && t.elapsed() < 5000)
         QThread::msleep(10);
     return Dispositivo(cartella) != prima;
+}
+
+// The port of SMB (445) at the address `indirizzo` can be taken (nothing listens there).
+bool PortaLibera(const QByteArray& indirizzo)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return false;
+    struct sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(445);
+    const bool libera = ::inet_pton(AF_INET, indirizzo.constData(), &a.sin_addr) == 1 &&
+                        ::bind(s, reinterpret_cast<const struct sockaddr*>(&a), sizeof a) == 0;
+    ::close(s);
+    return libera;
 }
 
 } // namespace
@@ -170,9 +188,15 @@ CondivisioneSmb::CondivisioneSmb()
         QFile f(file);
         return f.open(QIODevice::WriteOnly) && f.write(testo) == testo.size();
     };
-    // A loopback address of its own: the port of SMB (445) is free there whatever else runs.
-    const int ottetto = 2 + int(::getpid() % 250);
-    const QByteArray indirizzo = "127.0.0." + QByteArray::number(ottetto);
+    // A loopback address of its own where the port of SMB (445) is free, whatever else runs.
+    QByteArray indirizzo;
+    for (int prova = 0; prova < 250 && indirizzo.isEmpty(); ++prova) {
+        const QByteArray candidato = "127.0.0." + QByteArray::number(2 + int((::getpid() + prova) % 250));
+        if (PortaLibera(candidato))
+            indirizzo = candidato;
+    }
+    if (indirizzo.isEmpty())
+        return;
     const QByteArray stato = QFile::encodeName(cartella_.file(QStringLiteral("stato")));
     const QString configurazione = cartella_.file(QStringLiteral("smb.conf"));
     if (!scrivi(configurazione,
