@@ -8,7 +8,9 @@ set -euo pipefail
 # (scripts/window_rule.py). dosfstools and fusefat are for the tests too: a FAT file system made and
 # mounted through FUSE, a folder without unnamed files or hard links, as a USB stick is; bindfs, a
 # FUSE view of a local folder, the same files reached by a second road; exfatprogs and exfat-fuse, an
-# exFAT file system made and mounted through FUSE on a loop device, as a large USB stick is.
+# exFAT file system made and mounted through FUSE on a loop device, as a large USB stick is; samba and
+# smbnetfs, an SMB share of a server of the tests' own (smbd on a loopback address) mounted through
+# FUSE, as an office's server is reached.
 # libcups2-dev: the printer layer sends its jobs and reads the queues through libcups; cups and
 # cups-client are for the tests, which start a CUPS server of their own (skipped without it).
 # libxcb1-dev and libxcb-xinput-dev (found through pkg-config): the form kit asks the X window
@@ -20,7 +22,7 @@ packages=(g++ lld cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10
     libgmock-dev libxcb1-dev libxcb-xinput-dev libcups2-dev cups cups-client fonts-liberation
     fonts-noto-color-emoji sqlite3
     poppler-utils xvfb openbox xdotool clang-format python3 python3-clang-14 dosfstools fusefat bindfs
-    exfatprogs exfat-fuse)
+    exfatprogs exfat-fuse samba smbnetfs)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

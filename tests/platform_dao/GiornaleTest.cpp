@@ -199,6 +199,7 @@ TEST_F(Giornale, CopyPutInTheFilesPlaceOnAFatIsNotRolledBack)
 {
     testsupport::DiscoFat fat;
     SARVEL_DISCO_FAT(fat);
+    const testsupport::FatScrittaComeVfat scritta;
     copiaAlPostoDelFile(fat.path());
 }
 
@@ -250,5 +251,6 @@ TEST_F(Giornale, ChangeCutOffOnAFatIsRolledBack)
 {
     testsupport::DiscoFat fat;
     SARVEL_DISCO_FAT(fat);
+    const testsupport::FatScrittaComeVfat scritta;
     modificaInterrotta(fat.path(), false);
 }

@@ -1130,6 +1130,7 @@ TEST(LockFileOnFat, RowsAreLockedAndSavedEveryTime)
 {
     testsupport::DiscoFat fat;
     SARVEL_DISCO_FAT(fat);
+    const testsupport::FatScrittaComeVfat scritta;
     QStringList said;
     const dao::FolderNotice before = dao::setFolderNotice([&said](const QString& text) { said << text; });
     ASSERT_TRUE(QDir().mkpath(fat.file("01")));

@@ -449,6 +449,7 @@ TEST_F(SecondName, FoldersOfAFatSpelledApartAreOneFolder)
 {
     testsupport::DiscoFat fat;
     SARVEL_DISCO_FAT(fat);
+    const testsupport::FatScrittaComeVfat scritta;
     ASSERT_TRUE(QDir().mkpath(fat.file("demo/01")));
     dao::createDatabase(fat.file("demo/01/dogana.mdb"), QString::fromLatin1(kSchema));
     dao::Workspace()
@@ -473,6 +474,7 @@ TEST_F(SecondName, OnlyAFuseFileSystemOtherRoadsLeadToIsSaidAndOnceAMount)
 {
     testsupport::DiscoFat fat;
     SARVEL_DISCO_FAT(fat);
+    const testsupport::FatScrittaComeVfat scritta;
     QStringList said;
     const dao::FolderNotice before = dao::setFolderNotice([&said](const QString& text) { said << text; });
     ASSERT_TRUE(QDir().mkpath(fat.file("01")));
@@ -506,6 +508,7 @@ TEST_F(SecondName, DiskThroughAFuseDriverShownAsPlainFuseIsNotSaid)
 {
     testsupport::DiscoFat disco(true);
     SARVEL_DISCO_FAT(disco);
+    const testsupport::FatScrittaComeVfat scritta;
     QFile table("/proc/self/mountinfo");
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     const QByteArray mounts = table.readAll();
@@ -520,6 +523,72 @@ TEST_F(SecondName, DiskThroughAFuseDriverShownAsPlainFuseIsNotSaid)
                         ->execute("INSERT INTO Clienti (CliCodice) VALUES ('1')"));
     dao::setFolderNotice(before);
     EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+}
+
+// A FAT through fusefat, however its mount names it (its own type and name, a plain "fuse" or a
+// type of another name whose source is the disk): fusefat damages the files it writes, so a company
+// folder there is only read. Opened for writing, each file is read, said once for the mount why no
+// change is saved, and nothing is written there: not the file, nor a journal, a lock file or the
+// workspace's folder beside it; no file is made there. An exFAT through FUSE is written as before.
+TEST_F(SecondName, FolderOnADriverThatDamagesFilesIsOnlyRead)
+{
+    const QString copia = tmp.file("copia.mdb");
+    dao::createDatabase(copia, QString::fromLatin1(kSchema));
+    dao::Workspace().openDatabase(copia)->execute("INSERT INTO Clienti (CliCodice) VALUES ('1')");
+    const struct {
+        const char* come;
+        bool comeDisco;
+        const char* sottotipo;
+    } casi[] = {
+        {"fusefat as it names itself", false, ""},
+        {"a plain fuse whose source is the disk", true, ""},
+        {"a type of another name, its source the disk", true, "chiavetta"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.come);
+        testsupport::DiscoFat fat(caso.comeDisco, QString::fromLatin1(caso.sottotipo));
+        SARVEL_DISCO_FAT(fat);
+        ASSERT_TRUE(QDir().mkpath(fat.file("01")));
+        ASSERT_TRUE(QFile::copy(copia, fat.file("01/dogana.mdb")));
+        ASSERT_TRUE(QFile::copy(copia, fat.file("tabdog.mdb")));
+        const QByteArray prima = contenuto(fat.file("01/dogana.mdb"));
+        const QStringList primaNomi = QDir(fat.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList said;
+        const dao::FolderNotice before = dao::setFolderNotice([&said](const QString& text) { said << text; });
+        {
+            dao::Workspace ws;
+            auto uno = ws.openDatabase(fat.file("01/dogana.mdb"));
+            auto due = ws.openDatabase(fat.file("tabdog.mdb"));
+            EXPECT_EQ(uno->openTable("Clienti")->recordCount(), 1);
+            expectError(dao::errReadOnly, [&] { uno->execute("INSERT INTO Clienti (CliCodice) VALUES ('2')"); });
+            auto rs = due->openTable("Clienti");
+            expectError(dao::errReadOnly, [&] { rs->edit(); });
+            expectError(dao::errReadOnly, [&] {
+                dao::createDatabase(fat.file("01/nuovo.mdb"), QString::fromLatin1(kSchema));
+            });
+        }
+        dao::Workspace().openDatabase(fat.file("01/dogana.mdb"));
+        dao::setFolderNotice(before);
+        ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+        EXPECT_TRUE(said.front().contains("'" + fat.file("01") + "'")) << said.front().toStdString();
+        EXPECT_TRUE(said.front().contains("fusefat")) << said.front().toStdString();
+        EXPECT_TRUE(said.front().contains("sola lettura")) << said.front().toStdString();
+        EXPECT_EQ(contenuto(fat.file("01/dogana.mdb")), prima);
+        EXPECT_EQ(QDir(fat.file("01")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"dogana.mdb"});
+        EXPECT_EQ(QDir(fat.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), primaNomi);
+    }
+    testsupport::DiscoExfat exfat;
+    SARVEL_DISCO_EXFAT(exfat);
+    ASSERT_TRUE(QFile::copy(copia, exfat.file("dogana.mdb")));
+    QStringList said;
+    const dao::FolderNotice before = dao::setFolderNotice([&said](const QString& text) { said << text; });
+    EXPECT_NO_THROW(dao::Workspace()
+                        .openDatabase(exfat.file("dogana.mdb"))
+                        ->execute("INSERT INTO Clienti (CliCodice) VALUES ('2')"));
+    dao::setFolderNotice(before);
+    EXPECT_TRUE(said.isEmpty()) << said.join('\n').toStdString();
+    EXPECT_EQ(dao::Workspace().openDatabase(exfat.file("dogana.mdb"), true)->openTable("Clienti")->recordCount(), 2);
 }
 
 // A disk mounted read-only (a write-protected stick): said once when its files are opened, however

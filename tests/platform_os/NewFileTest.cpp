@@ -946,3 +946,117 @@ TEST(NewFile, AProgramEndedButNotReapedCountsAsRunning)
     EXPECT_TRUE(os::ownerGone(registrato));
     EXPECT_TRUE(os::ownerGone(senzaInizio));
 }
+
+// A mark of an earlier version knows no content: beside a user's file put at its name, of the
+// marked file's size and last changed a second after it, the sweep leaves the file wherever the file system numbers
+// its files anew or moves their times (a share, FAT and exFAT, a FUSE view), and only the marked
+// file itself, exactly as marked, goes.
+TEST(NewFile, AMarkWithoutContentNeverTakesTheUsersFileOfItsSize)
+{
+    enum class Disco { Questo, Condivisa, Fat, Exfat, Vista };
+    const struct {
+        const char* caso;
+        Disco disco;
+        bool suo; // the marked file itself stands at the name
+    } casi[] = {
+        {"this file system: the marked file", Disco::Questo, true},
+        {"this file system: the user's file", Disco::Questo, false},
+        {"a share: the user's file", Disco::Condivisa, false},
+        {"FAT: the user's file", Disco::Fat, false},
+        {"exFAT: the user's file", Disco::Exfat, false},
+        {"a FUSE view: the user's file", Disco::Vista, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Guasti guasti;
+        testsupport::TempDir dir;
+        std::unique_ptr<testsupport::DiscoFat> fat;
+        std::unique_ptr<testsupport::DiscoExfat> exfat;
+        std::unique_ptr<testsupport::VistaFuse> vista;
+        QString radice = dir.path();
+        if (c.disco == Disco::Condivisa) {
+            os::setFileSystemForTests(os::FileSystemForTests::NoUnnamedNoLinksNoExclusiveRename);
+        } else if (c.disco == Disco::Fat) {
+            fat = std::make_unique<testsupport::DiscoFat>();
+            SARVEL_DISCO_FAT(*fat);
+            radice = fat->path();
+        } else if (c.disco == Disco::Exfat) {
+            exfat = std::make_unique<testsupport::DiscoExfat>();
+            SARVEL_DISCO_EXFAT(*exfat);
+            radice = exfat->path();
+        } else if (c.disco == Disco::Vista) {
+            ASSERT_TRUE(QDir().mkpath(dir.file("sotto")));
+            vista = std::make_unique<testsupport::VistaFuse>(dir.file("sotto"));
+            SARVEL_VISTA_FUSE(*vista);
+            radice = vista->path();
+        }
+        const QString nome = radice + "/EXB00010~";
+        ASSERT_TRUE(testsupport::ScriviTutto(nome, QByteArray(4096, 'P')));
+        os::MarkRecord segno;
+        segno.owner = {os::computerName(), testsupport::ProcessoFinito(), QByteArrayLiteral("finito:1")};
+        segno.file = os::fileIdentity(nome);
+        ASSERT_TRUE(segno.file.known());
+        segno.file.digest.clear();
+        QByteArray resta = QByteArray(4096, 'P');
+        if (!c.suo) {
+            resta = QByteArray(4096, 'U');
+            ASSERT_TRUE(QFile::remove(nome));
+            ASSERT_TRUE(testsupport::ScriviTutto(nome, resta));
+            const struct timespec volte[2] = {{segno.file.seconds + 1, 0}, {segno.file.seconds + 1, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(nome).constData(), volte, 0), 0);
+            EXPECT_FALSE(os::isFile(nome, segno.file));
+        }
+        ASSERT_TRUE(testsupport::ScriviTutto(radice + "/.EXB00010~.copia", os::markText(segno)));
+        os::removeAbandonedParts(radice + "/EXB00010", 0);
+        EXPECT_EQ(NomiCartella(radice), c.suo ? QStringList() : QStringList{"EXB00010~"});
+        if (!c.suo) {
+            EXPECT_EQ(testsupport::LeggiTutto(nome), resta);
+        }
+    }
+}
+
+// The viewer's copy goes once loaded only while it is the file it wrote: a file put at its name
+// meanwhile (moved there; written there after the copy went, which may take the copy's number)
+// stays, on this file system, a share and a FAT.
+TEST(NewFile, ACopyIsRemovedOnlyWhileItIsTheFileWritten)
+{
+    enum class AlNome { Suo, AltroSpostato, AltroScritto };
+    for (const Sistema sistema : {Sistema::Reale, Sistema::SenzaRinominaEsclusiva, Sistema::FatVera}) {
+        for (const AlNome alNome : {AlNome::Suo, AlNome::AltroSpostato, AlNome::AltroScritto}) {
+            SCOPED_TRACE(std::string(NomeSistema(sistema)) + ", case " + std::to_string(int(alNome)));
+            Cartella cartella(sistema);
+            if (cartella.fat)
+                SARVEL_DISCO_FAT(*cartella.fat);
+            const QString base = cartella.file("EXB00010");
+            os::NewFile copia;
+            copia.setTemporary();
+            QString nome;
+            ASSERT_EQ(copia.createFree(base, QStringLiteral("~"), nome), 0);
+            copia.write(QByteArray(4096, 'C'));
+            ASSERT_TRUE(copia.finish());
+            QByteArray resta;
+            switch (alNome) {
+            case AlNome::Suo: break;
+            case AlNome::AltroSpostato:
+                resta = QByteArray(4096, 'U');
+                ASSERT_TRUE(testsupport::ScriviTutto(cartella.file("mio.txt"), resta));
+                ASSERT_EQ(::rename(QFile::encodeName(cartella.file("mio.txt")).constData(),
+                                   QFile::encodeName(nome).constData()),
+                          0);
+                break;
+            case AlNome::AltroScritto:
+                resta = QByteArray(4096, 'U');
+                ASSERT_TRUE(QFile::remove(nome));
+                ASSERT_TRUE(testsupport::ScriviTutto(nome, resta));
+                break;
+            }
+            EXPECT_EQ(copia.removeNamed(), alNome == AlNome::Suo);
+            if (alNome == AlNome::Suo) {
+                EXPECT_FALSE(QFileInfo::exists(nome));
+            } else {
+                EXPECT_EQ(testsupport::LeggiTutto(nome), resta);
+            }
+            EXPECT_FALSE(QFileInfo::exists(cartella.file(".EXB00010~.copia")));
+        }
+    }
+}

@@ -1,4 +1,5 @@
 #include "platform/os/folders.h"
+#include "platform/os/newfile.h"
 #include "platform/os/profile.h"
 #include "support/disco.h"
 #include "support/tempdir.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <grp.h>
 #include <sys/stat.h>
@@ -172,6 +174,48 @@ TEST(Profile, WriteReplacesFileAtomically)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"SarvelEx.ini"});
 }
 
+// On an SMB share through smbnetfs (no links, a server that sets a file's execute bits as its DOS
+// attributes go, no cut of an open file): the settings file is made and every later write of the
+// writer's kinds takes (a key changed longer and shorter, a key and a section added), each leaving
+// the bytes a local disk holds and nothing beside the file, on the server's disk too.
+TEST(Profile, OnAnSmbShareEveryWriteTakes)
+{
+    testsupport::CondivisioneSmb condivisione;
+    SARVEL_CONDIVISIONE_SMB(condivisione);
+    testsupport::TempDir locale;
+    ASSERT_TRUE(QDir().mkpath(condivisione.file("ditta")));
+    const QString ini = condivisione.file("ditta/SarvelEx.ini");
+    const QString riferimento = locale.file("SarvelEx.ini");
+    const struct {
+        const char* sezione;
+        const char* chiave;
+        const char* valore;
+    } scritture[] = {
+        {"BASE", "DITTA", "01"},
+        {"PATH", "DIRINI", "./"},
+        {"STAMPE", "BEXBDW", "P"},
+        {"STAMPE", "BEXCDW", "P"},
+        {"STAMPE", "BEXBDW", "DOCUMENTO DI PROVA PIU' LUNGO"},
+        {"STAMPE", "BEXBDW", "D"},
+        {"BASE", "DITTA", "02"},
+        {"PARAMETRI", "RIGHE", "0"},
+        {"PATH", "DIRINI", ""},
+    };
+    for (const auto& s : scritture) {
+        SCOPED_TRACE(std::string(s.sezione) + "/" + s.chiave + "=" + s.valore);
+        os::ProfileError errore = os::ProfileError::None;
+        int sistema = 0;
+        ASSERT_TRUE(writeProfileString(riferimento, s.sezione, s.chiave, s.valore));
+        EXPECT_TRUE(writeProfileString(ini, s.sezione, s.chiave, s.valore, &errore, &sistema))
+            << std::strerror(sistema);
+        EXPECT_EQ(readProfileString(ini, s.sezione, s.chiave), s.valore);
+        EXPECT_EQ(leggi(ini), leggi(riferimento));
+        EXPECT_EQ(leggi(condivisione.cartellaServer() + "/ditta/SarvelEx.ini"), leggi(riferimento));
+        EXPECT_EQ(QDir(condivisione.file("ditta")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{"SarvelEx.ini"});
+    }
+}
+
 // On a file system that is really full: the settings file made or replaced is whole or not there,
 // the failure says the system's reason, and the file that was there keeps its bytes.
 TEST(Profile, AFullDiskNeverLeavesAnEmptyOrCutSettingsFile)
@@ -290,7 +334,7 @@ int scriviComeAltroUtente(const QString& path, const QString& valore)
 
 // A write by another user of the group leaves the file to its owner, its group and its mode: the
 // others keep their access. Root replaces it (atomically) with the same owner; another user
-// rewrites it in place.
+// rewrites it in place, where the file can be cut to its new length.
 TEST(Profile, WriteKeepsOwnerGroupAndMode)
 {
     if (::geteuid() != 0)
@@ -321,6 +365,17 @@ TEST(Profile, WriteKeepsOwnerGroupAndMode)
     atteso.replace("DITTA=01", "DITTA=03");
     EXPECT_EQ(leggi(path), atteso);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"SarvelEx.ini"});
+
+    // A file that cannot be cut to its new length (smbnetfs refuses it on an open file) is not
+    // rewritten: false, and the file holds its bytes, the new text longer or shorter.
+    for (const char* valore : {"03 E UN VALORE PIU' LUNGO DEL PRIMO", "3"}) {
+        SCOPED_TRACE(valore);
+        os::failStepForTests(os::OutputStep::Cut, EIO);
+        EXPECT_EQ(scriviComeAltroUtente(path, valore), 1);
+        os::failStepForTests(os::OutputStep::Cut, 0);
+        EXPECT_EQ(leggi(path), atteso);
+        EXPECT_EQ(statoDi(path).ino, prima.ino);
+    }
 
     // A user the file does not let write gets false and the file stays as it was.
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);

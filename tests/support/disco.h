@@ -6,7 +6,10 @@
 #include "support/programmi.h"
 #include "support/tempdir.h"
 
+#include <QProcess>
 #include <QString>
+
+#include <memory>
 
 #include <string>
 
@@ -58,6 +61,17 @@ private:
     bool programmaMancante_ = false;
 };
 
+// For the cases of what else a FAT through fusefat does (no links, no birth times, names found in
+// any case): its data files written while this lasts, as the system's own FAT (vfat) is. Without
+// it they are only read: fusefat damages the files it writes.
+class FatScrittaComeVfat {
+public:
+    FatScrittaComeVfat();
+    ~FatScrittaComeVfat();
+    FatScrittaComeVfat(const FatScrittaComeVfat&) = delete;
+    FatScrittaComeVfat& operator=(const FatScrittaComeVfat&) = delete;
+};
+
 // A real exFAT file system (an image made by mkfs.exfat on a loop device, mounted through FUSE by
 // exfat-fuse) in a temporary folder, as a large USB stick is.
 class DiscoExfat {
@@ -76,6 +90,33 @@ public:
 private:
     TempDir cartella_;
     QString dispositivo_; // the loop device, "" when none was set up
+    bool montato_ = false;
+    bool programmaMancante_ = false;
+};
+
+// An SMB share of a samba server of its own (smbd, on a loopback address of its own, its folder a
+// temporary one), mounted through FUSE by smbnetfs, as a broker reaches a folder of the office's
+// server: no unnamed files, no links, no rename that refuses to replace, modes the server makes up.
+class CondivisioneSmb {
+public:
+    CondivisioneSmb();
+    ~CondivisioneSmb();
+    CondivisioneSmb(const CondivisioneSmb&) = delete;
+    CondivisioneSmb& operator=(const CondivisioneSmb&) = delete;
+
+    bool montato() const { return montato_; }
+    // Not mounted because smbd (samba) or smbnetfs is not installed.
+    bool programmaMancante() const { return programmaMancante_; }
+    // The share as smbnetfs shows it.
+    QString path() const { return percorso_; }
+    QString file(const QString& nome) const { return path() + QLatin1Char('/') + nome; }
+    // The folder the server shares, as the server's own disk holds it.
+    QString cartellaServer() const { return cartella_.file(QStringLiteral("condivisa")); }
+
+private:
+    TempDir cartella_;
+    QString percorso_;
+    std::unique_ptr<QProcess> server_;
     bool montato_ = false;
     bool programmaMancante_ = false;
 };
@@ -146,6 +187,11 @@ std::string PercheNonMontato(const char* cosa);
 #define SARVEL_DISCO_EXFAT(disco)                                                                                      \
     SARVEL_MONTATO(disco, "mkfs.exfat (exfatprogs), exfat-fuse or losetup missing: run scripts/setup.sh",              \
                    "no exFAT file system can be mounted here (a loop device and /dev/fuse, as root)")
+
+// Ends the case where no SMB share can be mounted.
+#define SARVEL_CONDIVISIONE_SMB(condivisione)                                                                          \
+    SARVEL_MONTATO(condivisione, "smbd (samba) or smbnetfs missing: run scripts/setup.sh",                             \
+                   ::testsupport::PercheNonMontato("SMB share"))
 
 // Ends the case where no FUSE view can be mounted.
 #define SARVEL_VISTA_FUSE(vista)                                                                                       \

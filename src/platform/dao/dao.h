@@ -289,8 +289,10 @@ WaitNotice setPauseNotice(WaitNotice notice);
 // Called once for each mount where a file is opened for writing on a FUSE file system that other
 // roads lead to (a share through sshfs or an SMB client; not a disk through ntfs-3g, exfat-fuse or
 // fusefat, nor a view of a local folder, refused), with the text that says so: the locks of the
-// programs that reach those files another way are not seen there; and once for each disk mounted
-// read-only where a file to be written is opened: nothing can be saved there. Must not throw.
+// programs that reach those files another way are not seen there; once for each disk mounted
+// read-only where a file to be written is opened: nothing can be saved there; and once for each
+// FAT through fusefat, whose files are opened for reading only: it damages what it writes. Must
+// not throw.
 // Returns the notice it replaces; an empty one says nothing.
 using FolderNotice = std::function<void(const QString& text)>;
 FolderNotice setFolderNotice(FolderNotice notice);

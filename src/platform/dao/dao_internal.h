@@ -348,6 +348,11 @@ private:
 // Tests: the folder watch refused, as on a folder that cannot be watched (a network share).
 void setFolderWatchRefused(bool refused);
 
+// Tests: a FAT through fusefat written as the system's own FAT (vfat) is, for the tests of what
+// else such a disk does (no links, no birth times, names in any case); false, the default: its
+// files are only read.
+void setDamagingDriversWritten(bool written);
+
 // Looks at lock files by this process so far: a name looked up, or the locks of the others on
 // a file read.
 quint64 lockFileLooks();
@@ -438,7 +443,8 @@ public:
     int progressSteps = 0;
     sqlite3* openMain(const QString& file);
     // With nothing attached, moves the main file to the data folder of `database`.
-    void placeMainBeside(const QString& database);
+    // `besideIt` false: never in the database's folder (a driver that damages what it writes).
+    void placeMainBeside(const QString& database, bool besideIt = true);
     detail::Owner me;
     int level = 0;             // transaction level
     quint64 transactionNo = 0; // outer transactions begun

@@ -553,12 +553,12 @@ sqlite3* WorkspaceState::openMain(const QString& file)
     return conn;
 }
 
-void WorkspaceState::placeMainBeside(const QString& database)
+void WorkspaceState::placeMainBeside(const QString& database, bool besideIt)
 {
     if (level > 0 || !databases.empty() || !pendingDetach.empty())
         return;
     FileMode m;
-    QString dir = sharedFolder(database, m);
+    QString dir = besideIt ? sharedFolder(database, m) : QString();
     const bool shared = !dir.isEmpty();
     if (!shared)
         dir = privateFolder();
@@ -959,6 +959,60 @@ bool diskDriver(const Mount& m)
            (S_ISBLK(source.st_mode) || S_ISREG(source.st_mode));
 }
 
+// Tests: fusefat written as the system's own FAT is (the other behaviours of a FAT through FUSE).
+bool damagingDriversWritten = false;
+
+// The disk or image `source` holds a FAT file system: its boot sector names it (FAT12 and FAT16
+// at byte 54, FAT32 at byte 82). False where it cannot be read (a disk of another user).
+bool fatOn(const QString& source)
+{
+    QFile disk(source);
+    if (!source.startsWith('/') || !disk.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray boot = disk.read(512);
+    return boot.size() == 512 && boot.at(510) == char(0x55) && boot.at(511) == char(0xAA) &&
+           (boot.mid(54, 3) == "FAT" || boot.mid(82, 5) == "FAT32");
+}
+
+// A FUSE driver known to damage the files it writes: fusefat (whose write mode it calls
+// experimental itself) loses writes as a file grows, the next opening finds a disk I/O error or
+// a malformed file, and both FATs are left damaged. Known by its type, by the name it gives
+// itself as the source, or, its names set otherwise, by the FAT on the disk or image it mounts:
+// no other FUSE driver serves a FAT. The system's own FAT (vfat) is no FUSE mount.
+bool damagingDriver(const Mount& m)
+{
+    if (damagingDriversWritten)
+        return false;
+    if (m.type == QLatin1String("fuse.fusefat") || m.source == QLatin1String("fusefat"))
+        return true;
+    struct stat source {};
+    return m.source.startsWith('/') && ::stat(QFile::encodeName(m.source).constData(), &source) == 0 &&
+           (S_ISBLK(source.st_mode) || S_ISREG(source.st_mode)) && fatOn(m.source);
+}
+
+// The mount point of the damaging FUSE driver (damagingDriver) the file `canonical` lies on, ""
+// when it lies on none.
+QString damagingMount(const QString& canonical)
+{
+    if (!onFuse(canonical))
+        return QString();
+    const std::vector<Mount> mounts = mountTable();
+    const Mount* m = mountOf(mounts, canonical);
+    return m && damagingDriver(*m) ? m->point : QString();
+}
+
+// The files of a folder on a damaging driver are opened for reading only: said once a mount.
+void sayDamagingDriver(const QString& canonical, const QString& point)
+{
+    if (!folderNotice() || !mountsSaid().insert(point).second)
+        return;
+    folderNotice()(QStringLiteral("La cartella '%1' è su un disco FAT montato con fusefat, che danneggia i file "
+                                  "mentre li scrive: i suoi archivi si aprono in sola lettura e nessuna modifica "
+                                  "viene salvata. Per lavorarci, copiare la cartella su un altro disco, oppure "
+                                  "montare il disco dal sistema (vfat).")
+                       .arg(QFileInfo(canonical).absolutePath()));
+}
+
 // The path of a file on a FUSE file system spelled as its folders list it. A FAT through fusefat
 // finds a file under any case of its name, and gives it another inode for each spelling: two
 // programs spelling the folder apart would lock apart.
@@ -1195,13 +1249,19 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
             if (pending.file == id)
                 canonical = name; // closed in a transaction, still attached
     }
+    // A file on a driver that damages what it writes is only read, and nothing is made beside it.
+    const QString damaging = damagingMount(canonical);
+    if (!damaging.isEmpty() && !readOnly) {
+        readOnly = true;
+        sayDamagingDriver(canonical, damaging);
+    }
     if (!readOnly)
         refuseSecondRoads(path, canonical);
     refuseCompanions(path, canonical, readOnly);
     checkHeader(path, canonical);
     probeSchema(path, canonical);
     // With nothing attached the main file moves beside the first file opened.
-    ws.placeMainBeside(canonical);
+    ws.placeMainBeside(canonical, damaging.isEmpty());
 
     QString alias;
     detail::FileId file;
@@ -1435,6 +1495,10 @@ WaitNotice setLongWaitNotice(WaitNotice notice) { return std::exchange(longWaitN
 
 WaitNotice setPauseNotice(WaitNotice notice) { return std::exchange(pauseNotice(), std::move(notice)); }
 
+namespace detail {
+void setDamagingDriversWritten(bool written) { damagingDriversWritten = written; }
+} // namespace detail
+
 FolderNotice setFolderNotice(FolderNotice notice) { return std::exchange(folderNotice(), std::move(notice)); }
 
 void newWaitBudget()
@@ -1449,6 +1513,12 @@ void createDatabase(const QString& path, const QString& schemaSql)
 {
     if (QFileInfo::exists(path))
         raise(errDatabaseExists, QStringLiteral("Il database '%1' esiste già.").arg(path));
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!damagingMount(QFileInfo(folder).canonicalFilePath()).isEmpty())
+        raise(errReadOnly, QStringLiteral("Impossibile creare il file '%1': la cartella '%2' è su un disco FAT "
+                                          "montato con fusefat, che danneggia i file mentre li scrive. Creare "
+                                          "il file su un altro disco, oppure montare il disco dal sistema (vfat).")
+                               .arg(path, folder));
     sqlite3* db = nullptr;
     const QByteArray file = path.toUtf8();
     int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -36,6 +36,7 @@ qint64 roomForTests = -1;
 FileSystemForTests fileSystemForTests = FileSystemForTests::Real;
 int syncErrorForTests = 0;
 int closeErrorForTests = 0;
+int cutErrorForTests = 0;
 std::function<void(const NewFile&)> writeHookForTests;
 std::function<void(ClaimStep)> claimHookForTests;
 QByteArray computerForTests;
@@ -852,11 +853,15 @@ bool NewFile::removeNamed()
     const QByteArray name = local8(path_);
     struct stat st {};
     bool removed = false;
-    // The same file, or, where the file system numbers its files anew (FAT through FUSE reached by
-    // another spelling), the file as written.
-    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-        ((quint64(st.st_dev) == written_.device && quint64(st.st_ino) == written_.inode) ||
-         unchanged(st, written_, name))) {
+    // The file as written (isFile), or under its number still with its bytes (its last change set
+    // since): the number alone is no proof, as a file written at the name since may take the number
+    // the system freed (ext4 gives it again at once).
+    const auto sameBytes = [&] {
+        return quint64(st.st_dev) == written_.device && quint64(st.st_ino) == written_.inode &&
+               st.st_size == written_.size && !written_.digest.isEmpty() &&
+               contentDigestAt(name, st, -1) == written_.digest;
+    };
+    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && (unchanged(st, written_, name) || sameBytes())) {
         named_ = false;
         removed = removeFile(name) == 0;
     }
@@ -1153,7 +1158,13 @@ void onClaimStepForTests(std::function<void(ClaimStep)> hook) { claimHookForTest
 
 void failStepForTests(OutputStep step, int error)
 {
-    (step == OutputStep::Sync ? syncErrorForTests : closeErrorForTests) = error;
+    (step == OutputStep::Sync ? syncErrorForTests : step == OutputStep::Close ? closeErrorForTests : cutErrorForTests) =
+        error;
+}
+
+int stepFailureForTests(OutputStep step)
+{
+    return step == OutputStep::Sync ? syncErrorForTests : step == OutputStep::Close ? closeErrorForTests : cutErrorForTests;
 }
 
 } // namespace os

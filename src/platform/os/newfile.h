@@ -215,9 +215,12 @@ void setComputerNameForTests(const QByteArray& name);
 // Negative: no limit (the default).
 void setRoomForTests(qint64 bytes);
 // For the tests: the steps of writing a file after the writes, each made to fail with a system
-// error number of its own (0: it does not fail, the default).
-enum class OutputStep { Sync, Close };
+// error number of its own (0: it does not fail, the default); Cut: every cut of a file rewritten in
+// place to a length (the settings file's), as a share through smbnetfs fails it.
+enum class OutputStep { Sync, Close, Cut };
 void failStepForTests(OutputStep step, int error);
+// The error `step` is made to fail with (0: none).
+int stepFailureForTests(OutputStep step);
 // For the tests: called before every write of a new file, with the file (what stands on the disk
 // then is what a program ended at that write leaves). An empty function: none (the default).
 void onWriteForTests(std::function<void(const NewFile&)> hook);

@@ -201,10 +201,15 @@ Sostituzione sostituisci(const QString& file, const QByteArray& uscita, const st
     errore = nuovo.createReplacing(file);
     if (errore)
         return Sostituzione::NonConserva;
-    // The new file has taken what it could of the old one (NewFile::createReplacing).
+    // The new file has taken what it could of the old one (NewFile::createReplacing). Its rights
+    // to read and write are the old ones; the execute bits aside, where a share shows a file's DOS
+    // attributes (the archive bit, set again by the server as it likes): no user reads a settings
+    // file by them.
     struct stat st {};
+    constexpr mode_t esecuzione = S_IXUSR | S_IXGRP | S_IXOTH;
     const bool conserva = ::fstat(int(nuovo.handle()), &st) == 0 && st.st_uid == vecchio.st_uid &&
-                          st.st_gid == vecchio.st_gid && (st.st_mode & 07777) == (vecchio.st_mode & 07777);
+                          st.st_gid == vecchio.st_gid &&
+                          ((st.st_mode ^ vecchio.st_mode) & 07777 & ~esecuzione) == 0;
     if (!conserva) {
         nuovo.drop();
         return Sostituzione::NonConserva;
@@ -214,6 +219,14 @@ Sostituzione sostituisci(const QString& file, const QByteArray& uscita, const st
         return Sostituzione::Fatta;
     errore = nuovo.systemError();
     return Sostituzione::Fallita;
+}
+
+// Cuts the file open as `fd` to `size` bytes; 0 or the system's error number.
+int taglia(int fd, off_t size)
+{
+    if (const int errore = stepFailureForTests(OutputStep::Cut))
+        return errore;
+    return ::ftruncate(fd, size) == 0 ? 0 : (errno ? errno : EIO);
 }
 
 // Rewrites the file in place (it keeps its owner, group and mode); on a failure the old bytes
@@ -227,9 +240,18 @@ int riscrivi(const QString& file, const QByteArray& uscita, const QByteArray& ve
     int errore = 0;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != vecchio.st_ino || st.st_dev != vecchio.st_dev)
         errore = EACCES;
-    else if (!scriviTutto(fd, uscita) || ::ftruncate(fd, off_t(uscita.size())) != 0 || ::fsync(fd) != 0) {
-        errore = errno ? errno : EIO;
-        if (scriviTutto(fd, vecchi) && ::ftruncate(fd, off_t(vecchi.size())) == 0)
+    // A file that cannot be cut to a length (a share through smbnetfs refuses it on an open file)
+    // is not written: neither the new bytes nor the old ones put back could end where they must.
+    if (!errore)
+        errore = taglia(fd, st.st_size);
+    if (!errore) {
+        if (!scriviTutto(fd, uscita))
+            errore = errno ? errno : EIO;
+        else
+            errore = taglia(fd, off_t(uscita.size()));
+        if (!errore && ::fsync(fd) != 0)
+            errore = errno ? errno : EIO;
+        if (errore && scriviTutto(fd, vecchi) && taglia(fd, off_t(vecchi.size())) == 0)
             ::fsync(fd);
     }
     if (::close(fd) != 0 && !errore)

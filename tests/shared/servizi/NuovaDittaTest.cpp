@@ -2,12 +2,15 @@
 #include "shared/servizi/NuovaDitta.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
+#include "support/disco.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using testsupport::ConDitta;
 using testsupport::ConDittaVuota;
@@ -182,22 +185,51 @@ TEST(NuovaDitta, RefusesCompanyCodeThatIsAPath)
     }
 }
 
+// The tool makes the demo company in a local folder and on an SMB share (its settings file and
+// every later write of it there), and refuses a FAT through fusefat, which damages what it writes.
 TEST(NuovaDitta, ToolCreatesDemoCompany)
 {
     const QString tool = testsupport::buildDir() + "/sarvel_newcompany";
     ASSERT_TRUE(QFileInfo(tool).isExecutable()) << "sarvel_newcompany not built";
-    testsupport::TempDir dir;
-    QProcess p;
-    p.start(tool, {"--demo", dir.file("demo")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-    EXPECT_TRUE(QFileInfo::exists(dir.file("demo/01/Completo.mdb")));
-    // The demo's declarations print to PDF out of the box.
-    for (const char* chiave : {"BEXBDW", "BEXCDW"})
-        EXPECT_EQ(shared::LeggiIni(dir.file("demo/SarvelEx.ini"), "STAMPE", chiave), "P") << chiave;
+    enum class Dove { Locale, Condivisione, Fusefat };
+    for (const Dove dove : {Dove::Locale, Dove::Condivisione, Dove::Fusefat}) {
+        SCOPED_TRACE(dove == Dove::Locale ? "a local folder" : dove == Dove::Condivisione ? "an SMB share" : "fusefat");
+        testsupport::TempDir dir;
+        std::unique_ptr<testsupport::CondivisioneSmb> condivisione;
+        std::unique_ptr<testsupport::DiscoFat> fat;
+        QString radice = dir.path();
+        if (dove == Dove::Condivisione) {
+            condivisione = std::make_unique<testsupport::CondivisioneSmb>();
+            SARVEL_CONDIVISIONE_SMB(*condivisione);
+            radice = condivisione->path();
+        } else if (dove == Dove::Fusefat) {
+            fat = std::make_unique<testsupport::DiscoFat>();
+            SARVEL_DISCO_FAT(*fat);
+            radice = fat->path();
+        }
+        const QString demo = radice + "/demo";
+        QProcess p;
+        p.start(tool, {"--demo", demo});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        if (dove == Dove::Fusefat) {
+            EXPECT_EQ(p.exitCode(), 1);
+            const QByteArray errori = p.readAllStandardError();
+            EXPECT_TRUE(errori.contains("fusefat")) << errori.constData();
+            EXPECT_FALSE(QFileInfo::exists(demo + "/01/dogana.mdb"));
+            continue;
+        }
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+        EXPECT_TRUE(QFileInfo::exists(demo + "/01/Completo.mdb"));
+        // The demo's declarations print to PDF out of the box.
+        for (const char* chiave : {"BEXBDW", "BEXCDW"})
+            EXPECT_EQ(shared::LeggiIni(demo + "/SarvelEx.ini", "STAMPE", chiave), "P") << chiave;
+        EXPECT_EQ(shared::LeggiIni(demo + "/SarvelEx.ini", "PATH", "DIRINI"), demo + "/");
+        EXPECT_EQ(QDir(demo).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  (QStringList{"AbbPrtEX.mdb", "SarvelEx.ini", "tabdog.mdb"}));
 
-    p.start(tool, {"--demo", dir.file("demo")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 1);
-    EXPECT_TRUE(p.readAllStandardError().contains("NON E' VUOTA"));
+        p.start(tool, {"--demo", demo});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_TRUE(p.readAllStandardError().contains("NON E' VUOTA"));
+    }
 }
