@@ -84,6 +84,26 @@ protected:
                 ciclo.exec();
         }
     }
+    // The texts of the boxes the print showed.
+    QStringList Testi() const
+    {
+        QStringList testi;
+        for (const auto& b : risposte.shown())
+            testi << b.text;
+        return testi;
+    }
+    // The words of the one PDF in `cartella`, as pdftotext reads them.
+    static QStringList ParolePdf(const QString& cartella)
+    {
+        const QStringList pdf = QDir(cartella).entryList({"*.pdf"}, QDir::Files);
+        EXPECT_EQ(pdf.size(), 1);
+        if (pdf.size() != 1)
+            return {};
+        QProcess p;
+        p.start("pdftotext", {"-layout", cartella + pdf.first(), "-"});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return QString::fromUtf8(p.readAllStandardOutput()).split(QRegularExpression("\\s+"));
+    }
     // The base sheet's print file (no exporter code: a single 0 after the key's digits).
     QString Base() const
     {
@@ -1244,19 +1264,11 @@ TEST_F(Dialogo, NumbersWiderThanTheirFieldsInThePdfAndTheNotice)
     Articolo(1, {{"Bol35Lordo", 123456789.123}, {"Bol38Netto", 12345678901234.0}});
     risposte.clear();
     Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
-    QStringList testi;
-    for (const auto& r : risposte.shown())
-        testi << r.text;
-    EXPECT_TRUE(testi.contains("NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n"
-                               "RIQUADRO 35 DELL'ARTICOLO 1: 123456789.123 STAMPATO 123456789.1\n"
-                               "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 STAMPATO ***********"))
-        << testi.join("\n---\n").toStdString();
-    const QStringList pdf = QDir(cartella).entryList({"*.pdf"}, QDir::Files);
-    ASSERT_EQ(pdf.size(), 1);
-    QProcess p;
-    p.start("pdftotext", {"-layout", cartella + pdf.first(), "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QStringList parole = QString::fromUtf8(p.readAllStandardOutput()).split(QRegularExpression("\\s+"));
+    EXPECT_TRUE(Testi().contains("NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n"
+                                 "RIQUADRO 35 DELL'ARTICOLO 1: 123456789.123 STAMPATO 123456789.1\n"
+                                 "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 STAMPATO ***********"))
+        << Testi().join("\n---\n").toStdString();
+    const QStringList parole = ParolePdf(cartella);
     EXPECT_TRUE(parole.contains("1.234568"));
     EXPECT_TRUE(parole.contains("123456789.1"));
     EXPECT_TRUE(parole.contains("***********"));
@@ -1339,19 +1351,11 @@ TEST_F(Dialogo, HalvesRoundUpFromTheStoredDecimalInEveryBox)
             Articolo(1, articolo);
             risposte.clear();
             Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
-            QStringList testi;
-            for (const auto& b : risposte.shown())
-                testi << b.text;
             if (!detti.isEmpty()) {
-                EXPECT_TRUE(testi.contains("NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n" + detti.join('\n')))
-                    << testi.join("\n---\n").toStdString();
+                EXPECT_TRUE(Testi().contains("NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n" + detti.join('\n')))
+                    << Testi().join("\n---\n").toStdString();
             }
-            const QStringList pdf = QDir(cartella).entryList({"*.pdf"}, QDir::Files);
-            ASSERT_EQ(pdf.size(), 1);
-            QProcess p;
-            p.start("pdftotext", {"-layout", cartella + pdf.first(), "-"});
-            ASSERT_TRUE(p.waitForFinished(30000));
-            const QStringList parole = QString::fromUtf8(p.readAllStandardOutput()).split(QRegularExpression("\\s+"));
+            const QStringList parole = ParolePdf(cartella);
             for (const Riquadro& r : riquadri) {
                 EXPECT_TRUE(parole.contains(r.stampato)) << r.colonna << " " << r.stampato;
                 EXPECT_FALSE(parole.contains(r.binario)) << r.colonna << " " << r.binario;
