@@ -530,7 +530,7 @@ void StampaModelloBase(LavoroStampa& lavoro)
     }
     InviaStampa(lavoro);
     // Nothing of the sheet went out (its job refused, its file or PDF not written whole, the
-    // script not started): the register number taken for it goes back, and the numbers its boxes
+    // script not started or failed at once): the register number taken for it goes back, and the numbers its boxes
     // did not hold are not said as printed.
     if (!lavoro.FoglioUscito) {
         RestituisciNumeroPS(lavoro);

@@ -102,7 +102,7 @@ bool ApriDocumentoStampante(LavoroStampa& lavoro, int documento)
                                                                   : shared::CartellaDaImpostazione(pdf, ini);
         // The PDF takes the name of the print file, which the sheet makes after the page set-up.
         m.Stampante =
-            printer::openPdfOutput(cartella, [nome = NomeLavoro(lavoro)] { return nome() + QStringLiteral(".pdf"); });
+            printer::openPdfOutput(cartella, [nome = NomePdf(lavoro)] { return nome() + QStringLiteral(".pdf"); });
     } else {
         m.Stampante = printer::openQueueOutput(CodaScelta(), NomeLavoro(lavoro));
     }

@@ -23,6 +23,8 @@ struct LavoroStampa {
     model::ModelloAperto& aperto;             // the declaration printed
     QString ModoStampa = QStringLiteral(" "); // " " none, "S" print, "V" view, "I" file to send
     QString FileStampa;                       // the print file of the sheet printed last
+    QString FileChiesto;                      // its name as the sheet asked for it (FileStampa
+                                              // may be a free one after it: "_1" to "_99")
     QStringList FileCreati;                   // the print files this print made, in order: the
                                               // only ones the print dialog deletes
     bool Rifiutata = false;                   // refused on its way (its register number not

@@ -189,9 +189,13 @@ void FineDocumento(LavoroStampa& lavoro);
 // (its paper, the printer's margins, its offsets), with the rows cut on it, and the numbers a box
 // did not hold whole; nothing when there is none.
 void DiciCarte(LavoroStampa& lavoro);
-// The name of the print's job on a queue (and of its PDF): the print file's own name, asked for
-// when the document ends.
+// The name of the print's job on a queue: the print file's own name, asked for when the document
+// ends.
 std::function<QString()> NomeLavoro(const LavoroStampa& lavoro);
+// The name of the print's PDF, without ".pdf": the print file's name as the sheet asked for it (a
+// free name's "_1" to "_99" left out: the PDF takes the first free of its own names), else the
+// print file's own.
+std::function<QString()> NomePdf(const LavoroStampa& lavoro);
 
 // The print file of the sheet: prefix ("EXB", "EXC"), the last four digits of the six-digit model
 // key and the six-digit BolSpKmitt of `m`, in its CartellaDocumenti.

@@ -35,6 +35,9 @@ namespace {
 const QString kScript = QStringLiteral("ZAPLIN.BAT");
 // File error "access to the path".
 constexpr int kErroreAccesso = 75;
+// How long the sheet waits for its print script to end, to know whether it went out (ms); a
+// script still running then has the sheet.
+constexpr int kAttesaScript = 5000;
 // How often a queue holding a print's job is asked whether the job has left it (ms).
 constexpr int kAttesaCoda = 2000;
 
@@ -598,6 +601,14 @@ std::function<QString()> NomeLavoro(const LavoroStampa& lavoro)
     };
 }
 
+std::function<QString()> NomePdf(const LavoroStampa& lavoro)
+{
+    return [&lavoro] {
+        const QString chiesto = QFileInfo(lavoro.FileChiesto).fileName();
+        return chiesto.isEmpty() ? NomeLavoro(lavoro)() : chiesto;
+    };
+}
+
 void InviaStampa(LavoroStampa& lavoro)
 {
     const MotoreStampa& m = lavoro.motore;
@@ -649,22 +660,30 @@ void InviaStampa(LavoroStampa& lavoro)
     auto& inCorso = invii.inCorso;
     std::erase_if(inCorso, [](const Invii::Invio& i) { return !i.job->running(); });
     inCorso.push_back({job, lavoro.FileStampa});
+    // A script that fails says so with its status; its file is kept (CancellaFileStampa).
+    const auto diciFallito = [](const printer::SpoolJob& j, const QString& file) {
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(QStringLiteral("STAMPA NON ESEGUITA: ") + kScript + QStringLiteral(" TERMINATO CON ") +
+                              j.failure().toUpper() + QStringLiteral("\nIL FILE ") + QDir::toNativeSeparators(file) +
+                              QStringLiteral(" RESTA NELLA CARTELLA"),
+                          forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
+    };
+    // One that fails at once (a port or queue it cannot reach) is known before the sheet ends:
+    // nothing of the sheet went out, and its register number goes back.
+    if (job->waitFinished(kAttesaScript) && !job->succeeded()) {
+        diciFallito(*job, lavoro.FileStampa);
+        return;
+    }
     lavoro.FoglioUscito = true;
     if (stato.stopped)
         shared::messaggi.RispostaMsgBox =
             forms::MsgBox(printer::heldText(stato.shown, QFileInfo(lavoro.FileStampa).fileName()),
                           forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
-    // A script that fails is said, with its status; its file is kept (CancellaFileStampa).
     const std::weak_ptr<printer::SpoolJob> debole = job;
-    job->whenFinished([debole, file = lavoro.FileStampa] {
+    job->whenFinished([debole, diciFallito, file = lavoro.FileStampa] {
         const auto j = debole.lock();
-        if (!j || j->succeeded())
-            return;
-        shared::messaggi.RispostaMsgBox =
-            forms::MsgBox(QStringLiteral("STAMPA NON ESEGUITA: ") + kScript + QStringLiteral(" TERMINATO CON ") +
-                              j->failure().toUpper() + QStringLiteral("\nIL FILE ") + QDir::toNativeSeparators(file) +
-                              QStringLiteral(" RESTA NELLA CARTELLA"),
-                          forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
+        if (j && !j->succeeded())
+            diciFallito(*j, file);
     });
 }
 
@@ -701,6 +720,7 @@ bool ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso)
     MotoreStampa& m = lavoro.motore;
     QString& file = lavoro.FileStampa;
     file = NomeFileStampa(lavoro.aperto.modello, prefisso);
+    lavoro.FileChiesto = file;
     // The claims of a print cut off (a program ended under its questions) free their names when
     // the program's mark proves them its own, as do the files whose deletion waited for a script
     // that has ended since the program closed.

@@ -1,6 +1,7 @@
 #include "printing/Tracciato.h"
 
 #include "platform/os/columns.h"
+#include "shared/servizi/Formato.h"
 #include "shared/servizi/Separatore.h"
 
 #include <QLocale>
@@ -55,11 +56,11 @@ NumeroRiquadro NumeroNelRiquadro(const QString& formattato, double valore, int l
         return {t, true};
     const qsizetype punto = t.indexOf(QLatin1Char('.'));
     if (punto >= 0 && std::isfinite(valore)) {
-        // Fewer decimals, the stored value rounded once, while the whole part still fits (a rounding
-        // may add a digit).
+        // Fewer decimals, the stored value rounded once from its decimal form (the one the notice
+        // quotes), while the whole part still fits (a rounding may add a digit).
         const int avuti = int(t.size() - punto - 1);
         for (int decimali = std::clamp(int(larghezza - punto - 1), 0, avuti); decimali >= 0; --decimali) {
-            const QString arrotondato = QString::number(valore, 'f', decimali);
+            const QString arrotondato = shared::ArrotondaDecimali(valore, decimali);
             if (arrotondato.size() <= larghezza)
                 return {arrotondato, false};
         }

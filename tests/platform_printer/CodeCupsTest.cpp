@@ -178,6 +178,30 @@ TEST_F(CodeCups, AJobMadeBeforeTheDocumentIsSentOrCancelled)
     EXPECT_EQ(rifiuta->error(), "STAMPA NON ESEGUITA SU Coda PDF (PDFQ): la coda non accetta lavori");
 }
 
+// A job cancelled between its making and its document, its queue still there: the end says the
+// job is no longer on the queue, not that the queue is gone, whether the server keeps the job
+// cancelled (cancel -a, which takes the document and drops it) or purges it (-x, a job not found);
+// nothing prints.
+TEST_F(CodeCups, AJobCancelledBeforeItsDocumentIsSaidSo)
+{
+    ASSERT_TRUE(server.addQueue("LJ", "Laser PCL"));
+    for (const QStringList& annulla : {QStringList{"-a", "LJ"}, QStringList{"-a", "-x", "LJ"}}) {
+        SCOPED_TRACE(annulla.join(' ').toStdString());
+        auto out = openQueueOutput("LJ", [] { return QStringLiteral("EXB0004000005"); });
+        ASSERT_TRUE(out->begin({15840, 17280, false}));
+        ASSERT_TRUE(out->prepare()) << out->error().toStdString();
+        out->text(0, 0, QStringLiteral("BOLLA"));
+        QString errore;
+        server.run("cancel", annulla, &errore);
+        ASSERT_EQ(errore, "");
+        out->end();
+        EXPECT_EQ(out->jobId(), 0);
+        EXPECT_EQ(out->error(), "STAMPA NON ESEGUITA SU Laser PCL (LJ): il lavoro non e' piu' sulla coda");
+        EXPECT_EQ(queueState("LJ").problem, "");
+    }
+    EXPECT_EQ(server.output("LJ"), "");
+}
+
 // Two queues of one description: both listed, each by its own queue.
 TEST_F(CodeCups, TwoQueuesOfOneDescriptionAreTwoPrinters)
 {

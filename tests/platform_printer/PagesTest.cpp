@@ -1,6 +1,7 @@
 // Page outputs: the lazy page break, the recording printer, the columns of the PDF.
 #include "platform/printer/pages.h"
 #include "support/contenuto.h"
+#include "support/disco.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include <ctime>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -195,4 +197,28 @@ TEST(Pages, APreparedPdfTakesItsNameBeforeTheFirstText)
                                   QDir(dir.path()).absolutePath());
     pieno->abort();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 100);
+}
+
+// A PDF folder that refuses the new file once the page is set up (a disk or share gone read-only
+// meanwhile): said as the folder that cannot be written, naming it, never as a file error; nothing
+// is written.
+TEST(Pages, APdfFolderThatCannotBeWrittenIsNamed)
+{
+    testsupport::DiscoVero disco(256);
+    SARVEL_DISCO_VERO(disco);
+    const QString cartella = disco.file("pdf");
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    auto out = openPdfOutput(cartella, [] { return QStringLiteral("EXB00040.pdf"); });
+    ASSERT_TRUE(out->begin(Pagina())) << out->error().toStdString();
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(disco.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+              0);
+    EXPECT_FALSE(out->prepare());
+    EXPECT_EQ(out->error(), "Cartella PDF non scrivibile: " + cartella);
+    EXPECT_EQ(out->systemError(), 0);
+    out->abort();
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList());
+    // Read-only before the page set-up: the same, said there.
+    auto prima = openPdfOutput(cartella, [] { return QStringLiteral("EXB00040.pdf"); });
+    EXPECT_FALSE(prima->begin(Pagina()));
+    EXPECT_EQ(prima->error(), "Cartella PDF non scrivibile: " + cartella);
 }

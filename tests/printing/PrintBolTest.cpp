@@ -7,6 +7,7 @@
 #include "platform/dao/dao.h"
 #include "printing/VediDoc.h"
 #include "shared/servizi/Ini.h"
+#include "shared/servizi/Separatore.h"
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"
 #include "support/ciclo.h"
@@ -82,6 +83,26 @@ protected:
             if (!finito)
                 ciclo.exec();
         }
+    }
+    // The texts of the boxes the print showed.
+    QStringList Testi() const
+    {
+        QStringList testi;
+        for (const auto& b : risposte.shown())
+            testi << b.text;
+        return testi;
+    }
+    // The words of the one PDF in `cartella`, as pdftotext reads them.
+    static QStringList ParolePdf(const QString& cartella)
+    {
+        const QStringList pdf = QDir(cartella).entryList({"*.pdf"}, QDir::Files);
+        EXPECT_EQ(pdf.size(), 1);
+        if (pdf.size() != 1)
+            return {};
+        QProcess p;
+        p.start("pdftotext", {"-layout", cartella + pdf.first(), "-"});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return QString::fromUtf8(p.readAllStandardOutput()).split(QRegularExpression("\\s+"));
     }
     // The base sheet's print file (no exporter code: a single 0 after the key's digits).
     QString Base() const
@@ -1243,24 +1264,105 @@ TEST_F(Dialogo, NumbersWiderThanTheirFieldsInThePdfAndTheNotice)
     Articolo(1, {{"Bol35Lordo", 123456789.123}, {"Bol38Netto", 12345678901234.0}});
     risposte.clear();
     Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
-    QStringList testi;
-    for (const auto& r : risposte.shown())
-        testi << r.text;
-    EXPECT_TRUE(testi.contains("NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n"
-                               "RIQUADRO 35 DELL'ARTICOLO 1: 123456789.123 STAMPATO 123456789.1\n"
-                               "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 STAMPATO ***********"))
-        << testi.join("\n---\n").toStdString();
-    const QStringList pdf = QDir(cartella).entryList({"*.pdf"}, QDir::Files);
-    ASSERT_EQ(pdf.size(), 1);
-    QProcess p;
-    p.start("pdftotext", {"-layout", cartella + pdf.first(), "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QStringList parole = QString::fromUtf8(p.readAllStandardOutput()).split(QRegularExpression("\\s+"));
+    EXPECT_TRUE(Testi().contains("NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n"
+                                 "RIQUADRO 35 DELL'ARTICOLO 1: 123456789.123 STAMPATO 123456789.1\n"
+                                 "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 STAMPATO ***********"))
+        << Testi().join("\n---\n").toStdString();
+    const QStringList parole = ParolePdf(cartella);
     EXPECT_TRUE(parole.contains("1.234568"));
     EXPECT_TRUE(parole.contains("123456789.1"));
     EXPECT_TRUE(parole.contains("***********"));
     EXPECT_FALSE(parole.contains("12345678901"));
     EXPECT_FALSE(parole.contains("1.234567"));
+}
+
+// The print file's name held by a user's file: the print file takes the next free name, and each
+// PDF the first free of the PDF's own names, one suffix at most (never "_1_1").
+TEST_F(Dialogo, APdfTakesOneSuffixWhenThePrintFilesNameIsHeld)
+{
+    const QString cartella = BaseInPdf();
+    Sistema("W95");
+    Posiziona();
+    ASSERT_TRUE(testsupport::ScriviTutto(Base(), "DOCUMENTO DELL'UTENTE"));
+    const QString nome = QFileInfo(Base()).fileName();
+    for (int i = 0; i < 2; ++i) {
+        risposte.clear();
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        ASSERT_FALSE(risposte.shown().empty());
+        EXPECT_EQ(risposte.shown().front().text.section('\n', 0, 0),
+                  "PDF CREATO: " + nome + (i ? QStringLiteral("_1.pdf") : QStringLiteral(".pdf")));
+    }
+    EXPECT_EQ(QDir(cartella).entryList({"*.pdf"}, QDir::Files), (QStringList{nome + ".pdf", nome + "_1.pdf"}));
+    EXPECT_EQ(testsupport::LeggiTutto(Base()), "DOCUMENTO DELL'UTENTE");
+}
+
+// A number whose last decimal is a 5 with no exact binary form (the binary value just below the
+// half) is rounded half up from the value as it reads back, at each box's width, under either
+// decimal separator: read back from the PDF, never a digit lower; the notice quotes the value.
+TEST_F(Dialogo, HalvesRoundUpFromTheStoredDecimalInEveryBox)
+{
+    SARVEL_SERVE_PROGRAMMA("pdftotext", "poppler-utils");
+    const QString cartella = BaseInPdf();
+    struct Riquadro {
+        const char* colonna;
+        bool articolo;
+        double valore;
+        const char* stampato; // as read back
+        const char* binario;  // what the binary value rounds to
+        const char* detto;    // the notice's line ("" when the box holds it whole)
+    };
+    // Each print, its boxes (12 of 15 columns, 22 of 13, 23 of 8, 35, 38 and 41 of 11, 46 of 14).
+    const std::vector<std::vector<Riquadro>> stampe = {
+        {
+            {"Bol12ElementiValore", false, 9999999999999.95, "10000000000000", "9999999999999.9",
+             "RIQUADRO 12: 9999999999999.95 STAMPATO 10000000000000"},
+            {"Bol22ImportoFatturato", false, 12345678900.05, "12345678900.1", "12345678900.0",
+             "RIQUADRO 22: 12345678900.05 STAMPATO 12345678900.1"},
+            {"Bol23Cambio", false, 12.345675, "12.34568", "12.34567", ""},
+            {"Bol35Lordo", true, 123456789.05, "123456789.1", "123456789.0",
+             "RIQUADRO 35 DELL'ARTICOLO 1: 123456789.05 STAMPATO 123456789.1"},
+            {"Bol38Netto", true, 1234567.8905, "1234567.891", "1234567.890",
+             "RIQUADRO 38 DELL'ARTICOLO 1: 1234567.8905 STAMPATO 1234567.891"},
+            {"Bol41SecondaUnita", true, 1.0000015, "1.000002", "1.000001", ""},
+            {"Bol46ValoreStatistico", true, 123456789012.95, "123456789013.0", "123456789012.9",
+             "RIQUADRO 46 DELL'ARTICOLO 1: 123456789012.95 STAMPATO 123456789013.0"},
+        },
+        {
+            {"Bol12ElementiValore", false, 2.005, "2.01", "2.00", ""},
+            {"Bol22ImportoFatturato", false, 12.385, "12.39", "12.38", ""},
+            {"Bol46ValoreStatistico", true, 100.005, "100.01", "100.00", ""},
+        },
+    };
+    for (const char* sep : {".", ","}) {
+        shared::ImpostaSeparatoreDecimale(sep);
+        for (const auto& riquadri : stampe) {
+            SCOPED_TRACE(std::string(sep) + " " + riquadri.front().colonna);
+            QDir(cartella).removeRecursively();
+            QDir().mkpath(cartella);
+            QVariantMap testata{{"Bol22MonetaFatturato", "USD"}}, articolo;
+            QStringList detti;
+            for (const Riquadro& r : riquadri) {
+                (r.articolo ? articolo : testata)[r.colonna] = r.valore;
+                if (*r.detto)
+                    detti << r.detto;
+            }
+            Testata(testata);
+            Db().execute(QStringLiteral("DELETE FROM ModelloArticoli WHERE BolBaseRif = ?"), {chiave});
+            Articolo(1, articolo);
+            risposte.clear();
+            Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+            if (!detti.isEmpty()) {
+                EXPECT_TRUE(Testi().contains("NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n" + detti.join('\n')))
+                    << Testi().join("\n---\n").toStdString();
+            }
+            const QStringList parole = ParolePdf(cartella);
+            for (const Riquadro& r : riquadri) {
+                EXPECT_TRUE(parole.contains(r.stampato)) << r.colonna << " " << r.stampato;
+                EXPECT_FALSE(parole.contains(r.binario)) << r.colonna << " " << r.binario;
+            }
+        }
+    }
+    shared::ImpostaSeparatoreDecimale(QString());
 }
 
 // Output P (and W, which sends the same PDF): the characters no installed font draws are listed in
@@ -1272,16 +1374,23 @@ TEST_F(Dialogo, ThePdfListsTheCharactersNoFontDraws)
     emoji.start("fc-list", {":charset=1f3fd", "family"});
     ASSERT_TRUE(emoji.waitForFinished(10000));
     const bool conEmoji = !emoji.readAllStandardOutput().trimmed().isEmpty();
-    const QString cartella = BaseInPdf();
-    Articolo(1, {{"Bol44Descrizione1", QString::fromUtf8("ăîșț ěčřů 🇹🇷 ŐŰ 👍🏽 Ω")}});
-    risposte.clear();
-    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
-    ASSERT_FALSE(risposte.shown().empty());
-    const QString testo = risposte.last().text;
-    // A colour emoji font draws nothing into the PDF either: the same two, whatever is installed.
-    EXPECT_EQ(testo, QString::fromUtf8("ATTENZIONE: NEL PDF I CARATTERI\n🇹🇷 👍🏽\n"
-                                       "RESTANO IN BIANCO (NESSUN CARATTERE INSTALLATO LI DISEGNA)"))
-        << testo.toStdString() << (conEmoji ? " (an emoji font is installed)" : "");
+    BaseInPdf();
+    const QString testo = QString::fromUtf8("ăîșț ěčřů 🇹🇷 ŐŰ 👍🏽 Ω");
+    // In the article block (box 44) and in the header's lines (box 9).
+    for (const bool articolo : {true, false}) {
+        SCOPED_TRACE(articolo ? "box 44" : "box 9");
+        Db().execute(QStringLiteral("DELETE FROM ModelloArticoli WHERE BolBaseRif = ?"), {chiave});
+        Articolo(1, {{"Bol44Descrizione1", articolo ? testo : QString()}});
+        Testata({{"Bol09Descrizione2", articolo ? QString() : testo}});
+        risposte.clear();
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        ASSERT_FALSE(risposte.shown().empty());
+        const QString detto = risposte.last().text;
+        // A colour emoji font draws nothing into the PDF either: the same two, whatever is installed.
+        EXPECT_EQ(detto, QString::fromUtf8("ATTENZIONE: NEL PDF I CARATTERI\n🇹🇷 👍🏽\n"
+                                           "RESTANO IN BIANCO (NESSUN CARATTERE INSTALLATO LI DISEGNA)"))
+            << detto.toStdString() << (conEmoji ? " (an emoji font is installed)" : "");
+    }
 }
 
 namespace {
@@ -1626,8 +1735,8 @@ TEST_F(CodeVere, AServerGoneUnderTheChooserNamesThePrinterChosen)
     ASSERT_EQ(chooser.runs(), 1);
     ASSERT_FALSE(risposte.shown().empty());
     const QString testo = risposte.last().text;
-    EXPECT_TRUE(testo.startsWith("Errore nel settaggio della stampante\nSTAMPA NON ESEGUITA SU PDFQ: il server di "
-                                 "stampa "))
+    EXPECT_TRUE(testo.startsWith("Errore nel settaggio della stampante\nSTAMPA NON ESEGUITA SU Coda PDF (PDFQ): il "
+                                 "server di stampa "))
         << testo.toStdString();
     EXPECT_EQ(NumeroMemorizzato(), 0);
 }
@@ -1655,7 +1764,7 @@ TEST_F(CodeVere, AQueueRemovedWhileThePrintAsksStopsThePrintThere)
     });
     ASSERT_FALSE(risposte.shown().empty());
     EXPECT_EQ(risposte.last().text, "Errore nel settaggio della stampante\n"
-                                    "STAMPA NON ESEGUITA SU LETQ: la coda non esiste");
+                                    "STAMPA NON ESEGUITA SU Coda Letter (LETQ): la coda non esiste");
     EXPECT_EQ(server.jobTitles("PDFQ").size(), 1);
     EXPECT_EQ(server.jobTitles("DEFQ"), QStringList());
 }
@@ -1680,7 +1789,7 @@ TEST_F(CodeVere, AQueueRemovedInTheChooserStopsOutputDBeforeTheNumber)
     Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
     AttendiScript();
     ASSERT_EQ(chooser.runs(), 1);
-    FermataPrimaDelNumero("STAMPA NON ESEGUITA SU LETQ: la coda non esiste", 0);
+    FermataPrimaDelNumero("STAMPA NON ESEGUITA SU Coda Letter (LETQ): la coda non esiste", 0);
 }
 
 // A queue that prints the whole sheet (a raw queue: no margins, the form's own size): the rows the
@@ -1747,8 +1856,9 @@ TEST_F(CodeVere, ARawQueueChosenInTheChooserIsSaidThere)
 
 // The printer's queue removed while a question of the print is open (a register series or group
 // that does not exist, a queue without a driver chosen in the chooser), output W and D: the print
-// stops there, no job anywhere (not on the default queue), no print file, and the header row keeps
-// its number and date as they were.
+// stops there, naming the queue one way on every road (as it was known when chosen), no job
+// anywhere (not on the default queue), no print file, and the header row keeps its number and date
+// as they were.
 TEST_F(CodeVere, AQueueRemovedWhileAQuestionOfThePrintIsOpenTakesNoNumber)
 {
     server.run("lpadmin", {"-d", "PDFQ"});
@@ -1766,11 +1876,11 @@ TEST_F(CodeVere, AQueueRemovedWhileAQuestionOfThePrintIsOpenTakesNoNumber)
     const Caso casi[] = {
         {"REGISTRO P.S. PS99 INESISTENTE", "PS99", "N", "W",
          "STAMPA NON ESEGUITA SU Laser PCL (LJ): la coda non esiste"},
-        {"REGISTRO P.S. PS99 INESISTENTE", "PS99", "N", "D", "STAMPA NON ESEGUITA SU LJ: la coda non esiste"},
+        {"REGISTRO P.S. PS99 INESISTENTE", "PS99", "N", "D", "STAMPA NON ESEGUITA SU Laser PCL (LJ): la coda non esiste"},
         {"GRUPPO P.S. G9 INESISTENTE", "S9", "N", "W", "STAMPA NON ESEGUITA SU Laser PCL (LJ): la coda non esiste"},
-        {"GRUPPO P.S. G9 INESISTENTE", "S9", "N", "D", "STAMPA NON ESEGUITA SU LJ: la coda non esiste"},
+        {"GRUPPO P.S. G9 INESISTENTE", "S9", "N", "D", "STAMPA NON ESEGUITA SU Laser PCL (LJ): la coda non esiste"},
         {"LA CODA Laser PCL (LJ) NON HA DRIVER", "S41", "S", "W",
-         "Errore nel settaggio della stampante\nSTAMPA NON ESEGUITA SU LJ: la coda non esiste"},
+         "Errore nel settaggio della stampante\nSTAMPA NON ESEGUITA SU Laser PCL (LJ): la coda non esiste"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::string(c.domanda) + " " + c.uscita);
@@ -1857,6 +1967,11 @@ TEST_F(Refusi, AFolderThatCannotBeWrittenTakesNoNumber)
         ASSERT_FALSE(risposte.shown().empty());
         EXPECT_EQ(NumeroMemorizzato(), 0);
         EXPECT_TRUE(lavoro.FileCreati.isEmpty());
+        // The PDF folder is named as the folder that cannot be written, not as a file error.
+        if (cartella == QLatin1String("PDF")) {
+            EXPECT_TRUE(risposte.last().text.endsWith("Cartella PDF non scrivibile: " + disco.file("doc/")))
+                << risposte.last().text.toStdString();
+        }
     }
 }
 
@@ -1891,6 +2006,7 @@ TEST_F(Refusi, APrintFromWhichNothingLeftGivesTheNumberBack)
         {"job refused at its end", "W",
          [&] { registro.refuse("laser_ufficio", printer::CallKind::End, "la coda non esiste"); }},
         {"print script missing", "D", [] {}},
+        {"print script failing", "D", [this] { Script("#!/bin/sh\nexit 3\n"); }},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.come);
@@ -1908,6 +2024,7 @@ TEST_F(Refusi, APrintFromWhichNothingLeftGivesTheNumberBack)
         risposte.onShow = nullptr;
         disco.svuota();
         registro.refuse(QString());
+        QFile::remove(ditta.cartella() + QStringLiteral("ZAPLIN.BAT"));
         EXPECT_TRUE(numerata);
         EXPECT_EQ(NumeroEData(), prima);
         EXPECT_EQ(aperto.modello.Testata.BolNumeroPS, 0);
@@ -1923,6 +2040,39 @@ TEST_F(Refusi, APrintFromWhichNothingLeftGivesTheNumberBack)
     ASSERT_FALSE(risposte.shown().empty());
     EXPECT_EQ(risposte.last().text, "NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n"
                                     "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 STAMPATO ***********");
+}
+
+// An error that ends the print on its way once the register number is stored (a data-layer error
+// while the sheet goes on, here at the write of its print file): the dialog gives the print up, the
+// number goes back (the header row and the model as they were), nothing of it stays, and the error
+// is said.
+TEST_F(Refusi, AnErrorAfterTheNumberIsStoredGivesItBack)
+{
+    Imposta("BEXBDW", "W");
+    Abbina("BEXB", "laser_ufficio");
+    printer::RecordingPrinter registro;
+    Testata({{"BolNumeroPS", 0}, {"BolDataPS", QVariant()}});
+    const auto prima = NumeroEData();
+    bool lanciato = false;
+    os::onWriteForTests([&](const os::NewFile&) {
+        if (!lanciato && NumeroMemorizzato() != 0) {
+            lanciato = true;
+            throw dao::Error(dao::errCurrentlyLocked);
+        }
+    });
+    risposte.clear();
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    os::onWriteForTests({});
+    EXPECT_TRUE(lanciato);
+    EXPECT_EQ(NumeroEData(), prima);
+    EXPECT_EQ(aperto.modello.Testata.BolNumeroPS, 0);
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_EQ(risposte.last().text, QString::fromUtf8(dao::Error(dao::errCurrentlyLocked).what()));
+    EXPECT_TRUE(lavoro.FileCreati.isEmpty());
+    EXPECT_EQ(FileStampa(), QStringList());
+    for (int i = 0; i < registro.count(); ++i)
+        EXPECT_FALSE(registro.document(i).ended);
+    EXPECT_TRUE(shared::NumeriFileAperti().empty());
 }
 
 // The notice of a view speaks of what will print, that of a file to send of what the file holds:

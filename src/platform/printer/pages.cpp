@@ -2,6 +2,7 @@
 
 #include "platform/os/columns.h"
 #include "platform/os/newfile.h"
+#include "platform/printer/printers.h"
 #include "platform/printer/queues.h"
 
 #include <QBuffer>
@@ -62,8 +63,12 @@ protected:
     {
         if (pdf()) {
             const QFileInfo cartella(folder_);
-            if (!cartella.isDir() || !cartella.isWritable()) {
+            if (!cartella.isDir()) {
                 setError(QStringLiteral("Cartella PDF non accessibile: ") + folder_);
+                return false;
+            }
+            if (!cartella.isWritable()) {
+                setError(unwritableFolder());
                 return false;
             }
         }
@@ -72,7 +77,7 @@ protected:
         const QSizeF foglio = setup.landscape ? QSizeF(h, w) : QSizeF(w, h);
         carta_ = paperFor(QueueState(), foglio);
         if (!pdf()) {
-            const QueueState stato = queueState(queue_);
+            const QueueState stato = namedAsKnown(queueState(queue_), queue_);
             shown_ = stato.shown;
             if (!stato.problem.isEmpty()) {
                 setError(refusedText(shown_, stato.problem));
@@ -243,6 +248,8 @@ private:
 
     // The PDF, written unnamed and named only when whole where nothing stands: its name, or the
     // first free one with "_1" to "_99".
+    QString unwritableFolder() const { return QStringLiteral("Cartella PDF non scrivibile: ") + folder_; }
+
     bool createPdf()
     {
         QString nome = fileName_();
@@ -257,6 +264,11 @@ private:
         file_ = std::make_unique<os::NewFile>();
         QString percorso;
         const int errore = file_->createFree(base, estensione, percorso);
+        // A folder that refuses a new file (its rights, a read-only disk or share) is said as such.
+        if (errore == EACCES || errore == EPERM || errore == EROFS) {
+            setError(unwritableFolder());
+            return false;
+        }
         if (errore != 0) {
             setFileError(errore, percorso,
                          errore == EEXIST

@@ -138,7 +138,14 @@ std::vector<Printer> installedPrinters() { return listInUse().installed(); }
 
 QString printServerProblem() { return listInUse().serverProblem(); }
 
-QueueState printerQueueState(const QString& queue) { return listInUse().queue(queue); }
+QueueState printerQueueState(const QString& queue) { return namedAsKnown(listInUse().queue(queue), queue); }
+
+QueueState namedAsKnown(QueueState s, const QString& queue)
+{
+    if (s.shown == queue && !queue.isEmpty() && state.current.port == queue)
+        s.shown = printerLabel(state.current);
+    return s;
+}
 
 Printer currentPrinter()
 {

@@ -114,8 +114,11 @@ QString printServerName(const QString& server);
 std::vector<Printer> installedPrinters();
 // Why the print server of the list in use cannot be reached, "" when it answers.
 QString printServerProblem();
-// The state of `queue` as the list in use tells.
+// The state of `queue` as the list in use tells; a queue gone since it was made current is named as
+// it was known then ("Laser PCL (LJ)"), as where it went while a print was on its way.
 QueueState printerQueueState(const QString& queue);
+// `s`, the state of `queue`, with a queue the server no longer names named as it was made current.
+QueueState namedAsKnown(QueueState s, const QString& queue);
 
 // The current printer: the system's default until a printer is selected; a printer selected stays
 // current when its queue is gone (as it was known then: a print on it stops, never goes elsewhere).

@@ -46,17 +46,38 @@ QString lastProblem()
                            : testo;
 }
 
+// A job the queue no longer holds (cancelled, or removed with its queue).
+const QString kLavoroSparito = QStringLiteral("il lavoro non e' piu' sulla coda");
+
 // Why a job could not be made or sent on `queue`: the queue's own state first (CUPS says a queue
 // gone with the system's "No such file or directory", a job removed with its queue as a job not
-// found), else the server's answer.
-QString jobProblem(const QString& queue)
+// found), else the server's answer (`problema` when given).
+QString jobProblem(const QString& queue, QString problema = QString())
 {
-    QString problema = lastProblem();
-    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
-        problema = QStringLiteral("il lavoro non e' piu' sulla coda");
+    if (problema.isEmpty())
+        problema = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? kLavoroSparito : lastProblem();
     const QueueState stato = queueState(queue);
     return stato.problem.isEmpty() ? problema : stato.problem;
 }
+
+// The state of job `id` (IPP_JSTATE_*); -1 when the server knows no such job, 0 when it does not
+// answer.
+int jobState(int id)
+{
+    ipp_t* richiesta = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", id);
+    ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    static const char* const attributi[] = {"job-state"};
+    ippAddStrings(richiesta, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, attributi);
+    const Ipp risposta(cupsDoRequest(CUPS_HTTP_DEFAULT, richiesta, "/"));
+    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+        return -1;
+    ipp_attribute_t* stato = risposta ? ippFindAttribute(risposta.get(), "job-state", IPP_TAG_ENUM) : nullptr;
+    return stato ? ippGetInteger(stato, 0) : 0;
+}
+
+bool cancelled(int stato) { return stato == IPP_JSTATE_CANCELED || stato == IPP_JSTATE_ABORTED; }
 
 // A media-size collection: its two dimensions, each a number or a range (custom sizes).
 QueueState::Size sizeOf(ipp_t* col)
@@ -289,9 +310,11 @@ bool sendDocument(const QString& queue, int job, const QString& title, const QBy
     if (stato == HTTP_STATUS_CONTINUE)
         stato = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), size_t(pdf.size()));
     const ipp_status_t fine = cupsFinishDocument(CUPS_HTTP_DEFAULT, coda.constData());
-    if (stato == HTTP_STATUS_CONTINUE && fine <= IPP_STATUS_OK_CONFLICTING)
+    // A job cancelled before its document came (cancel -a) takes the document and drops it.
+    if (stato == HTTP_STATUS_CONTINUE && fine <= IPP_STATUS_OK_CONFLICTING && !cancelled(jobState(job)))
         return true;
-    problem = jobProblem(queue);
+    problem = stato == HTTP_STATUS_CONTINUE && fine <= IPP_STATUS_OK_CONFLICTING ? jobProblem(queue, kLavoroSparito)
+                                                                                 : jobProblem(queue);
     cancelJob(queue, job);
     return false;
 }
@@ -304,24 +327,11 @@ void cancelJob(const QString& queue, int job)
 
 JobFate jobFate(int id)
 {
-    ipp_t* richiesta = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", id);
-    ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    static const char* const attributi[] = {"job-state"};
-    ippAddStrings(richiesta, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, attributi);
-    const Ipp risposta(cupsDoRequest(CUPS_HTTP_DEFAULT, richiesta, "/"));
-    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+    const int stato = jobState(id);
+    if (stato < 0 || cancelled(stato))
         return JobFate::Dropped;
-    ipp_attribute_t* stato = risposta ? ippFindAttribute(risposta.get(), "job-state", IPP_TAG_ENUM) : nullptr;
-    if (!stato)
-        return JobFate::Queued; // the server does not answer now: asked again later
-    switch (ippGetInteger(stato, 0)) {
-    case IPP_JSTATE_COMPLETED: return JobFate::Printed;
-    case IPP_JSTATE_CANCELED:
-    case IPP_JSTATE_ABORTED: return JobFate::Dropped;
-    default: return JobFate::Queued;
-    }
+    // 0: the server does not answer now, asked again later.
+    return stato == IPP_JSTATE_COMPLETED ? JobFate::Printed : JobFate::Queued;
 }
 
 QString heldText(const QString& printer, const QString& job)

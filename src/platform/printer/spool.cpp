@@ -49,6 +49,13 @@ SpoolJob::~SpoolJob()
 
 bool SpoolJob::running() const { return !ended_ && process_ && process_->state() != QProcess::NotRunning; }
 
+bool SpoolJob::waitFinished(int msecs)
+{
+    if (running())
+        process_->waitForFinished(msecs);
+    return !running();
+}
+
 void SpoolJob::whenFinished(std::function<void()> done)
 {
     if (!running()) {

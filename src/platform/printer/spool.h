@@ -31,6 +31,9 @@ public:
     // How a script that failed ended: "codice 1", "segnale 9"; "" while it runs or when it did not fail.
     QString failure() const;
     const QStringList& arguments() const { return arguments_; }
+    // Waits up to `msecs` for the script to exit (its end handled as the event loop would): true
+    // once it has.
+    bool waitFinished(int msecs);
     // Runs `done` once the script has exited; at once when it has already.
     void whenFinished(std::function<void()> done);
 

@@ -29,7 +29,7 @@ bool tipoTesto(const QVariant& v)
 // down to `minimi`; the integer part is empty for 0 unless `zeroIntero`. No thousands separator.
 QString formatta(double x, int decimali, int minimi, bool zeroIntero, const QString& sep)
 {
-    QString testo = QString::number(std::fabs(x), 'f', decimali);
+    QString testo = ArrotondaDecimali(std::fabs(x), decimali);
     QString intera = testo;
     QString decimale;
     const qsizetype punto = testo.indexOf(QLatin1Char('.'));
@@ -89,6 +89,35 @@ int confronta(const QVariant& a, const QVariant& b)
 }
 
 } // namespace
+
+QString ArrotondaDecimali(double valore, int decimali)
+{
+    decimali = std::max(decimali, 0);
+    if (!std::isfinite(valore))
+        return QString::number(valore, 'f', decimali);
+    // The digits as the value reads back; the first one dropped decides.
+    const QString breve = QString::number(std::fabs(valore), 'f', QLocale::FloatingPointShortest);
+    const qsizetype punto = breve.indexOf(QLatin1Char('.'));
+    const QString decimale = punto < 0 ? QString() : breve.mid(punto + 1);
+    QString cifre = (punto < 0 ? breve : breve.left(punto)) +
+                    decimale.left(decimali).leftJustified(decimali, QLatin1Char('0'));
+    if (decimale.size() > decimali && decimale.at(decimali) >= QLatin1Char('5')) {
+        qsizetype i = cifre.size() - 1;
+        for (; i >= 0 && cifre.at(i) == QLatin1Char('9'); --i)
+            cifre[i] = QLatin1Char('0');
+        if (i < 0)
+            cifre.prepend(QLatin1Char('1'));
+        else
+            cifre[i] = QChar(cifre.at(i).unicode() + 1);
+    }
+    QString testo = cifre.left(cifre.size() - decimali);
+    if (decimali > 0)
+        testo += QLatin1Char('.') + cifre.right(decimali);
+    const bool zero = std::all_of(cifre.cbegin(), cifre.cend(), [](QChar c) { return c == QLatin1Char('0'); });
+    if (valore < 0 && !zero)
+        testo.prepend(QLatin1Char('-'));
+    return testo;
+}
 
 namespace {
 

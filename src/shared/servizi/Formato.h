@@ -20,6 +20,11 @@ bool LeggiNumero(QByteArrayView utf8, double& numero);
 // "-" or "." and two-digit years); nothing when it is not a date.
 std::optional<QDate> LeggiData(const QVariant& valore);
 
+// `valore` rounded to `decimali` decimals (0 or more), halves away from zero, from its shortest
+// decimal form (the text that reads back as the same number), never from its binary value:
+// 123456789012.95 to one decimal is 123456789013.0. "." as separator, no thousands separator, no
+// "-" before a result that is zero.
+QString ArrotondaDecimali(double valore, int decimali);
 // Two decimals in modes 0 and 1, up to five in mode 2, "." as separator; "" for a blank value
 // and for zero in mode 0.
 QString FormattaNumero(const QVariant& valore, int modo);

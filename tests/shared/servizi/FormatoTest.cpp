@@ -51,6 +51,49 @@ TEST_P(Formato, FormattaNumeroGivesPointAndFixedDecimals)
             << c.valore.toString().toStdString() << " mode " << c.modo;
 }
 
+// Halves rounded away from zero from the value as it reads back (its shortest decimal form), never
+// from its binary value, which lies just below such a half for every value here: 1.005 is
+// 1.00499999999999989..., 123456789012.95 is 123456789012.9499969...
+TEST_P(Formato, ArrotondaDecimaliRoundsTheDecimalAsItReadsBack)
+{
+    struct Caso {
+        double valore;
+        int decimali;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {1.005, 2, "1.01"},
+        {0.145, 2, "0.15"},
+        {2.675, 2, "2.68"},
+        {1.0000015, 6, "1.000002"},
+        {0.285, 2, "0.29"},
+        {123456789012.95, 1, "123456789013.0"},
+        {123456789012.95, 0, "123456789013"},
+        {9999999999999.95, 1, "10000000000000.0"},
+        {9999999999999.95, 0, "10000000000000"},
+        {99999999999.95, 1, "100000000000.0"},
+        {-2.675, 2, "-2.68"},
+        {-0.004, 2, "0.00"},
+        {-0.005, 2, "-0.01"},
+        {0.5, 0, "1"},
+        {0.45, 0, "0"},
+        {12.5, 3, "12.500"},
+        {0, 2, "0.00"},
+        {1e21, 1, "1000000000000000000000.0"},
+        {0.125, -1, "0"},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(ArrotondaDecimali(c.valore, c.decimali), QString::fromLatin1(c.atteso))
+            << c.valore << " to " << c.decimali;
+    // The formats with fixed decimals round so too.
+    EXPECT_EQ(FormattaNumero(1.005, 1), "1.01");
+    EXPECT_EQ(FormattaNumero(QString("2") + sep() + "675", 0), "2.68");
+    EXPECT_EQ(FormattaNumero(0.015, 2), "0.015");
+    EXPECT_EQ(FormattaNumero(1.234565, 2), "1.23457");
+    EXPECT_EQ(FormattaDecimali(3.0000025, 1), "3.000003");
+    EXPECT_EQ(FormattaImporto(-12345.6789015), QStringLiteral("-12345") + sep() + "678902");
+}
+
 TEST_P(Formato, TypedTextIsReadWithEitherSeparator)
 {
     EXPECT_EQ(FormattaNumero(QString("12") + sep() + "5", 1), "12.50");
