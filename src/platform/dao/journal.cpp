@@ -82,9 +82,9 @@ bool journalBelongs(const FileBytes& journal, const FileBytes& file)
     if (headerPageSize(page1) != pageSize || page1.size() != qsizetype(pageSize))
         return false;
 
-    if (const QByteArray mark = pageMark(page1); !mark.isNull() && head.size() == kJournalMarkEnd &&
-                                                 (mark.first(kMarkBytes) == head.mid(kChangeAt, kMarkBytes) ||
-                                                  mark == head.mid(kBeforeAt, kPageMarkBytes)))
+    if (const QByteArray mark = pageMark(page1);
+        !mark.isNull() && (mark.first(kMarkBytes) == head.mid(kChangeAt, kMarkBytes) ||
+                           mark == head.mid(kBeforeAt, kPageMarkBytes)))
         return true;
 
     // The segments as SQLite plays them back: each header's count of records synced (all of them
@@ -134,9 +134,9 @@ struct MarkedFile {
     sqlite3_file base;
     sqlite3_file* real;
     MarkedFile* data;            // of a journal: its data file's, null when none
-    bool changing;               // of a data file: a change's journal written, its mark known
-    quint32 counterBefore;       // the file's change counter when the change began
-    char mark[kMarkBytes];       // the change's mark
+    bool marked;                 // of a data file: the last change journaled, its mark known,
+    quint32 counterBefore;       // the file's change counter when it began
+    char mark[kMarkBytes];       // and its mark
 };
 static_assert(sizeof(MarkedFile) % 8 == 0, "SQLite's own file follows, aligned");
 
@@ -159,6 +159,7 @@ int fileTruncate(sqlite3_file* f, sqlite3_int64 size) { return realOf(f)->pMetho
 int fileSync(sqlite3_file* f, int flags) { return realOf(f)->pMethods->xSync(realOf(f), flags); }
 int fileSize(sqlite3_file* f, sqlite3_int64* size) { return realOf(f)->pMethods->xFileSize(realOf(f), size); }
 int fileLock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xLock(realOf(f), level); }
+int fileUnlock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xUnlock(realOf(f), level); }
 int fileReservedLock(sqlite3_file* f, int* out)
 {
     return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
@@ -207,20 +208,12 @@ int dataWrite(sqlite3_file* f, const void* in, int n, sqlite3_int64 at)
 {
     auto* m = reinterpret_cast<MarkedFile*>(f);
     const auto* bytes = static_cast<const char*>(in);
-    if (!m->changing || at != 0 || n < 100 || qFromBigEndian<quint32>(bytes + 24) != m->counterBefore + 1)
+    if (!m->marked || at != 0 || n < 100 || qFromBigEndian<quint32>(bytes + 24) != m->counterBefore + 1)
         return plainWrite(f, in, n, at);
     QByteArray page(bytes, n);
     std::memcpy(page.data() + kPageMarkAt, m->mark, kMarkBytes);
     std::memcpy(page.data() + kPageMarkAt + kMarkBytes, bytes + 24, 4);
     return plainWrite(f, page.constData(), n, at);
-}
-
-// The change ends with the write lock.
-int dataUnlock(sqlite3_file* f, int level)
-{
-    if (level < SQLITE_LOCK_RESERVED)
-        reinterpret_cast<MarkedFile*>(f)->changing = false;
-    return realOf(f)->pMethods->xUnlock(realOf(f), level);
 }
 
 // A change's journal begins with its header: the marks go into it, and a file without a mark that
@@ -263,11 +256,10 @@ int journalWrite(sqlite3_file* f, const void* in, int n, sqlite3_int64 at)
         before = QByteArray(kPageMarkBytes, '\0');
     std::memcpy(header.data() + kBeforeAt, before.constData(), kPageMarkBytes);
     std::memcpy(d->mark, mark, kMarkBytes);
-    d->changing = true;
+    d->marked = true;
     return plainWrite(f, header.constData(), n, at);
 }
 
-int journalUnlock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xUnlock(realOf(f), level); }
 
 const sqlite3_io_methods kDataMethods = {3,
                                          fileClose,
@@ -277,7 +269,7 @@ const sqlite3_io_methods kDataMethods = {3,
                                          fileSync,
                                          fileSize,
                                          fileLock,
-                                         dataUnlock,
+                                         fileUnlock,
                                          fileReservedLock,
                                          fileControl,
                                          fileSectorSize,
@@ -296,7 +288,7 @@ const sqlite3_io_methods kJournalMethods = {3,
                                             fileSync,
                                             fileSize,
                                             fileLock,
-                                            journalUnlock,
+                                            fileUnlock,
                                             fileReservedLock,
                                             fileControl,
                                             fileSectorSize,
