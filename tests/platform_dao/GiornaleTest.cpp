@@ -333,8 +333,11 @@ protected:
                 const QString dir = base + QString("/%1").arg(++n);
                 companyFolder(dir);
                 const QString file = dir + "/dogana.mdb", journal = file + "-journal";
+                // A commit that leaves the article as it was, but writes its page.
                 if (savedByAnother)
-                    commitBy(Writer::Other, file, "UPDATE Articoli SET Descr = 'STATO B' WHERE BolBaseRif = 1");
+                    commitBy(Writer::Other, file,
+                             "BEGIN; UPDATE Articoli SET Descr = 'STATO Z' WHERE BolBaseRif = 1; "
+                             "UPDATE Articoli SET Descr = 'STATO B' WHERE BolBaseRif = 1; COMMIT");
                 const qint64 size = QFileInfo(file).size();
                 ASSERT_TRUE(changeAndDie(file, c.morte, c.sql));
                 const QString e = describedError([&] { dao::Workspace().openDatabase(file, true); });
