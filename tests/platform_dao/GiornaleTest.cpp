@@ -39,8 +39,8 @@ int dieAtJournalDeletion(sqlite3_vfs*, const char* name, int sync)
 // 4 when it could not change the file.
 SARVEL_FIGLIO(CambiaEMuore)
 {
-    engineVfs = sqlite3_vfs_find(qEnvironmentVariable("PROGRAMMA") == "altro" ? nullptr
-                                                                             : dao::detail::journalCheckingVfs());
+    engineVfs =
+        sqlite3_vfs_find(qEnvironmentVariable("PROGRAMMA") == "altro" ? nullptr : dao::detail::journalCheckingVfs());
     static sqlite3_vfs dying = *engineVfs;
     dying.zName = "muore";
     dying.xDelete = dieAtJournalDeletion;
@@ -96,10 +96,9 @@ enum class Writer { Program, Other };
 // A program changing the article of `file` killed as `morte` says; false when it was not.
 bool changeAndDie(const QString& file, const char* morte, const QString& sql, Writer writer = Writer::Program)
 {
-    auto figlio = testsupport::AvviaFiglio("CambiaEMuore", {{"FILE", file},
-                                                            {"MORTE", morte},
-                                                            {"SQL", sql},
-                                                            {"PROGRAMMA", writer == Writer::Other ? "altro" : "sarvel"}});
+    auto figlio = testsupport::AvviaFiglio(
+        "CambiaEMuore",
+        {{"FILE", file}, {"MORTE", morte}, {"SQL", sql}, {"PROGRAMMA", writer == Writer::Other ? "altro" : "sarvel"}});
     const bool ended =
         figlio->waitForFinished(60000) && figlio->exitStatus() == QProcess::NormalExit && figlio->exitCode() == 0;
     if (!ended)
@@ -243,8 +242,8 @@ protected:
              1},
             {"400 rows added",
              [&](const QString& dir) {
-                 commitBy(Writer::Program, dir + "/portatile.mdb", "BEGIN; " + toPortatile + "; " + addedRows(400) +
-                                                                       "; COMMIT");
+                 commitBy(Writer::Program, dir + "/portatile.mdb",
+                          "BEGIN; " + toPortatile + "; " + addedRows(400) + "; COMMIT");
              },
              "PORTATILE", 401},
             {"shrunk by a VACUUM",
@@ -434,9 +433,10 @@ TEST_F(Giornale, CopyOneCommitAheadOnAFatIsNotRolledBack)
 {
     testsupport::DiscoFat fat;
     SARVEL_DISCO_FAT(fat);
-    copiaUnCommitAvanti(fat.path(),
-                        {"this program killed at the journal's deletion", "another program killed at the journal's deletion"},
-                        tmp.path());
+    copiaUnCommitAvanti(
+        fat.path(),
+        {"this program killed at the journal's deletion", "another program killed at the journal's deletion"},
+        tmp.path());
 }
 
 TEST_F(Giornale, CopyOneCommitAheadOnExfatIsNotRolledBack)

@@ -83,8 +83,8 @@ bool journalBelongs(const FileBytes& journal, const FileBytes& file)
         return false;
 
     if (const QByteArray mark = pageMark(page1);
-        !mark.isNull() && (mark.first(kMarkBytes) == head.mid(kChangeAt, kMarkBytes) ||
-                           mark == head.mid(kBeforeAt, kPageMarkBytes)))
+        !mark.isNull() &&
+        (mark.first(kMarkBytes) == head.mid(kChangeAt, kMarkBytes) || mark == head.mid(kBeforeAt, kPageMarkBytes)))
         return true;
 
     // The segments as SQLite plays them back: each header's count of records synced (all of them
@@ -133,10 +133,10 @@ sqlite3_vfs* realVfs(sqlite3_vfs* vfs) { return static_cast<sqlite3_vfs*>(vfs->p
 struct MarkedFile {
     sqlite3_file base;
     sqlite3_file* real;
-    MarkedFile* data;            // of a journal: its data file's, null when none
-    bool marked;                 // of a data file: the last change journaled, its mark known,
-    quint32 counterBefore;       // the file's change counter when it began
-    char mark[kMarkBytes];       // and its mark
+    MarkedFile* data;      // of a journal: its data file's, null when none
+    bool marked;           // of a data file: the last change journaled, its mark known,
+    quint32 counterBefore; // the file's change counter when it began
+    char mark[kMarkBytes]; // and its mark
 };
 static_assert(sizeof(MarkedFile) % 8 == 0, "SQLite's own file follows, aligned");
 
@@ -160,10 +160,7 @@ int fileSync(sqlite3_file* f, int flags) { return realOf(f)->pMethods->xSync(rea
 int fileSize(sqlite3_file* f, sqlite3_int64* size) { return realOf(f)->pMethods->xFileSize(realOf(f), size); }
 int fileLock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xLock(realOf(f), level); }
 int fileUnlock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xUnlock(realOf(f), level); }
-int fileReservedLock(sqlite3_file* f, int* out)
-{
-    return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
-}
+int fileReservedLock(sqlite3_file* f, int* out) { return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out); }
 int fileControl(sqlite3_file* f, int op, void* arg) { return realOf(f)->pMethods->xFileControl(realOf(f), op, arg); }
 int fileSectorSize(sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); }
 int fileCharacteristics(sqlite3_file* f) { return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f)); }
@@ -259,7 +256,6 @@ int journalWrite(sqlite3_file* f, const void* in, int n, sqlite3_int64 at)
     d->marked = true;
     return plainWrite(f, header.constData(), n, at);
 }
-
 
 const sqlite3_io_methods kDataMethods = {3,
                                          fileClose,
