@@ -257,44 +257,31 @@ int journalWrite(sqlite3_file* f, const void* in, int n, sqlite3_int64 at)
     return plainWrite(f, header.constData(), n, at);
 }
 
-const sqlite3_io_methods kDataMethods = {3,
-                                         fileClose,
-                                         fileRead,
-                                         dataWrite,
-                                         fileTruncate,
-                                         fileSync,
-                                         fileSize,
-                                         fileLock,
-                                         fileUnlock,
-                                         fileReservedLock,
-                                         fileControl,
-                                         fileSectorSize,
-                                         fileCharacteristics,
-                                         fileShmMap,
-                                         fileShmLock,
-                                         fileShmBarrier,
-                                         fileShmUnmap,
-                                         fileFetch,
-                                         fileUnfetch};
-const sqlite3_io_methods kJournalMethods = {3,
-                                            fileClose,
-                                            fileRead,
-                                            journalWrite,
-                                            fileTruncate,
-                                            fileSync,
-                                            fileSize,
-                                            fileLock,
-                                            fileUnlock,
-                                            fileReservedLock,
-                                            fileControl,
-                                            fileSectorSize,
-                                            fileCharacteristics,
-                                            fileShmMap,
-                                            fileShmLock,
-                                            fileShmBarrier,
-                                            fileShmUnmap,
-                                            fileFetch,
-                                            fileUnfetch};
+// SQLite's own methods but for the write.
+constexpr sqlite3_io_methods methodsWriting(int (*write)(sqlite3_file*, const void*, int, sqlite3_int64))
+{
+    return {3,
+            fileClose,
+            fileRead,
+            write,
+            fileTruncate,
+            fileSync,
+            fileSize,
+            fileLock,
+            fileUnlock,
+            fileReservedLock,
+            fileControl,
+            fileSectorSize,
+            fileCharacteristics,
+            fileShmMap,
+            fileShmLock,
+            fileShmBarrier,
+            fileShmUnmap,
+            fileFetch,
+            fileUnfetch};
+}
+const sqlite3_io_methods kDataMethods = methodsWriting(dataWrite);
+const sqlite3_io_methods kJournalMethods = methodsWriting(journalWrite);
 
 // The journal refused last on this thread.
 thread_local QString refusedJournal;
