@@ -294,7 +294,7 @@ protected:
                         ASSERT_EQ(changeCounter(laptop), parted);
                     const QByteArray saved = bytesOf(laptop);
                     ASSERT_TRUE(w.put(file, laptop));
-                    expectForeignJournalRefused(file);
+                    expectForeignJournalRefused(file, c.writer == Writer::Other);
                     ASSERT_TRUE(QFile::rename(journal, dir + "/giornale-messo-da-parte"));
                     EXPECT_EQ(bytesOf(file), saved);
                     EXPECT_EQ(articleOf(file), l.article);
@@ -460,7 +460,7 @@ TEST_F(Giornale, HeaderOnlyJournalIsPlayedOnlyIntoAFileOfItsSize)
         const quint32 pageSize = qFromBigEndian<quint16>(before.constData() + 16);
         ASSERT_TRUE(writeOver(journal, headerOnlyJournal(quint32(before.size() / pageSize) - cut, pageSize)));
         if (cut > 0) {
-            expectForeignJournalRefused(file);
+            expectForeignJournalRefused(file, true); // a header with no mark: another program's
             continue;
         }
         EXPECT_NO_THROW(dao::Workspace().openDatabase(file))

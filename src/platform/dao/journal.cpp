@@ -400,8 +400,30 @@ bool hotJournalForeign(const QString& journal, const QString& canonical)
     return !journalBelongs(jr, fr);
 }
 
+// Whether a journal carries a change's mark: one without is another program's (or an older
+// version's), which nothing shows to be the file's or not.
+bool journalMarked(const QString& journal)
+{
+    QFile j(journal);
+    if (!j.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray head = j.read(kBeforeAt);
+    return head.size() < kBeforeAt || !head.startsWith(kJournalMagic) ||
+           head.mid(kChangeAt, kMarkBytes).count('\0') != kMarkBytes;
+}
+
 void refuseForeignJournal(const QString& lead, const QString& journal)
 {
+    // Another program's journal may be the file's own, its change cut off: moving it away would
+    // leave that change half written, so the program that wrote it is named first.
+    if (!journalMarked(journal))
+        raise(errCannotOpen,
+              QStringLiteral("%1: il file di giornale '%2' accanto ad esso è di un altro programma e nulla mostra che "
+                             "sia stato scritto per questo file: riportato nel file, potrebbe cancellarne modifiche "
+                             "salvate. Aprire il file con il programma che ha scritto il giornale; se invece il file "
+                             "è stato copiato o sostituito dopo una modifica interrotta, spostare '%2' in un'altra "
+                             "cartella e riprovare.")
+                  .arg(lead, journal));
     raise(errCannotOpen, QStringLiteral("%1: il file di giornale '%2' accanto ad esso non è stato scritto per questo "
                                         "file (il file è stato copiato o sostituito dopo una modifica interrotta): "
                                         "riportato nel file, ne cancellerebbe modifiche salvate. Spostare '%2' in "
