@@ -51,8 +51,9 @@ inline QString describedError(const std::function<void()>& f)
 }
 
 // A data file beside which stands a journal not written for it: refused for reading and for
-// writing with 3051 naming the journal, neither of the two touched.
-inline void expectForeignJournalRefused(const QString& file)
+// writing with 3051 naming the journal, neither of the two touched. `altroProgramma`: the journal
+// is another program's, which the message names before saying to move it away.
+inline void expectForeignJournalRefused(const QString& file, bool altroProgramma = false)
 {
     const QString journal = file + "-journal";
     const auto bytes = [](const QString& name) {
@@ -67,6 +68,7 @@ inline void expectForeignJournalRefused(const QString& file)
         EXPECT_TRUE(e.startsWith(QString::number(dao::errCannotOpen) + ' ')) << e.toStdString();
         EXPECT_TRUE(e.contains("'" + journal + "'")) << e.toStdString();
         EXPECT_TRUE(e.contains("copiato o sostituito")) << e.toStdString();
+        EXPECT_EQ(e.contains("è di un altro programma"), altroProgramma) << e.toStdString();
         EXPECT_EQ(bytes(file), fileBefore);
         EXPECT_EQ(bytes(journal), journalBefore);
     }

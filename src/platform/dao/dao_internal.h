@@ -262,6 +262,8 @@ void attachmentClosed(FileId file);
 // The first `bytes` bytes of a database file (fewer at its end), read through a descriptor kept
 // for the anchors; null when the file cannot be read.
 QByteArray readFileHead(const QString& canonical, int bytes);
+// The same from `at`.
+QByteArray readFileBytes(const QString& canonical, qint64 at, int bytes);
 
 // ---- hot journals (journal.cpp) ---------------------------------------------------------------
 // The name of the VFS the data files are attached through: SQLite's own, but a hot journal is

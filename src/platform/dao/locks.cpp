@@ -354,7 +354,9 @@ FileId attachmentOpened(const QString& canonical)
     return id;
 }
 
-QByteArray readFileHead(const QString& canonical, int bytes)
+QByteArray readFileHead(const QString& canonical, int bytes) { return readFileBytes(canonical, 0, bytes); }
+
+QByteArray readFileBytes(const QString& canonical, qint64 at, int bytes)
 {
     // A descriptor of the pool: closing one opened here would drop the locks SQLite holds on the
     // file for any workspace of this process that has it attached, under any name.
@@ -364,7 +366,7 @@ QByteArray readFileHead(const QString& canonical, int bytes)
     QByteArray head(bytes, Qt::Uninitialized);
     ssize_t n = 0;
     do
-        n = ::pread(fd, head.data(), size_t(bytes), 0);
+        n = ::pread(fd, head.data(), size_t(bytes), off_t(at));
     while (n < 0 && errno == EINTR);
     releaseFd(fd);
     if (n < 0)
