@@ -435,6 +435,7 @@ TEST_F(Giornale, CopyOneCommitAheadOnAFatIsNotRolledBack)
 {
     testsupport::DiscoFat fat;
     SARVEL_DISCO_FAT(fat);
+    const testsupport::FatScrittaComeVfat scritta;
     copiaUnCommitAvanti(
         fat.path(),
         {"this program killed at the journal's deletion", "another program killed at the journal's deletion"},
