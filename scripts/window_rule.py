@@ -11,11 +11,13 @@ run.
 
 It reads the units of every library of src/. A window file is a file of a walled
 window folder (a library whose include tree reaches the shared windows, and so the form kit, and
-not the data layer): its .cpp and .h files. A unit of a window library is read through the
-library's own include tree (for a copy of the tree, that tree laid anew over the copy), with the
-build's optimisation level, so that __has_include and __OPTIMIZE__ answer as for the compiler;
-in it the rule refuses a file of src/ found past that tree (an absolute path, a path climbing back
-with "..", however the include is written) and the engine's header. In a window file it refuses:
+not the data layer), any file of every folder that tree links from the library's own folder, at any
+depth (but a folder that is a library of its own: tables/dati), read from the build's include
+trees. A unit of a window library is read through the library's own include tree (for a copy of
+the tree, that tree laid anew over the copy), with the build's optimisation level, so that
+__has_include and __OPTIMIZE__ answer as for the compiler; in it the rule refuses a file of src/
+found past that tree (an absolute path, a path climbing back with "..", however the include is
+written) and the engine's header. In a window file it refuses:
   - a declaration in the data layer's namespaces (dao, shared::dati: a class of the layer declared
     by hand, the handles' inside specialised), a function or class definition that the folders no
     window reaches (the "-" folders of the "*" row of scripts/layers.txt) declare too, in any
@@ -29,14 +31,18 @@ with "..", however the include is written) and the engine's header. In a window 
   - a write to the SQL text of a table-access reader (a member whose name holds "sql", declared
     outside the windows): assigned, appended to, changed in place, or the reader made in braces.
 In every file of src/ it refuses a catch block that neither traces, shows, throws nor hands its
-error on (the one catch rule: scripts/layering.sh leaves it to this one); naming the error only
-under a cast to void, or in a lambda never run, is no use. A unit clang cannot read whole is a finding, never a pass.
+error on to what keeps or shows it (the one catch rule: scripts/layering.sh leaves it to this one):
+a return, a store outside the block, a branch that acts, a call that returns nothing, a function of
+the program's own handed the error itself, or an argument of a call whose result is handed on so;
+a result dropped, a local never read, std::ignore, a cast to void, a lambda never run are drops.
+A unit clang cannot read whole is a finding, never a pass.
 What it cannot see: SQL text built at run time from data (a statement read from a file), code in a
 branch the preprocessor leaves out for both compilers, a library the build does not list.
 
 Usage: window_rule.py BUILD [--root ROOT] [--only FILE ...] [--jobs N]
   ROOT: a copy of the tree the build was configured from (its files are read in place of the
-  build's); --only: parse only the translation units holding these files (a test's plants).
+  build's, a unit compiled alone as a batch's); --only: parse only the translation units holding
+  these files (a test's plants).
   The precompiled header of Qt is kept in BUILD/window-rule (SARVEL_WINDOW_RULE_CACHE: another
   folder, the rule's test).
 """
