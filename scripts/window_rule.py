@@ -564,9 +564,9 @@ def drops_error(c, src=None):
             return "use"
         if parent.type.get_canonical().kind == ci.TypeKind.VOID:
             # Nothing returned: a member that changes its object put it there (a local's
-            # `l.append(...)`), or changed only the object that holds it; any other call (a
-            # function, a lambda run) kept or showed it.
-            if member and obj is not None and not ref.is_const_method():
+            # `l.append(...)`), or changed only the object that holds it, a member of the error's
+            # own did nothing with it; any other call (a function, a lambda run) kept or showed it.
+            if member and obj is not None and (not ref.is_const_method() or is_object and the_error(obj)):
                 return out
             return "use"
         return joined(out, climb(chain, i - 1, parent))
