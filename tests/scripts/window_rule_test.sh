@@ -2,7 +2,8 @@
 # The window rule (scripts/window_rule.py) refuses what the wall cannot see, SQL text in a window and
 # an error dropped in a catch block, and passes honest code: every case below is planted at once in
 # one copy of src/ (new files of the walled folder tables/ and of its table access tables/dati; the
-# wall's doors in every walled library; the dropped error in every table access), each compiled
+# wall's doors in every walled library and in new subfolders of it; the dropped error in every table
+# access, in a file the build compiles alone and in one of a batch), each compiled
 # first under its library's own wall (its include tree laid anew over the copy); the rule reads the
 # units holding the planted files with the build's flags, and each refused case must be reported at
 # one of its own lines with its text, each passed case at none.
