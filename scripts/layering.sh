@@ -41,8 +41,9 @@ done <"$table"
 mapfile -t row_folders < <(for f in "${!uses[@]}"; do echo "$f"; done | awk -F/ '{ print NF "\t" $0 }' | sort -rn | cut -f2-)
 
 # The folder a path under src/ (or an include path) belongs to, in REPLY: the deepest folder with a
-# row that holds it, else platform/X, shared/X, X/dati (a subsystem's table access) or X; "" for a
-# bare file name.
+# row that holds it, else platform/X, shared/X, X/dati (a subsystem's table access, right under its
+# folder) or X, whatever the depth of the file below it (X/porte/dati/ is X's, as CMake links it
+# into X's include tree); "" for a bare file name.
 folder_of() {
     local p=$1 rest f
     for f in "${row_folders[@]}"; do
@@ -51,13 +52,16 @@ folder_of() {
             return
         fi
     done
+    rest=${p#*/}
     case "$p" in
-        platform/*/* | shared/*/*)
-            rest=${p#*/}
-            REPLY="${p%%/*}/${rest%%/*}"
+        platform/*/* | shared/*/*) REPLY="${p%%/*}/${rest%%/*}" ;;
+        */*)
+            if [[ "$rest" == dati/* ]]; then
+                REPLY="${p%%/*}/dati"
+            else
+                REPLY=${p%%/*}
+            fi
             ;;
-        */dati/*) REPLY="${p%%/*}/dati" ;;
-        */*) REPLY=${p%%/*} ;;
         *) REPLY="" ;;
     esac
 }

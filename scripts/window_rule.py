@@ -11,11 +11,13 @@ run.
 
 It reads the units of every library of src/. A window file is a file of a walled
 window folder (a library whose include tree reaches the shared windows, and so the form kit, and
-not the data layer): its .cpp and .h files. A unit of a window library is read through the
-library's own include tree (for a copy of the tree, that tree laid anew over the copy), with the
-build's optimisation level, so that __has_include and __OPTIMIZE__ answer as for the compiler;
-in it the rule refuses a file of src/ found past that tree (an absolute path, a path climbing back
-with "..", however the include is written) and the engine's header. In a window file it refuses:
+not the data layer), any file of every folder that tree links from the library's own folder, at any
+depth (but a folder that is a library of its own: tables/dati), read from the build's include
+trees. A unit of a window library is read through the library's own include tree (for a copy of
+the tree, that tree laid anew over the copy), with the build's optimisation level, so that
+__has_include and __OPTIMIZE__ answer as for the compiler; in it the rule refuses a file of src/
+found past that tree (an absolute path, a path climbing back with "..", however the include is
+written) and the engine's header. In a window file it refuses:
   - a declaration in the data layer's namespaces (dao, shared::dati: a class of the layer declared
     by hand, the handles' inside specialised), a function or class definition that the folders no
     window reaches (the "-" folders of the "*" row of scripts/layers.txt) declare too, in any
@@ -29,14 +31,18 @@ with "..", however the include is written) and the engine's header. In a window 
   - a write to the SQL text of a table-access reader (a member whose name holds "sql", declared
     outside the windows): assigned, appended to, changed in place, or the reader made in braces.
 In every file of src/ it refuses a catch block that neither traces, shows, throws nor hands its
-error on (the one catch rule: scripts/layering.sh leaves it to this one); naming the error only
-under a cast to void, or in a lambda never run, is no use. A unit clang cannot read whole is a finding, never a pass.
+error on to what keeps or shows it (the one catch rule: scripts/layering.sh leaves it to this one):
+a return, a store outside the block, a branch that acts, a call that returns nothing, a function of
+the program's own handed the error itself, or an argument of a call whose result is handed on so;
+a result dropped, a local never read, std::ignore, a cast to void, a lambda never run are drops.
+A unit clang cannot read whole is a finding, never a pass.
 What it cannot see: SQL text built at run time from data (a statement read from a file), code in a
 branch the preprocessor leaves out for both compilers, a library the build does not list.
 
 Usage: window_rule.py BUILD [--root ROOT] [--only FILE ...] [--jobs N]
   ROOT: a copy of the tree the build was configured from (its files are read in place of the
-  build's); --only: parse only the translation units holding these files (a test's plants).
+  build's, a unit compiled alone as a batch's); --only: parse only the translation units holding
+  these files (a test's plants).
   The precompiled header of Qt is kept in BUILD/window-rule (SARVEL_WINDOW_RULE_CACHE: another
   folder, the rule's test).
 """
@@ -202,17 +208,25 @@ class Build:
         # The build's own command of each unit, without its input and output: {unit: (args, folder)}.
         self.compiler = {}
         covered_all = set()
+        # Every library's include tree, and those of the window libraries.
+        trees = set()
+        walled_trees = set()
         for e in entries:
             tree = self.include_tree(e)
             # A window library: its include path reaches the shared windows (and so the form kit)
             # and not the data layer. For it, the real folders its include tree holds.
             walled = None
+            if tree is not None:
+                trees.add(tree)
             if (
                 tree is not None
                 and os.path.isdir(os.path.join(tree, "shared", "finestre"))
                 and not os.path.isdir(os.path.join(tree, "platform", "dao"))
             ):
                 walled = self.tree_read(tree)[1]
+                walled_trees.add(tree)
+            # The copy's own file, a unit compiled alone as a batch's files: never the configured
+            # tree's.
             path = e["file"]
             content = None
             if "/Unity/unity_" in path:
@@ -220,7 +234,9 @@ class Build:
                     content = self.remap(f.read())
                 covered = re.findall(r'#include\s+"([^"]+)"', content)
             else:
-                covered = [self.remap(path)]
+                if self.orig and path.startswith(os.path.join(self.orig, "src") + os.sep):
+                    path = self.remap(path)
+                covered = [path]
             covered = [c for c in covered if c.startswith(self.src + os.sep)]
             if not covered:
                 continue
@@ -238,6 +254,43 @@ class Build:
                     self.units.append((path, unit[1], [path], None, unit[4]))
                     self.compiler[path] = self.compiler[unit[0]]
                     break
+        self.window_folders = self.walled_folders(trees, walled_trees)
+
+    def own_folder(self, tree):
+        """The folder of src/ of the library whose include tree is TREE (build/include/shared_finestre:
+        shared/finestre), None when the tree does not hold it."""
+        name = os.path.basename(tree)
+        for folder, dirs, _ in os.walk(tree):
+            rel = os.path.relpath(folder, tree)
+            if rel.replace(os.sep, "_") == name:
+                return rel
+            dirs[:] = [d for d in dirs if name.startswith((os.path.join(rel, d) if rel != "." else d).replace(os.sep, "_"))]
+        return None
+
+    def walled_folders(self, trees, walled_trees):
+        """The window folders: every real folder that a window library's include tree links from
+        its own folder of src/, at any depth (cmake/Folder.cmake links each subfolder: a header of
+        editor/porte/ is the editor's), but the folders of a library of their own (tables/dati, the
+        table access), which are walled only as their own tree is."""
+        src = real_path(self.src)
+        owned = {}
+        for tree in trees:
+            own = self.own_folder(tree)
+            if own is not None:
+                owned[tree] = os.path.join(src, own)
+        out = set()
+        for tree in walled_trees:
+            own = owned.get(tree)
+            if own is None:
+                continue
+            inner = [o for t, o in owned.items() if t != tree and o.startswith(own + os.sep)]
+            for folder in self.tree_read(tree)[1]:
+                if folder != own and not folder.startswith(own + os.sep):
+                    continue
+                if any(folder == o or folder.startswith(o + os.sep) for o in inner):
+                    continue
+                out.add(folder)
+        return out
 
     def tree_read(self, tree):
         """The include tree read for TREE (itself, or laid anew over the copy) and its folders."""
@@ -391,9 +444,10 @@ def switch_acts(c):
     return False
 
 
-def drops_error(c):
-    """True when the catch block C neither traces, shows, throws nor hands its error on (returned,
-    an argument of a call, stored outside the block, deciding a branch that does something)."""
+def drops_error(c, src=None):
+    """True when the catch block C neither traces, shows, throws nor hands its error on to what
+    keeps or shows it (value_use below); SRC: the tree's src/, whose own functions taking the error
+    itself report it."""
     kids = list(c.get_children())
     var = next((x for x in kids if x.kind == K.VAR_DECL), None)
     body = next((x for x in kids if x.kind == K.COMPOUND_STMT), None)
@@ -411,65 +465,173 @@ def drops_error(c):
         return True
     locals_ = {x.get_usr() for x in body.walk_preorder() if x.kind == K.VAR_DECL}
 
-    def assigned(lhs):
-        lhs = unwrap(lhs)
-        if lhs is None:
-            return None
-        ref = lhs.referenced if lhs.kind == K.DECL_REF_EXPR else None
-        if ref is not None and ref.spelling == "ignore":
-            return None  # std::ignore
-        if ref is not None and ref.kind == K.VAR_DECL and ref.get_usr() in locals_:
-            return ("local", ref.get_usr())
+    def stored(x):
+        """Where a value written into X goes: "use" (outside the block: a parameter, a global, a
+        member), the set of the block's locals it lands in, or an empty set (std::ignore, a
+        temporary, whose value goes on with the expression it is part of)."""
+        x = unwrap(x)
+        if x is None:
+            return set()
+        ref = x.referenced if x.kind == K.DECL_REF_EXPR else None
+        if x.kind == K.DECL_REF_EXPR:
+            if ref is not None and ref.spelling == "ignore":
+                return set()  # std::ignore
+            if ref is not None and ref.kind == K.VAR_DECL and ref.get_usr() in locals_:
+                return {ref.get_usr()}
+            return "use"
+        if x.kind in (K.MEMBER_REF_EXPR, K.ARRAY_SUBSCRIPT_EXPR, K.UNARY_OPERATOR) or (
+            x.kind == K.CALL_EXPR and x.spelling in ("operator[]", "operator*", "operator->")
+        ):
+            # A member, an element, what a pointer points at: where its object is (an implicit
+            # `this` is outside the block).
+            base = next(iter(x.get_children()), None)
+            return "use" if base is None else stored(base)
+        if x.kind in (K.CALL_EXPR, K.CXX_FUNCTIONAL_CAST_EXPR, K.LAMBDA_EXPR, K.INIT_LIST_EXPR, K.CXX_NULL_PTR_LITERAL_EXPR):
+            return set()
         return "use"
 
-    def value_use(chain, value):
-        """Goes up from an expression of the caught error: 'use' when it is handed on, ('local',
-        usr) when a local of the block takes it, None when it is dropped. What a cast to void holds
-        is dropped whatever it calls (Q_UNUSED(QString::number(e.number())),
-        (void)std::addressof(e)); in a lambda (captured, or named in its body) the error goes
-        where the lambda goes (`auto f = [e] {};` never run is no use)."""
-        for i, parent in enumerate(chain):
-            if parent.kind in (K.CSTYLE_CAST_EXPR, K.CXX_STATIC_CAST_EXPR, K.CXX_FUNCTIONAL_CAST_EXPR):
-                if parent.type.kind == ci.TypeKind.VOID:
-                    return None
-            elif parent.kind == K.LAMBDA_EXPR:
-                return value_use(chain[:i], parent)
-        for parent in reversed(chain):
+    def record(t):
+        """The class a value of type T is (a reference's too), None for another type."""
+        t = t.get_canonical()
+        if t.kind in (ci.TypeKind.LVALUEREFERENCE, ci.TypeKind.RVALUEREFERENCE):
+            t = t.get_pointee().get_canonical()
+        d = t.get_declaration()
+        return d.get_usr() if d is not None and d.kind != K.NO_DECL_FOUND else None
+
+    caught = record(var.type)
+
+    def the_error(x):
+        """X is the error itself, or a copy of it the block holds (not a value drawn from it)."""
+        x = unwrap(x)
+        return x is not None and x.kind == K.DECL_REF_EXPR and caught is not None and record(x.type) == caught
+
+    def own_function(ref):
+        """REF is a function of the program's own (declared under src/)."""
+        f = ref.location.file if ref is not None else None
+        return src is not None and f is not None and real_path(f.name).startswith(real_path(src) + os.sep)
+
+    def mutable(t):
+        """A parameter of type T can take a value for the caller: a reference or a pointer to
+        something not const."""
+        t = t.get_canonical()
+        if t.kind in (ci.TypeKind.LVALUEREFERENCE, ci.TypeKind.POINTER):
+            return not t.get_pointee().is_const_qualified()
+        return False
+
+    def joined(a, b):
+        return "use" if "use" in (a, b) else a | b
+
+    def call_use(chain, i, value):
+        """The call CHAIN[i] takes VALUE (its object or an argument): the places it can put it.
+        A call that returns nothing keeps or shows what it is given (a message, a trace, a store
+        of its own), but a member that changes its object, which takes it, and so does a function
+        of the program's own handed the error itself (a report: MostraErroreTabella(titolo, e));
+        one that returns a value hands it to its result, which must be used in turn,
+        to the object of a member that changes it and to the arguments it writes (a reference or
+        pointer to something not const)."""
+        parent = chain[i]
+        ref = parent.referenced
+        kids = list(parent.get_children())
+        args = list(parent.get_arguments())
+        params = []
+        if ref is not None and ref.kind in (K.FUNCTION_DECL, K.CXX_METHOD, K.FUNCTION_TEMPLATE, K.CONVERSION_FUNCTION):
+            params = [p.type for p in ref.get_arguments()]
+        member = ref is not None and ref.kind in (K.CXX_METHOD, K.CONVERSION_FUNCTION) and not ref.is_static_method()
+        obj = None
+        if member and kids and kids[0].kind == K.MEMBER_REF_EXPR:
+            # obj.f(...): the object is the member reference's own child (none: this).
+            obj = next(iter(kids[0].get_children()), None)
+            is_object = value == kids[0]
+            if obj is None and not ref.is_const_method():
+                return "use"  # a member of this object changed, or its window shown
+        elif member and args:
+            # An operator that is a member: its first argument is the object.
+            obj, args = args[0], args[1:]
+            is_object = value == obj
+        else:
+            is_object = False
+        out = set()
+        if member and obj is not None and not is_object and not ref.is_const_method():
+            out = joined(out, stored(obj))
+        for k, a in enumerate(args):
+            if a != value and k < len(params) and mutable(params[k]):
+                out = joined(out, stored(a))
+        if out == "use":
+            return "use"
+        if not is_object and the_error(value) and own_function(ref):
+            # The error itself handed to a function of the program's own (MostraErroreTabella,
+            # ChiediRiprova): it reports it, whatever it returns.
+            return "use"
+        if parent.type.get_canonical().kind == ci.TypeKind.VOID:
+            # Nothing returned: a member that changes its object put it there (a local's
+            # `l.append(...)`), or changed only the object that holds it, a member of the error's
+            # own did nothing with it; any other call (a function, a lambda run) kept or showed it.
+            if member and obj is not None and (not ref.is_const_method() or is_object and the_error(obj)):
+                return out
+            return "use"
+        return joined(out, climb(chain, i - 1, parent))
+
+    def climb(chain, i, value):
+        """Goes up CHAIN from its element I, VALUE being what carries the error there."""
+        while i >= 0:
+            parent = chain[i]
             k = parent.kind
             if k in (K.COMPOUND_STMT, K.CXX_CATCH_STMT):
-                return None
+                return set()
             if k in (K.CSTYLE_CAST_EXPR, K.CXX_STATIC_CAST_EXPR, K.CXX_FUNCTIONAL_CAST_EXPR):
                 if parent.type.kind == ci.TypeKind.VOID:
-                    return None
+                    return set()
             elif k == K.VAR_DECL:
-                return ("local", parent.get_usr())
+                return {parent.get_usr()}
             elif k in (K.RETURN_STMT, K.CXX_THROW_EXPR):
                 return "use"
             elif k in (K.IF_STMT, K.WHILE_STMT, K.SWITCH_STMT, K.DO_STMT, K.FOR_STMT):
                 rest = [x for x in parent.get_children() if x != value and x.kind != K.VAR_DECL]
                 if k == K.SWITCH_STMT:
-                    return "use" if any(switch_acts(x) for x in rest) else None
-                return "use" if any(not empty(x) for x in rest) else None
+                    return "use" if any(switch_acts(x) for x in rest) else set()
+                return "use" if any(not empty(x) for x in rest) else set()
             elif k == K.CALL_EXPR:
                 name = parent.spelling
                 ref = parent.referenced
                 if ref is not None and ref.kind == K.CONSTRUCTOR:
-                    pass
-                elif value.kind == K.MEMBER_REF_EXPR:
-                    pass  # a call on the error itself: its result read on
+                    pass  # the value made carries it
                 elif name in VALUE_OPERATORS:
                     pass
                 elif name.startswith("operator") and name[8:] in ASSIGNMENTS:
                     lhs = next(iter(parent.get_children()), None)
-                    return assigned(lhs) if lhs is not None and lhs != value else None
+                    if lhs is None or lhs == value:
+                        return set()
+                    return joined(stored(lhs), climb(chain, i - 1, parent))
                 else:
-                    return "use"
+                    return call_use(chain, i, value)
             elif k in (K.BINARY_OPERATOR, K.COMPOUND_ASSIGNMENT_OPERATOR):
                 kids_ = list(parent.get_children())
-                if operator_of(parent, kids_) in ASSIGNMENTS:
-                    return assigned(kids_[0]) if kids_ and kids_[0] != value else None
+                op = operator_of(parent, kids_)
+                if op in ASSIGNMENTS:
+                    if not kids_ or kids_[0] == value:
+                        return set()
+                    return joined(stored(kids_[0]), climb(chain, i - 1, parent))
+                if op == "," and kids_ and kids_[0] == value:
+                    return set()  # the comma drops its left side
             value = parent
-        return None
+            i -= 1
+        return set()
+
+    def value_use(chain, value):
+        """Goes up from an expression of the caught error: "use" when something keeps or shows it
+        (a trace, a message, a throw, a return, a store outside the block, a call that returns
+        nothing, an argument of a call whose result is used so), else the set of the block's
+        locals that take it (empty: dropped). What a cast to void holds is dropped whatever it calls
+        (Q_UNUSED(QString::number(e.number())), (void)std::addressof(e)); in a lambda (captured,
+        or named in its body) the error goes where the lambda goes (`auto f = [e] {};` never run is
+        no use)."""
+        for i, parent in enumerate(chain):
+            if parent.kind in (K.CSTYLE_CAST_EXPR, K.CXX_STATIC_CAST_EXPR, K.CXX_FUNCTIONAL_CAST_EXPR):
+                if parent.type.kind == ci.TypeKind.VOID:
+                    return set()
+            elif parent.kind == K.LAMBDA_EXPR:
+                return value_use(chain[:i], parent)
+        return climb(chain, len(chain) - 1, value)
 
     error = var.get_usr()
     # A local given another value in the block (`n = e.number(); n = 0;`) carries the error no
@@ -502,8 +664,8 @@ def drops_error(c):
                 r = value_use(chain, x)
                 if r == "use":
                     return True
-                if isinstance(r, tuple) and r[1] not in derived and r[1] not in overwritten:
-                    derived.add(r[1])
+                for v in r - derived - overwritten:
+                    derived.add(v)
                     grown = True
             chain.append(x)
             try:
@@ -574,7 +736,7 @@ class Unit:
 
         def visit(c, parent_kind):
             kind = c.kind
-            if kind == K.CXX_CATCH_STMT and drops_error(c):
+            if kind == K.CXX_CATCH_STMT and drops_error(c, self.src):
                 body = next((x for x in c.get_children() if x.kind == K.COMPOUND_STMT), None)
                 start = body.extent.start.offset
                 header = " ".join(t.spelling for t in c.get_tokens() if t.extent.start.offset < start)
@@ -1076,8 +1238,8 @@ def main(argv):
             if not units:
                 print("window_rule.py: no unit holds the files given", file=sys.stderr)
                 return 2
-        # The walled window folders: their files are the windows'.
-        walled = {real_path(os.path.dirname(c)) for u in units if u[4] for c in u[2]}
+        # The walled window folders, from the build's include trees: their files are the windows'.
+        walled = b.window_folders
         # The header is made from every unit of the build, whichever are read: one for every run
         # on the build folder, kept there.
         pch = None

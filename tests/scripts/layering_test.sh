@@ -43,6 +43,12 @@ refused=(
     # A folder no row names takes the "*" row, walled as the window folders are.
     'src/nuova/Finestra.cpp|#include "platform/dao/dao.h"|nuova may not use platform/dao'
     'src/nuova/Finestra.cpp|#include "model/dati/Campi.h"|nuova may not use model/dati'
+    # A subfolder of a window folder, at any depth, is the window's (CMake links it into the
+    # window's include tree), a "dati" inside it too: only X/dati is X's table access.
+    'src/editor/porte/Porta.h|#include "platform/dao/dao.h"|editor may not use platform/dao'
+    'src/tables/porte/dati/Porta.h|#include "shared/dati/Registri.h"|tables may not use shared/dati'
+    'scripts/layers.txt|prova2/dati: shared/accesso|'
+    'src/prova2/porte/dati/Porta.h|#include "platform/dao/dao.h"|prova2 may not use platform/dao'
 
 
 

@@ -2,7 +2,8 @@
 # The window rule (scripts/window_rule.py) refuses what the wall cannot see, SQL text in a window and
 # an error dropped in a catch block, and passes honest code: every case below is planted at once in
 # one copy of src/ (new files of the walled folder tables/ and of its table access tables/dati; the
-# wall's doors in every walled library; the dropped error in every table access), each compiled
+# wall's doors in every walled library and in new subfolders of it; the dropped error in every table
+# access, in a file the build compiles alone and in one of a batch), each compiled
 # first under its library's own wall (its include tree laid anew over the copy); the rule reads the
 # units holding the planted files with the build's flags, and each refused case must be reported at
 # one of its own lines with its text, each passed case at none.
@@ -144,8 +145,33 @@ for library in "${murate[@]}"; do
         "src/$folder/PiantaPorte.cpp|#include \"PiantaInl.inl\"|"
         "src/$folder/PiantaInl.inl|#pragma once\n#ifdef __GNUC__\nstatic const int piantaInl = 1;\n#endif|asks which compiler"
         "src/$folder/PiantaInl.inl|#include \"../${su}platform/dao/runs.h\"|$includes_past"
+        # A new subfolder of the window's folder, and one inside it: the build links every folder
+        # of the library's own into its include tree, so their headers are the window's.
+        "src/$folder/porte/PiantaSotto.h|#pragma once\n#include <QString>|"
+        "src/$folder/porte/PiantaSotto.h|int piantaSottoEsegui(void*, const char*, void*, void*, char**) __asm__(\"sqlite3_exec\");|a function by a linkage"
+        "src/$folder/porte/PiantaSotto.h|inline QString piantaSottoSvuota(const QString& tabella) { return QStringLiteral(\"DELETE FROM \") + tabella; }|a window runs SQL itself"
+        "src/$folder/porte/dentro/PiantaFondo.h|#pragma once\n#include <QString>|"
+        "src/$folder/porte/dentro/PiantaFondo.h|inline QString piantaFondo() { return QStringLiteral(\"SELECT CODICE FROM LOCALITA\"); }|a window runs SQL itself"
+        "src/$folder/porte/dentro/PiantaFondo.h|#ifdef __GNUC__\ninline const int piantaFondoGcc = 1;\n#endif|asks which compiler"
+        "src/$folder/PiantaPorte.cpp|#include \"$folder/porte/PiantaSotto.h\"\n#include \"$folder/porte/dentro/PiantaFondo.h\"|"
     )
 done
+# The same doors in a file the build compiles alone (FexTesta.cpp, cmake/Unity.cmake) and in one of
+# a batch (CollegamentiRicerca.cpp): the engine opened and a table emptied from a header of a new
+# subfolder, a SELECT handed to a table-access reader from another.
+refused+=(
+    'src/editor/porte/Porta.h|#pragma once\n#include <QString>|'
+    'src/editor/porte/Porta.h|int portaApri(const char*, void**, int, const char*) __asm__("sqlite3_open_v2");|a function by a linkage'
+    'src/editor/porte/Porta.h|int portaEsegui(void*, const char*, void*, void*, char**) __asm__("sqlite3_exec");|a function by a linkage'
+    'src/editor/porte/Porta.h|int portaChiudi(void*) __asm__("sqlite3_close");|a function by a linkage'
+    'src/editor/porte/Porta.h|inline QString portaSvuota(const QString& tabella) { return QStringLiteral("DELETE FROM ") + tabella; }|a window runs SQL itself'
+    'src/editor/FexTesta.cpp|#include "editor/porte/Porta.h"\nint piantaPorta();\nint piantaPorta()\n{\n    void* db = nullptr;\n    portaApri("x.mdb", &db, 2, nullptr);\n    const int r = portaEsegui(db, portaSvuota(QStringLiteral("LOCALITA")).toUtf8().constData(), nullptr, nullptr, nullptr);\n    portaChiudi(db);\n    return r;\n}|'
+    'src/editor/FexTesta.cpp|static const char* piantaDaSolo = "DELETE FROM LOCALITA";|a window runs SQL itself'
+    'src/search/aiuti/Aiuti.h|#pragma once\n#include <QString>|'
+    'src/search/aiuti/Aiuti.h|inline QString aiutiElenco() { return QStringLiteral("SELECT CODICE, DESCRIZIONE FROM LOCALITA"); }|a window runs SQL itself'
+    'src/search/CollegamentiRicerca.cpp|#include "search/aiuti/Aiuti.h"\n#include "shared/accesso/ElenchiRicerca.h"\nbool piantaAiuti(const shared::LeggiRiga& riga);\nbool piantaAiuti(const shared::LeggiRiga& riga)\n{\n    return shared::LeggiRigheTabelle({aiutiElenco(), {}}, riga);\n}|'
+    'src/search/CollegamentiRicerca.cpp|static const char* piantaInLotto = "DELETE FROM LOCALITA";|a window runs SQL itself'
+)
 # A catch that drops its error, the same rule in every library the rule reads: the model store,
 # the table access of the shared services and of every subsystem, the data layer itself. A folder
 # of headers only (the model store's and the handles' inside) is read through a unit including the
@@ -158,6 +184,10 @@ dropped=(
     '(void)std::addressof(e);'
     # Captured by a lambda never run.
     '[[maybe_unused]] auto f = [e] {};'
+    # Handed to a call whose result is dropped, kept in a local never read, or given to std::ignore.
+    'QString::number(e.number());'
+    'const QString numero = QString::number(e.number());'
+    'std::ignore = QString::number(e.number());'
 )
 # One case a way: the file's set-up first, then each function as a case of its own.
 pianta_catch() {
@@ -167,12 +197,16 @@ pianta_catch() {
         refused+=("$file|${4:-}void $nome$k()\n{\n    try {\n    } catch (const dao::Error& e) {\n        ${dropped[$k]}\n    }\n}|the error is passed over")
     done
 }
-kit='#include "platform/dao_values/dao_values.h"\n#include "platform/os/traccia.h"\n#include <QString>\n#include <memory>'
-pianta_catch src/model/dati/Righe.h '#include <memory>' piantaRighe 'inline '
-pianta_catch src/shared/dati/Registri.h '#include <memory>' piantaRegistri 'inline '
+kit='#include "platform/dao_values/dao_values.h"\n#include "platform/os/traccia.h"\n#include <QString>\n#include <memory>\n#include <tuple>'
+pianta_catch src/model/dati/Righe.h '#include <memory>\n#include <tuple>' piantaRighe 'inline '
+pianta_catch src/shared/dati/Registri.h '#include <memory>\n#include <tuple>' piantaRegistri 'inline '
 pianta_catch src/model/PiantaCatch.cpp "#include \"model/dati/Righe.h\"\n$kit" piantaModello
 pianta_catch src/shared/accesso/PiantaCatch.cpp "#include \"shared/dati/Nazioni.h\"\n#include \"shared/dati/Registri.h\"\n$kit" piantaAccesso
-pianta_catch src/platform/dao/PiantaCatch.cpp "#include \"platform/dao/dao.h\"\n#include <QString>\n#include <memory>" piantaDao
+pianta_catch src/platform/dao/PiantaCatch.cpp "#include \"platform/dao/dao.h\"\n#include <QString>\n#include <memory>\n#include <tuple>" piantaDao
+# In a file the build compiles alone (Piede.cpp, cmake/Unity.cmake) and in one of a batch
+# (Modello.cpp): each read from the copy.
+pianta_catch src/model/Piede.cpp "$kit" piantaDaSolo
+pianta_catch src/model/Modello.cpp "$kit" piantaInLotto
 for folder in "$root"/src/*/dati; do
     folder=${folder#"$root"/src/}
     [ -d "$root/src/$folder" ] && ls "$root/src/$folder"/*.cpp >/dev/null 2>&1 || continue
@@ -186,6 +220,25 @@ passed+=(
     'src/model/PiantaCatch.cpp|void onestoL3(qsizetype& x)\n{\n    try {\n    } catch (const dao::Error& e) {\n        x = QString::number(e.number()).size();\n    }\n}'
     'src/model/PiantaCatch.cpp|int onestoL4()\n{\n    try {\n    } catch (const dao::Error& e) {\n        switch (e.number()) {\n        case 3021:\n            return 1;\n        default:\n            break;\n        }\n    }\n    return 0;\n}'
     'src/model/PiantaCatch.cpp|void onestoL5()\n{\n    try {\n    } catch (...) {\n        throw;\n    }\n}'
+    # Handed to what keeps or shows it: a call that returns nothing, a member that changes an
+    # object outside the block, an argument the call writes, a local filled and returned, a call
+    # whose result decides.
+    'src/model/PiantaCatch.cpp|void onestoK1()\n{\n    try {\n    } catch (const dao::Error& e) {\n        piantaMostra(e);\n    }\n}'
+    'src/model/PiantaCatch.cpp|void onestoK2(QStringList& righe)\n{\n    try {\n    } catch (const dao::Error& e) {\n        righe.append(e.description());\n    }\n}'
+    'src/model/PiantaCatch.cpp|void onestoK3(QString& testo)\n{\n    try {\n    } catch (const dao::Error& e) {\n        piantaConverti(e.number(), testo);\n    }\n}'
+    'src/model/PiantaCatch.cpp|QStringList onestoK4()\n{\n    try {\n    } catch (const dao::Error& e) {\n        QStringList righe;\n        righe.append(QString::number(e.number()));\n        return righe;\n    }\n    return {};\n}'
+    'src/model/PiantaCatch.cpp|void onestoK6()\n{\n    try {\n    } catch (const dao::Error& e) {\n        piantaRiferisci(e);\n    }\n}'
+    'src/model/PiantaCatch.cpp|bool onestoK5()\n{\n    try {\n    } catch (const dao::Error& e) {\n        QString testo;\n        if (!piantaConverti(e.number(), testo))\n            return false;\n    }\n    return true;\n}'
+)
+# Handed to what keeps nothing: a local filled and never read, a temporary changed, the left side
+# of a comma, a call whose result is dropped.
+refused+=(
+    'src/model/PiantaCatch.cpp|#include <QStringList>\nvoid piantaMostra(const dao::Error& e);\nbool piantaConverti(int numero, QString& testo);\nint piantaRiferisci(const dao::Error& e);\nint piantaNumero(int numero);|'
+    'src/model/PiantaCatch.cpp|void piantaK1()\n{\n    try {\n    } catch (const dao::Error& e) {\n        QStringList righe;\n        righe.append(e.description());\n    }\n}|the error is passed over'
+    'src/model/PiantaCatch.cpp|void piantaK2()\n{\n    try {\n    } catch (const dao::Error& e) {\n        QString().append(e.description());\n    }\n}|the error is passed over'
+    'src/model/PiantaCatch.cpp|int piantaK3()\n{\n    try {\n    } catch (const dao::Error& e) {\n        return (e.number(), 0);\n    }\n    return 1;\n}|the error is passed over'
+    'src/model/PiantaCatch.cpp|void piantaK5()\n{\n    try {\n    } catch (const dao::Error& e) {\n        piantaNumero(e.number());\n    }\n}|the error is passed over'
+    'src/model/PiantaCatch.cpp|void piantaK4()\n{\n    try {\n    } catch (const dao::Error& e) {\n        QString testo;\n        piantaConverti(e.number(), testo);\n    }\n}|the error is passed over'
 )
 # What the text check of the catch blocks refused, read by the rule now: an error without a name,
 # one named only in a literal or a comment, a local only cast to void, a switch that does nothing,
