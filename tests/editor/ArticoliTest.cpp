@@ -4,6 +4,9 @@
 #include "shared/servizi/Separatore.h"
 #include "support/screenshot.h"
 #include "support/tempdir.h"
+#include "support/testilunghi.h"
+
+#include "details/GesNctsA.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +14,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QWidget>
+#include <set>
 
 using namespace aiutoarticoli;
 
@@ -245,6 +249,137 @@ TEST_F(Articoli, RigheLungheDiUnAltroProgrammaSalvateComeErano)
     comando(0);
     EXPECT_FALSE(f->Loaded());
     EXPECT_EQ(memorizzate(), compressa + "|NUOVA|" + descrizione + "|" + riga1 + "|" + riga44);
+}
+
+// Every text column of the article's documents row, and the container marks of the article, read
+// from the schema and planted longer than their columns by another program (the column's last
+// place a blank, a letter; or a text ending before it): the article's CONFERMA, through
+// "GESTIONE DOCUMENTI" and its CONFERMA with nothing typed (each question forced), stores each as
+// planted, and a box that shows one shows it whole with the cut mark. A text changed only past the
+// column's places (the blank and the last word deleted) is stored as typed.
+TEST_F(Articoli, OgniTestoLungoDeiDocumentiRestaInteroOCambiaComeScritto)
+{
+    Articolo(chiave, 1, QStringLiteral("MERCE"));
+    Db().execute("UPDATE ModelloDocAll SET BolDocNum = 15 WHERE BolBaseRif = ?", {chiave});
+    Db().execute("UPDATE ModelloArticoli SET BolCntNum = 15 WHERE BolBaseRif = ?", {chiave});
+    const QString doveDocumenti = QStringLiteral("BolBaseRif = %1 AND BolBaseArt = 1").arg(chiave);
+    const QString doveArticolo = QStringLiteral("BolBaseRif = %1 AND Bol32Articolo = 1").arg(chiave);
+    // The columns the documents row holds as numbers (the flags) are no texts.
+    const auto numerica = [](const QString& nome) {
+        bool numero = false;
+        for (const auto& c : model::ColonneDocumenti())
+            c.perOgniColonna([&](const char* n, int) {
+                if (nome == QLatin1String(n))
+                    numero = c.conversione == model::campi::Conversione::Diretta;
+            });
+        return numero;
+    };
+    // Of the article, the marks the documents window shows.
+    const auto nonSigla = [](const QString& nome) { return !nome.startsWith(QLatin1String("BolCntSigla")); };
+    struct Giro {
+        testsupport::FormaLunga forma;
+        bool cambia;
+    };
+    for (const Giro giro : {Giro{testsupport::FormaLunga::Spazio, false}, Giro{testsupport::FormaLunga::Lettera, false},
+                            Giro{testsupport::FormaLunga::Dentro, false}, Giro{testsupport::FormaLunga::Spazio, true}}) {
+        SCOPED_TRACE(int(giro.forma) * 10 + giro.cambia);
+        auto testi =
+            testsupport::TestiDelloSchema(Db(), QStringLiteral("ModelloDocAll"), doveDocumenti, giro.forma, numerica);
+        ASSERT_EQ(testi.size(), 15u * 4);
+        ASSERT_EQ(testsupport::PiantaTesti(Db(), QStringLiteral("ModelloDocAll"), doveDocumenti, testi), QString());
+        const auto sigle =
+            testsupport::TestiDelloSchema(Db(), QStringLiteral("ModelloArticoli"), doveArticolo, giro.forma, nonSigla);
+        ASSERT_EQ(sigle.size(), 15u);
+        ASSERT_EQ(testsupport::PiantaTesti(Db(), QStringLiteral("ModelloArticoli"), doveArticolo, sigle), QString());
+        testi.insert(testi.end(), sigle.begin(), sigle.end());
+        aperto.modello.Testata.Bol19Ctr = QStringLiteral("1");
+        Apri(1, 1);
+        std::set<QString> mostrati, cambiati;
+        bool confermata = false;
+        forms::test::ModalWindow<details::GesNctsA> finestra("GesNctsA", [&](details::GesNctsA& w) {
+            for (int b = 1; b <= details::UltimoContenitore; ++b)
+                for (const auto& t : testi) {
+                    if (!t.piuLungo() || w.Txt(b).Text() != t.testo)
+                        continue;
+                    mostrati.insert(t.colonna);
+                    EXPECT_TRUE(w.ActiveControl() == &w.Txt(b) || w.Txt(b).Cut()) << t.colonna.toStdString();
+                    if (giro.cambia) {
+                        w.Txt(b).setText(t.testo.left(t.larghezza - 1));
+                        cambiati.insert(t.colonna);
+                    }
+                }
+            forms::test::click(w.Cmdv[0]); // CONFERMA
+            confermata = !w.Loaded();
+        });
+        risposte.onShow = [&](const forms::ShownBox&) { risposte.push(forms::vbYes); };
+        comando(0); // CONFERMA
+        risposte.onShow = nullptr;
+        EXPECT_EQ(finestra.runs(), 1);
+        EXPECT_TRUE(confermata);
+        EXPECT_FALSE(f->Loaded());
+        if (giro.forma != testsupport::FormaLunga::Dentro) {
+            EXPECT_EQ(mostrati.size(), testi.size());
+        }
+        for (const auto& t : testi) {
+            const bool sigla = t.colonna.startsWith(QLatin1String("BolCntSigla"));
+            const QString scritto =
+                Righe(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                          .arg(t.colonna, sigla ? QStringLiteral("ModelloArticoli") : QStringLiteral("ModelloDocAll"),
+                               sigla ? doveArticolo : doveDocumenti),
+                      {});
+            if (cambiati.count(t.colonna))
+                EXPECT_EQ(scritto.trimmed(), t.testo.left(t.larghezza - 1)) << t.colonna.toStdString();
+            else if (t.piuLungo())
+                EXPECT_EQ(scritto, t.testo) << t.colonna.toStdString();
+            else
+                EXPECT_EQ(scritto.trimmed(), t.testo) << t.colonna.toStdString();
+        }
+    }
+}
+
+// A document whose stored description is longer than its column cannot move up a row (a row above
+// emptied) nor be typed over still longer: said, the box given back, nothing stored cut.
+TEST_F(Articoli, UnTestoLungoDeiDocumentiCheCambiaPostoODiventaAltroEDetto)
+{
+    Articolo(chiave, 1, QStringLiteral("MERCE"));
+    const QString lunga = QStringLiteral("FATTURA 123456789012345");
+    ASSERT_EQ(testsupport::ScriveSenzaLarghezze(
+                  Db().path(), QStringLiteral("UPDATE ModelloDocAll SET BolDocNum = 2, BolDocCod1 = 'N380', "
+                                              "BolDocCod2 = 'N380', BolDocDes2 = '%1' WHERE BolBaseRif = %2;")
+                                   .arg(lunga)
+                                   .arg(chiave)),
+              QString());
+    for (const bool sposta : {true, false}) {
+        SCOPED_TRACE(sposta);
+        Apri(1, 1);
+        std::vector<QString> messaggi;
+        forms::test::ModalWindow<details::GesNctsA> finestra("GesNctsA", [&](details::GesNctsA& w) {
+            EXPECT_EQ(w.Txt(details::CasellaTipo(2) + 3).Text(), lunga);
+            if (sposta)
+                w.Txt(details::CasellaTipo(1)).setText(QString());
+            else
+                w.Txt(details::CasellaTipo(2) + 3).setText(lunga.chopped(1));
+            risposte.onShow = [&](const forms::ShownBox& b) {
+                messaggi.push_back(b.text);
+                risposte.push(forms::vbYes);
+            };
+            forms::test::click(w.Cmdv[0]);
+            risposte.onShow = nullptr;
+            EXPECT_TRUE(w.Loaded());
+            forms::test::click(w.Cmdv[1]); // USCITA
+        });
+        comando(0);
+        EXPECT_EQ(finestra.runs(), 1);
+        ASSERT_FALSE(messaggi.empty());
+        EXPECT_EQ(messaggi.back(), QStringLiteral("2) TESTO \"%1\" TROPPO LUNGO:\nIL DOCUMENTO CONSERVA AL MASSIMO 20 "
+                                                  "CARATTERI")
+                                       .arg(sposta ? lunga : lunga.chopped(1)));
+        if (f->Loaded())
+            f->Unload();
+        EXPECT_EQ(Righe(QStringLiteral("SELECT BolDocNum, BolDocDes2 FROM ModelloDocAll WHERE BolBaseRif = ?"),
+                        {chiave}),
+                  "2|" + lunga);
+    }
 }
 
 // Box 35 takes one decimal separator, typed or pasted, under either separator: the gross mass read

@@ -14,6 +14,7 @@
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"
 #include "support/screenshot.h"
+#include "support/testilunghi.h"
 #include "shared/servizi/StatoRicerca.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QLocale>
 #include <QWidget>
 #include <optional>
+#include <set>
 
 using namespace aiutoeditor;
 
@@ -979,6 +981,129 @@ TEST_F(PiedeDallaTestata, RigheLungheDiUnAltroProgrammaRestanoIntere)
     EXPECT_EQ(messaggi.back(), "LA RIGA 2 DEL RIQUADRO 2 CONTIENE AL MASSIMO 35 CARATTERI:\n" + speditore +
                                    "Z\nLA TESTATA NON E' STATA MEMORIZZATA");
     EXPECT_EQ(g->casellaInFronte(), editor::ctSpeditore2);
+}
+
+// Every text column of the footer, read from the schema, planted longer than its column by another
+// program (the column's last place a blank, a letter; or a text ending before it): the footer's
+// CONFERMA with nothing typed (each question forced) and the header's save store each as planted,
+// and a box that shows one shows it whole with the cut mark. A text changed only past the column's
+// places (the blank and the last word deleted) is stored as typed.
+TEST_F(PiedeDallaTestata, OgniTestoLungoDelPiedeRestaInteroOCambiaComeScritto)
+{
+    const qint32 chiave = aperto.modello.ChiaveModello;
+    forms::test::ModalWindow<FexPiede> primo("FexPiede", [&](FexPiede& p) { forms::test::click(p.CmdP_si[0]); });
+    forms::test::click(f->CmdT[1]);
+    forms::DoEvents();
+    ASSERT_FALSE(f->Loaded());
+    const QString dove = QStringLiteral("BolBaseRif = %1").arg(chiave);
+    // The columns the record holds as numbers are no texts.
+    const auto numerica = [](const QString& nome) {
+        bool numero = false;
+        for (const auto& c : model::ColonnePiede())
+            c.perOgniColonna([&](const char* n, int) {
+                if (nome == QLatin1String(n))
+                    numero = c.conversione == model::campi::Conversione::Diretta;
+            });
+        return numero;
+    };
+    struct Giro {
+        testsupport::FormaLunga forma;
+        bool cambia; // the blank and the last word deleted in each box that shows one
+    };
+    for (const Giro giro : {Giro{testsupport::FormaLunga::Spazio, false}, Giro{testsupport::FormaLunga::Lettera, false},
+                            Giro{testsupport::FormaLunga::Dentro, false}, Giro{testsupport::FormaLunga::Spazio, true}}) {
+        SCOPED_TRACE(int(giro.forma) * 10 + giro.cambia);
+        const auto testi = testsupport::TestiDelloSchema(*shared::avvio.DbDogana, QStringLiteral("ModelloPiede"), dove,
+                                                         giro.forma, numerica);
+        ASSERT_GT(testi.size(), 50u);
+        ASSERT_EQ(testsupport::PiantaTesti(*shared::avvio.DbDogana, QStringLiteral("ModelloPiede"), dove, testi),
+                  QString());
+        ASSERT_TRUE(Apri(chiave));
+        std::set<QString> cambiati, mostrati;
+        forms::test::ModalWindow<FexPiede> piede("FexPiede", [&](FexPiede& p) {
+            for (int i = 0; i < editor::NumeroCasellePiede; ++i)
+                for (const auto& t : testi) {
+                    if (!t.piuLungo() || p.Txt[i].Text() != t.testo)
+                        continue;
+                    mostrati.insert(t.colonna);
+                    EXPECT_TRUE(p.ActiveControl() == &p.Txt[i] || p.Txt[i].Cut()) << t.colonna.toStdString();
+                    if (giro.cambia) {
+                        p.Txt[i].setText(t.testo.left(t.larghezza - 1));
+                        cambiati.insert(t.colonna);
+                    }
+                }
+            forms::test::click(p.CmdP_si[0]);
+        });
+        risposte.onShow = [&](const forms::ShownBox&) { risposte.push(forms::vbYes); };
+        forms::test::click(f->CmdT[1]); // PIEDE, its CONFERMA and the save
+        forms::DoEvents();
+        risposte.onShow = nullptr;
+        EXPECT_EQ(piede.runs(), 1);
+        ASSERT_FALSE(f->Loaded());
+        if (giro.forma != testsupport::FormaLunga::Dentro) {
+            // Box B's lines, the offices of box 51 and the guarantee's among them.
+            for (const char* c : {"BolBDescrizione1", "Bol51Ufficio1", "Bol51Ufficio6", "Bol50Luogo", "Bol52Garanzia"})
+                EXPECT_TRUE(mostrati.count(QString::fromLatin1(c))) << c;
+        }
+        for (const auto& t : testi) {
+            const QString scritto = Campo("ModelloPiede", t.colonna, "BolBaseRif", chiave);
+            if (cambiati.count(t.colonna))
+                EXPECT_EQ(model::RTrim(scritto), t.testo.left(t.larghezza - 1)) << t.colonna.toStdString();
+            else if (t.piuLungo())
+                EXPECT_EQ(scritto, t.testo) << t.colonna.toStdString();
+            else
+                EXPECT_EQ(model::Trim(scritto), t.testo) << t.colonna.toStdString();
+        }
+    }
+}
+
+// An office of box 51 longer than its column cannot move to an office before it nor be typed
+// over still longer: said, and the box given back; nothing is stored cut.
+TEST_F(PiedeDallaTestata, UfficioLungoCheCambiaPostoODiventaAltroEDetto)
+{
+    const qint32 chiave = aperto.modello.ChiaveModello;
+    forms::test::ModalWindow<FexPiede> primo("FexPiede", [&](FexPiede& p) { forms::test::click(p.CmdP_si[0]); });
+    forms::test::click(f->CmdT[1]);
+    forms::DoEvents();
+    ASSERT_FALSE(f->Loaded());
+    ASSERT_EQ(testsupport::ScriveSenzaLarghezze(
+                  shared::avvio.DbDogana->path(),
+                  QStringLiteral("UPDATE ModelloPiede SET Bol51Ufficio1 = 'IT261101', Bol51Ufficio2 = "
+                                 "'IT261101ABCDE' WHERE BolBaseRif = %1;")
+                      .arg(chiave)),
+              QString());
+    for (const auto& [primoUfficio, secondoUfficio] :
+         {std::pair{QString(), QStringLiteral("IT261101ABCDE")}, {QStringLiteral("IT261101"), QStringLiteral("IT261101ABCDX")}}) {
+        ASSERT_TRUE(Apri(chiave));
+        std::vector<QString> messaggi;
+        int giri = 0;
+        forms::test::ModalWindow<FexPiede> piede("FexPiede", [&](FexPiede& p) {
+            if (++giri > 1) {
+                forms::test::click(p.CmdP_no);
+                return;
+            }
+            EXPECT_EQ(p.Txt[editor::cpTransito2].Text(), "IT261101ABCDE");
+            p.Txt[editor::cpTransito1].setText(primoUfficio);
+            p.Txt[editor::cpTransito2].setText(secondoUfficio);
+            risposte.onShow = [&](const forms::ShownBox& b) {
+                messaggi.push_back(b.text);
+                risposte.push(forms::vbYes);
+            };
+            forms::test::click(p.CmdP_si[0]);
+            risposte.onShow = nullptr;
+            EXPECT_TRUE(p.Loaded());
+            EXPECT_EQ(p.ActiveControl(), &p.Txt[editor::cpTransito2]);
+            forms::test::click(p.CmdP_no);
+        });
+        forms::test::click(f->CmdT[1]);
+        forms::DoEvents();
+        ASSERT_FALSE(messaggi.empty());
+        EXPECT_EQ(messaggi.back(), "L'UFFICIO DI TRANSITO 2 CONTIENE AL MASSIMO 12 CARATTERI:\n" + secondoUfficio +
+                                       "\nIL PIEDE NON E' STATO MEMORIZZATO");
+        abbandona();
+        EXPECT_EQ(Campo("ModelloPiede", "Bol51Ufficio1", "BolBaseRif", chiave), "IT261101");
+        EXPECT_EQ(Campo("ModelloPiede", "Bol51Ufficio2", "BolBaseRif", chiave), "IT261101ABCDE");
+    }
 }
 
 // The print the save asks for, on a simplified-procedure declaration with a number and no date:
