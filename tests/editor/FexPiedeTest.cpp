@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QWidget>
+#include <cstring>
 #include <optional>
 #include <set>
 
@@ -1054,6 +1055,84 @@ TEST_F(PiedeDallaTestata, OgniTestoLungoDelPiedeRestaInteroOCambiaComeScritto)
             else
                 EXPECT_EQ(model::Trim(scritto), t.testo) << t.colonna.toStdString();
         }
+    }
+}
+
+// Every text column the header's table walk reads and writes, planted longer than its column by
+// another program (the column's last place the blank before the last word): a box that shows one
+// shows it whole; the header's save keeps each whole with nothing typed, and stores as typed a text
+// changed only past the column's places (the blank and the last word deleted).
+TEST_F(PiedeDallaTestata, OgniTestoLungoDellaTestataRestaInteroOCambiaComeScritto)
+{
+    const qint32 chiave = aperto.modello.ChiaveModello;
+    forms::test::ModalWindow<FexPiede> primo("FexPiede", [&](FexPiede& p) { forms::test::click(p.CmdP_si[0]); });
+    forms::test::click(f->CmdT[1]);
+    forms::DoEvents();
+    ASSERT_FALSE(f->Loaded());
+    const QString dove = QStringLiteral("BolKey = %1").arg(chiave);
+    // The texts the header's column table both reads and writes as texts; the co-holders' codes go
+    // with a box 2 number that names none (the planted one).
+    const auto nonTesto = [](const QString& nome) {
+        if (nome.startsWith(QLatin1String("BolCFPI")))
+            return true;
+        bool testo = false;
+        for (const auto& c : model::ColonneTestata())
+            c.perOgniColonna([&](const char* n, int) {
+                if (nome == QLatin1String(n))
+                    testo = !c.ha(model::campi::NonLetta) && !c.ha(model::campi::NonScritta) &&
+                            c.conversione != model::campi::Conversione::Diretta &&
+                            !model::campi::NumeroComeTesto(c.conversione);
+            });
+        return !testo;
+    };
+    // A first round of texts that fit: a column the save puts its own value into (box 3's forms
+    // counted from the articles, box 15's country named from its code) is the program's, left out.
+    std::set<QString> propri;
+    struct Giro {
+        testsupport::FormaLunga forma;
+        bool cambia;
+    };
+    for (const Giro giro : {Giro{testsupport::FormaLunga::Dentro, false}, Giro{testsupport::FormaLunga::Spazio, false},
+                            Giro{testsupport::FormaLunga::Lettera, false}, Giro{testsupport::FormaLunga::Spazio, true}}) {
+        SCOPED_TRACE(int(giro.forma) * 10 + giro.cambia);
+        const auto testi = testsupport::TestiDelloSchema(*shared::avvio.DbDogana, QStringLiteral("Modellobase"), dove,
+                                                         giro.forma, nonTesto);
+        ASSERT_GT(testi.size(), 40u);
+        ASSERT_EQ(testsupport::PiantaTesti(*shared::avvio.DbDogana, QStringLiteral("Modellobase"), dove, testi),
+                  QString());
+        ASSERT_TRUE(Apri(chiave));
+        std::set<QString> mostrati;
+        for (int i = 0; i < editor::NumeroCaselle; ++i)
+            for (const auto& t : testi) {
+                if (f->Txt[i].Text() != t.testo || !t.piuLungo())
+                    continue;
+                mostrati.insert(t.colonna);
+                EXPECT_TRUE(f->ActiveControl() == &f->Txt[i] || f->Txt[i].Cut()) << t.colonna.toStdString();
+                if (giro.cambia)
+                    f->Txt[i].setText(t.testo.left(t.larghezza - 1));
+            }
+        if (giro.forma != testsupport::FormaLunga::Dentro) {
+            for (const char* c : {"Bol02Speditore2", "Bol08Destinatario5", "Bol31Descrizione1"})
+                EXPECT_EQ(mostrati.count(QString::fromLatin1(c)), std::strcmp(c, "Bol31Descrizione1") != 0) << c;
+        }
+        forms::test::ModalWindow<FexPiede> piede("FexPiede", [&](FexPiede& p) { forms::test::click(p.CmdP_si[0]); });
+        risposte.onShow = [&](const forms::ShownBox&) { risposte.push(forms::vbYes); };
+        forms::test::click(f->CmdT[1]); // PIEDE, its CONFERMA and the save
+        forms::DoEvents();
+        risposte.onShow = nullptr;
+        ASSERT_FALSE(f->Loaded());
+        for (const auto& t : testi) {
+            const QString scritto = Campo("Modellobase", t.colonna, "BolKey", chiave);
+            if (giro.forma == testsupport::FormaLunga::Dentro) {
+                if (model::Trim(scritto) != t.testo)
+                    propri.insert(t.colonna);
+            } else if (!propri.count(t.colonna)) {
+                const bool cambiato = giro.cambia && mostrati.count(t.colonna);
+                EXPECT_EQ(cambiato ? model::RTrim(scritto) : scritto, cambiato ? t.testo.left(t.larghezza - 1) : t.testo)
+                    << t.colonna.toStdString();
+            }
+        }
+        EXPECT_LE(propri.size(), 4u);
     }
 }
 
