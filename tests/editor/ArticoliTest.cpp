@@ -337,6 +337,77 @@ TEST_F(Articoli, OgniTestoLungoDeiDocumentiRestaInteroOCambiaComeScritto)
     }
 }
 
+// Every text column the article's table walk reads and writes, planted longer than its column by
+// another program (the column's last place a blank, a letter): a box that shows one shows it whole;
+// the article's CONFERMA keeps each whole with nothing typed, and stores as typed a text changed
+// only past the column's places (the blank and the last word deleted).
+TEST_F(Articoli, OgniTestoLungoDellArticoloRestaInteroOCambiaComeScritto)
+{
+    Articolo(chiave, 1, QStringLiteral("MERCE"), false);
+    const QString dove = QStringLiteral("BolBaseRif = %1 AND Bol32Articolo = 1").arg(chiave);
+    const auto nonTesto = [](const QString& nome) {
+        bool testo = false;
+        for (const auto& c : model::ColonneArticolo())
+            c.perOgniColonna([&](const char* n, int) {
+                if (nome == QLatin1String(n))
+                    testo = !c.ha(model::campi::NonLetta) && !c.ha(model::campi::NonScritta) &&
+                            c.conversione != model::campi::Conversione::Diretta &&
+                            !model::campi::NumeroComeTesto(c.conversione);
+            });
+        return !testo;
+    };
+    // A first round of texts that fit: a column the save puts its own value into is the program's.
+    std::set<QString> propri;
+    struct Giro {
+        testsupport::FormaLunga forma;
+        bool cambia;
+    };
+    for (const Giro giro : {Giro{testsupport::FormaLunga::Dentro, false}, Giro{testsupport::FormaLunga::Spazio, false},
+                            Giro{testsupport::FormaLunga::Lettera, false}, Giro{testsupport::FormaLunga::Spazio, true}}) {
+        SCOPED_TRACE(int(giro.forma) * 10 + giro.cambia);
+        const auto testi =
+            testsupport::TestiDelloSchema(Db(), QStringLiteral("ModelloArticoli"), dove, giro.forma, nonTesto);
+        ASSERT_GT(testi.size(), 20u);
+        ASSERT_EQ(testsupport::PiantaTesti(Db(), QStringLiteral("ModelloArticoli"), dove, testi), QString());
+        Apri(1, 1);
+        std::set<QString> mostrati;
+        for (int i = f->Txt.LBound(); i <= f->Txt.UBound(); ++i) {
+            if (!f->Txt.exists(i))
+                continue;
+            for (const auto& t : testi) {
+                if (box(i).Text() != t.testo || !t.piuLungo())
+                    continue;
+                // Shown whole (the mark where the box is narrower than the text: tested apart).
+                mostrati.insert(t.colonna);
+                if (giro.cambia)
+                    box(i).setText(t.testo.left(t.larghezza - 1));
+            }
+        }
+        if (giro.forma != testsupport::FormaLunga::Dentro) {
+            for (const char* c : {"Bol31Descrizione1", "Bol44Descrizione4"})
+                EXPECT_TRUE(mostrati.count(QString::fromLatin1(c))) << c;
+        }
+        risposte.onShow = [&](const forms::ShownBox&) { risposte.push(forms::vbYes); };
+        comando(0); // CONFERMA
+        risposte.onShow = nullptr;
+        EXPECT_FALSE(f->Loaded());
+        if (f->Loaded())
+            f->Unload();
+        for (const auto& t : testi) {
+            const QString scritto = Righe(QStringLiteral("SELECT %1 FROM ModelloArticoli WHERE %2").arg(t.colonna, dove), {});
+            if (giro.forma == testsupport::FormaLunga::Dentro) {
+                if (model::Trim(scritto) != t.testo)
+                    propri.insert(t.colonna);
+            } else if (!propri.count(t.colonna)) {
+                const bool cambiato = giro.cambia && mostrati.count(t.colonna);
+                EXPECT_EQ(cambiato ? model::RTrim(scritto) : scritto, cambiato ? t.testo.left(t.larghezza - 1) : t.testo)
+                    << t.colonna.toStdString();
+            }
+        }
+        EXPECT_LE(propri.size(), 6u);
+    }
+}
+
 // A document whose stored description is longer than its column cannot move up a row (a row above
 // emptied) nor be typed over still longer: said, the box given back, nothing stored cut.
 TEST_F(Articoli, UnTestoLungoDeiDocumentiCheCambiaPostoODiventaAltroEDetto)
