@@ -808,13 +808,7 @@ void GesNctsA::Memorizza()
         a.BolSensibileQta = quantita;
 
     // The marks in the boxes' order, without gaps; a longer mark as read is kept in its place.
-    std::vector<model::NumeroLetto> sigleLette;
-    std::erase_if(a.NumeriLetti, [&](const model::NumeroLetto& l) {
-        if (std::strcmp(l.colonna, "BolCntSigla") != 0)
-            return false;
-        sigleLette.push_back(l);
-        return true;
-    });
+    const std::vector<model::NumeroLetto> sigleLette = model::TogliTestiLetti(a.NumeriLetti, "BolCntSigla");
     const int sigle = SiglaDi(UltimoContenitore);
     a.BolCntNum = quint8(sigle);
     a.BolCntSigla = QVector<model::Testo<11>>(sigle + 1);

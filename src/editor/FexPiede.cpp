@@ -343,13 +343,7 @@ void FexPiede::LeggiVideo()
     });
     // The offices of transit in screen order, without gaps; a longer office as read is kept in its
     // place.
-    std::vector<model::NumeroLetto> uffici;
-    std::erase_if(p.NumeriLetti, [&](const model::NumeroLetto& l) {
-        if (std::strcmp(l.colonna, "Bol51Ufficio") != 0)
-            return false;
-        uffici.push_back(l);
-        return true;
-    });
+    const std::vector<model::NumeroLetto> uffici = model::TogliTestiLetti(p.NumeriLetti, "Bol51Ufficio");
     int k = 0;
     for (int i = cpTransito1; i <= cpTransito6; ++i)
         if (!Trim(Txt[i].Text()).isEmpty()) {

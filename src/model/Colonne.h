@@ -286,6 +286,19 @@ void TestoRiscritto(R& r, const char* colonna, const QString& testo, int element
         });
 }
 
+// Takes out of `letti` the texts as read of the repeated column `colonna`, for TestoInElemento.
+inline std::vector<NumeroLetto> TogliTestiLetti(std::vector<NumeroLetto>& letti, const char* colonna)
+{
+    std::vector<NumeroLetto> tolti;
+    std::erase_if(letti, [&](const NumeroLetto& n) {
+        if (std::strcmp(n.colonna, colonna) != 0)
+            return false;
+        tolti.push_back(n);
+        return true;
+    });
+    return tolti;
+}
+
 // Element `a` of the repeated text column `colonna` takes `testo` from the box that showed element
 // `da` as read (`letti`: the record's texts as read, before its elements were made anew; the new
 // ones go to `nuovi`): a longer stored text the box shows unchanged is kept while the element stays

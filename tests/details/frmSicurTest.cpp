@@ -610,16 +610,11 @@ TEST_F(Sicurezza, MissingSecurityTableClosesTheWindowWithoutWriting)
 // word deleted) is stored as typed; one typed over still longer than its column is said.
 TEST_F(Sicurezza, EveryLongTextOfAnotherProgramIsKeptOrStoredAsTyped)
 {
-    // The presence flag ("S" / "N") is a yes or no of the record.
-    const auto noText = [](const QString& nome) { return nome == QLatin1String("BolSicSiNo"); };
+    // The columns the record's column table walks as texts (the presence flag is a yes or no).
+    const auto noText = [](const QString& n) { return !testsupport::TestoDelleDueVie(model::ColonneSicurezza(), n); };
     const QString dove = QStringLiteral("BolBaseRif = %1").arg(kChiave);
     Inserisci(QStringLiteral("BolSicSiNo"), QStringLiteral("'S'"));
-    struct Round {
-        testsupport::FormaLunga forma;
-        bool cambia;
-    };
-    for (const Round round : {Round{testsupport::FormaLunga::Spazio, false}, Round{testsupport::FormaLunga::Lettera, false},
-                              Round{testsupport::FormaLunga::Dentro, false}, Round{testsupport::FormaLunga::Spazio, true}}) {
+    for (const testsupport::GiroLungo round : testsupport::GiriLunghi) {
         SCOPED_TRACE(int(round.forma) * 10 + round.cambia);
         const auto testi = testsupport::TestiDelloSchema(*shared::avvio.DbDogana, QStringLiteral("ModelloSicur"), dove,
                                                          round.forma, noText);
@@ -629,18 +624,11 @@ TEST_F(Sicurezza, EveryLongTextOfAnotherProgramIsKeptOrStoredAsTyped)
         aperto.modello.Sicurezza = {};
         frmSicur f(aperto.modello);
         Apri(f);
-        std::set<QString> shown, changed;
+        std::set<QString> shown;
+        std::vector<forms::TextBox*> boxes;
         for (int i = 1; i <= 24; ++i)
-            for (const auto& t : testi) {
-                if (!t.piuLungo() || f.Txt[i].Text() != t.testo)
-                    continue;
-                shown.insert(t.colonna);
-                EXPECT_TRUE(f.ActiveControl() == &f.Txt[i] || f.Txt[i].Cut()) << t.colonna.toStdString();
-                if (round.cambia) {
-                    f.Txt[i].setText(t.testo.left(t.larghezza - 1));
-                    changed.insert(t.colonna);
-                }
-            }
+            boxes.push_back(&f.Txt[i]);
+        testsupport::CaselleConTestiLunghi(boxes, testi, round.cambia, true, shown);
         if (round.forma != testsupport::FormaLunga::Dentro) {
             for (const char* c : {"BolSicSpeNome", "BolSicSpeIndi", "BolSicRifMezzo", "BolSicRifUnico", "BolSicTraLoca"})
                 EXPECT_TRUE(shown.count(QString::fromLatin1(c))) << c;
@@ -649,15 +637,9 @@ TEST_F(Sicurezza, EveryLongTextOfAnotherProgramIsKeptOrStoredAsTyped)
         ft::click(f.CmdA[0]);
         risposte.onShow = nullptr;
         EXPECT_FALSE(f.Loaded());
-        for (const auto& t : testi) {
-            const QString scritto = Sicur(t.colonna.toLatin1().constData());
-            if (changed.count(t.colonna))
-                EXPECT_EQ(scritto.trimmed(), t.testo.left(t.larghezza - 1)) << t.colonna.toStdString();
-            else if (t.piuLungo())
-                EXPECT_EQ(scritto, t.testo) << t.colonna.toStdString();
-            else
-                EXPECT_EQ(scritto.trimmed(), t.testo) << t.colonna.toStdString();
-        }
+        for (const auto& t : testi)
+            testsupport::ControllaScritto(t, Sicur(t.colonna.toLatin1().constData()),
+                                          round.cambia && shown.count(t.colonna));
     }
 
     // A long text typed over, still longer than its column: said, the box given back, nothing stored.

@@ -251,63 +251,59 @@ TEST_F(Articoli, RigheLungheDiUnAltroProgrammaSalvateComeErano)
     EXPECT_EQ(memorizzate(), compressa + "|NUOVA|" + descrizione + "|" + riga1 + "|" + riga44);
 }
 
-// Every text column of the article's documents row, and the container marks of the article, read
-// from the schema and planted longer than their columns by another program (the column's last
-// place a blank, a letter; or a text ending before it): the article's CONFERMA, through
-// "GESTIONE DOCUMENTI" and its CONFERMA with nothing typed (each question forced), stores each as
-// planted, and a box that shows one shows it whole with the cut mark. A text changed only past the
-// column's places (the blank and the last word deleted) is stored as typed.
-TEST_F(Articoli, OgniTestoLungoDeiDocumentiRestaInteroOCambiaComeScritto)
+// Every text column of the article's row its table walk reads and writes, of its documents row and
+// its container marks, read from the schema and planted longer than their columns by another
+// program (the column's last place a blank, a letter; or a text ending before it): the article's
+// CONFERMA, through "GESTIONE DOCUMENTI" and its CONFERMA with nothing typed (each question forced),
+// stores each as planted, and a text changed only past the column's places (the blank and the last
+// word deleted) in the articles or the documents window as typed. The documents window's boxes show
+// theirs with the cut mark.
+TEST_F(Articoli, OgniTestoLungoDellArticoloEDeiDocumentiRestaInteroOCambiaComeScritto)
 {
     Articolo(chiave, 1, QStringLiteral("MERCE"));
     Db().execute("UPDATE ModelloDocAll SET BolDocNum = 15 WHERE BolBaseRif = ?", {chiave});
     Db().execute("UPDATE ModelloArticoli SET BolCntNum = 15 WHERE BolBaseRif = ?", {chiave});
-    const QString doveDocumenti = QStringLiteral("BolBaseRif = %1 AND BolBaseArt = 1").arg(chiave);
-    const QString doveArticolo = QStringLiteral("BolBaseRif = %1 AND Bol32Articolo = 1").arg(chiave);
-    // The columns the documents row holds as numbers (the flags) are no texts.
-    const auto numerica = [](const QString& nome) {
-        bool numero = false;
-        for (const auto& c : model::ColonneDocumenti())
-            c.perOgniColonna([&](const char* n, int) {
-                if (nome == QLatin1String(n))
-                    numero = c.conversione == model::campi::Conversione::Diretta;
-            });
-        return numero;
+    struct Tabella {
+        QString nome, dove;
+        std::function<bool(const QString&)> lasciata;
     };
-    // Of the article, the marks the documents window shows.
-    const auto nonSigla = [](const QString& nome) { return !nome.startsWith(QLatin1String("BolCntSigla")); };
-    struct Giro {
-        testsupport::FormaLunga forma;
-        bool cambia;
+    const Tabella tabelle[] = {
+        // The article's columns its table walk reads and writes, and the container marks.
+        {QStringLiteral("ModelloArticoli"), QStringLiteral("BolBaseRif = %1 AND Bol32Articolo = 1").arg(chiave),
+         [](const QString& n) {
+             return !n.startsWith(QLatin1String("BolCntSigla")) &&
+                    !testsupport::TestoDelleDueVie(model::ColonneArticolo(), n);
+         }},
+        {QStringLiteral("ModelloDocAll"), QStringLiteral("BolBaseRif = %1 AND BolBaseArt = 1").arg(chiave),
+         [](const QString& n) { return testsupport::ColonnaNumerica(model::ColonneDocumenti(), n); }},
     };
-    for (const Giro giro : {Giro{testsupport::FormaLunga::Spazio, false}, Giro{testsupport::FormaLunga::Lettera, false},
-                            Giro{testsupport::FormaLunga::Dentro, false}, Giro{testsupport::FormaLunga::Spazio, true}}) {
+    // The columns the save puts its own value into, seen in the first round.
+    std::set<QString> propri;
+    for (const testsupport::GiroLungo giro : testsupport::GiriLunghi) {
         SCOPED_TRACE(int(giro.forma) * 10 + giro.cambia);
-        auto testi =
-            testsupport::TestiDelloSchema(Db(), QStringLiteral("ModelloDocAll"), doveDocumenti, giro.forma, numerica);
-        ASSERT_EQ(testi.size(), 15u * 4);
-        ASSERT_EQ(testsupport::PiantaTesti(Db(), QStringLiteral("ModelloDocAll"), doveDocumenti, testi), QString());
-        const auto sigle =
-            testsupport::TestiDelloSchema(Db(), QStringLiteral("ModelloArticoli"), doveArticolo, giro.forma, nonSigla);
-        ASSERT_EQ(sigle.size(), 15u);
-        ASSERT_EQ(testsupport::PiantaTesti(Db(), QStringLiteral("ModelloArticoli"), doveArticolo, sigle), QString());
-        testi.insert(testi.end(), sigle.begin(), sigle.end());
+        std::vector<testsupport::TestoPiantato> testi[2];
+        for (size_t k = 0; k < 2; ++k) {
+            testi[k] = testsupport::TestiDelloSchema(Db(), tabelle[k].nome, tabelle[k].dove, giro.forma,
+                                                     tabelle[k].lasciata, int(k) * 100);
+            ASSERT_EQ(testsupport::PiantaTesti(Db(), tabelle[k].nome, tabelle[k].dove, testi[k]), QString());
+        }
+        ASSERT_EQ(testi[1].size(), 15u * 4);
         aperto.modello.Testata.Bol19Ctr = QStringLiteral("1");
         Apri(1, 1);
-        std::set<QString> mostrati, cambiati;
+        std::set<QString> mostrati;
+        std::vector<forms::TextBox*> caselle;
+        for (int i = f->Txt.LBound(); i <= f->Txt.UBound(); ++i)
+            if (f->Txt.exists(i))
+                caselle.push_back(&box(i));
+        // Shown whole (the mark where a box is narrower than its text: tested apart).
+        testsupport::CaselleConTestiLunghi(caselle, testi[0], giro.cambia, false, mostrati);
         bool confermata = false;
         forms::test::ModalWindow<details::GesNctsA> finestra("GesNctsA", [&](details::GesNctsA& w) {
+            std::vector<forms::TextBox*> righe;
             for (int b = 1; b <= details::UltimoContenitore; ++b)
-                for (const auto& t : testi) {
-                    if (!t.piuLungo() || w.Txt(b).Text() != t.testo)
-                        continue;
-                    mostrati.insert(t.colonna);
-                    EXPECT_TRUE(w.ActiveControl() == &w.Txt(b) || w.Txt(b).Cut()) << t.colonna.toStdString();
-                    if (giro.cambia) {
-                        w.Txt(b).setText(t.testo.left(t.larghezza - 1));
-                        cambiati.insert(t.colonna);
-                    }
-                }
+                righe.push_back(&w.Txt(b));
+            for (const auto& t : testi)
+                testsupport::CaselleConTestiLunghi(righe, t, giro.cambia, true, mostrati);
             forms::test::click(w.Cmdv[0]); // CONFERMA
             confermata = !w.Loaded();
         });
@@ -318,92 +314,19 @@ TEST_F(Articoli, OgniTestoLungoDeiDocumentiRestaInteroOCambiaComeScritto)
         EXPECT_TRUE(confermata);
         EXPECT_FALSE(f->Loaded());
         if (giro.forma != testsupport::FormaLunga::Dentro) {
-            EXPECT_EQ(mostrati.size(), testi.size());
-        }
-        for (const auto& t : testi) {
-            const bool sigla = t.colonna.startsWith(QLatin1String("BolCntSigla"));
-            const QString scritto =
-                Righe(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                          .arg(t.colonna, sigla ? QStringLiteral("ModelloArticoli") : QStringLiteral("ModelloDocAll"),
-                               sigla ? doveArticolo : doveDocumenti),
-                      {});
-            if (cambiati.count(t.colonna))
-                EXPECT_EQ(scritto.trimmed(), t.testo.left(t.larghezza - 1)) << t.colonna.toStdString();
-            else if (t.piuLungo())
-                EXPECT_EQ(scritto, t.testo) << t.colonna.toStdString();
-            else
-                EXPECT_EQ(scritto.trimmed(), t.testo) << t.colonna.toStdString();
-        }
-    }
-}
-
-// Every text column the article's table walk reads and writes, planted longer than its column by
-// another program (the column's last place a blank, a letter): a box that shows one shows it whole;
-// the article's CONFERMA keeps each whole with nothing typed, and stores as typed a text changed
-// only past the column's places (the blank and the last word deleted).
-TEST_F(Articoli, OgniTestoLungoDellArticoloRestaInteroOCambiaComeScritto)
-{
-    Articolo(chiave, 1, QStringLiteral("MERCE"), false);
-    const QString dove = QStringLiteral("BolBaseRif = %1 AND Bol32Articolo = 1").arg(chiave);
-    const auto nonTesto = [](const QString& nome) {
-        bool testo = false;
-        for (const auto& c : model::ColonneArticolo())
-            c.perOgniColonna([&](const char* n, int) {
-                if (nome == QLatin1String(n))
-                    testo = !c.ha(model::campi::NonLetta) && !c.ha(model::campi::NonScritta) &&
-                            c.conversione != model::campi::Conversione::Diretta &&
-                            !model::campi::NumeroComeTesto(c.conversione);
-            });
-        return !testo;
-    };
-    // A first round of texts that fit: a column the save puts its own value into is the program's.
-    std::set<QString> propri;
-    struct Giro {
-        testsupport::FormaLunga forma;
-        bool cambia;
-    };
-    for (const Giro giro : {Giro{testsupport::FormaLunga::Dentro, false}, Giro{testsupport::FormaLunga::Spazio, false},
-                            Giro{testsupport::FormaLunga::Lettera, false}, Giro{testsupport::FormaLunga::Spazio, true}}) {
-        SCOPED_TRACE(int(giro.forma) * 10 + giro.cambia);
-        const auto testi =
-            testsupport::TestiDelloSchema(Db(), QStringLiteral("ModelloArticoli"), dove, giro.forma, nonTesto);
-        ASSERT_GT(testi.size(), 20u);
-        ASSERT_EQ(testsupport::PiantaTesti(Db(), QStringLiteral("ModelloArticoli"), dove, testi), QString());
-        Apri(1, 1);
-        std::set<QString> mostrati;
-        for (int i = f->Txt.LBound(); i <= f->Txt.UBound(); ++i) {
-            if (!f->Txt.exists(i))
-                continue;
-            for (const auto& t : testi) {
-                if (box(i).Text() != t.testo || !t.piuLungo())
-                    continue;
-                // Shown whole (the mark where the box is narrower than the text: tested apart).
-                mostrati.insert(t.colonna);
-                if (giro.cambia)
-                    box(i).setText(t.testo.left(t.larghezza - 1));
-            }
-        }
-        if (giro.forma != testsupport::FormaLunga::Dentro) {
-            for (const char* c : {"Bol31Descrizione1", "Bol44Descrizione4"})
+            for (const char* c : {"Bol31Descrizione1", "Bol44Descrizione4", "BolCntSigla1", "BolCntSigla15",
+                                  "BolDocDes1", "BolDocCod15", "BolDocNaz7", "BolDocUM3"})
                 EXPECT_TRUE(mostrati.count(QString::fromLatin1(c))) << c;
         }
-        risposte.onShow = [&](const forms::ShownBox&) { risposte.push(forms::vbYes); };
-        comando(0); // CONFERMA
-        risposte.onShow = nullptr;
-        EXPECT_FALSE(f->Loaded());
-        if (f->Loaded())
-            f->Unload();
-        for (const auto& t : testi) {
-            const QString scritto = Righe(QStringLiteral("SELECT %1 FROM ModelloArticoli WHERE %2").arg(t.colonna, dove), {});
-            if (giro.forma == testsupport::FormaLunga::Dentro) {
-                if (model::Trim(scritto) != t.testo)
+        for (size_t k = 0; k < 2; ++k)
+            for (const auto& t : testi[k]) {
+                const QString scritto = Righe(
+                    QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(t.colonna, tabelle[k].nome, tabelle[k].dove), {});
+                if (giro.forma == testsupport::FormaLunga::Dentro && scritto.trimmed() != t.testo)
                     propri.insert(t.colonna);
-            } else if (!propri.count(t.colonna)) {
-                const bool cambiato = giro.cambia && mostrati.count(t.colonna);
-                EXPECT_EQ(cambiato ? model::RTrim(scritto) : scritto, cambiato ? t.testo.left(t.larghezza - 1) : t.testo)
-                    << t.colonna.toStdString();
+                else if (!propri.count(t.colonna))
+                    testsupport::ControllaScritto(t, scritto, giro.cambia && mostrati.count(t.colonna));
             }
-        }
         EXPECT_LE(propri.size(), 6u);
     }
 }

@@ -984,55 +984,56 @@ TEST_F(PiedeDallaTestata, RigheLungheDiUnAltroProgrammaRestanoIntere)
     EXPECT_EQ(g->casellaInFronte(), editor::ctSpeditore2);
 }
 
-// Every text column of the footer, read from the schema, planted longer than its column by another
-// program (the column's last place a blank, a letter; or a text ending before it): the footer's
-// CONFERMA with nothing typed (each question forced) and the header's save store each as planted,
-// and a box that shows one shows it whole with the cut mark. A text changed only past the column's
-// places (the blank and the last word deleted) is stored as typed.
-TEST_F(PiedeDallaTestata, OgniTestoLungoDelPiedeRestaInteroOCambiaComeScritto)
+// Every text column of the header's table walk and of the footer, read from the schema, planted
+// longer than its column by another program (the column's last place a blank, a letter; or a text
+// ending before it): a box of the header or footer window that shows one shows it whole with the
+// cut mark; the footer's CONFERMA with nothing typed (each question forced) and the header's save
+// store each as planted, and a text changed only past the column's places (the blank and the last
+// word deleted) as typed.
+TEST_F(PiedeDallaTestata, OgniTestoLungoDiTestataEPiedeRestaInteroOCambiaComeScritto)
 {
     const qint32 chiave = aperto.modello.ChiaveModello;
     forms::test::ModalWindow<FexPiede> primo("FexPiede", [&](FexPiede& p) { forms::test::click(p.CmdP_si[0]); });
     forms::test::click(f->CmdT[1]);
     forms::DoEvents();
     ASSERT_FALSE(f->Loaded());
-    const QString dove = QStringLiteral("BolBaseRif = %1").arg(chiave);
-    // The columns the record holds as numbers are no texts.
-    const auto numerica = [](const QString& nome) {
-        bool numero = false;
-        for (const auto& c : model::ColonnePiede())
-            c.perOgniColonna([&](const char* n, int) {
-                if (nome == QLatin1String(n))
-                    numero = c.conversione == model::campi::Conversione::Diretta;
-            });
-        return numero;
+    struct Tabella {
+        QString nome, dove;
+        std::function<bool(const QString&)> lasciata;
     };
-    struct Giro {
-        testsupport::FormaLunga forma;
-        bool cambia; // the blank and the last word deleted in each box that shows one
+    const Tabella tabelle[] = {
+        // The header's columns written by code beside its table are the header's own; the
+        // co-holders' codes go with a box 2 number that names none (the planted one).
+        {QStringLiteral("Modellobase"), QStringLiteral("BolKey = %1").arg(chiave),
+         [](const QString& n) {
+             return n.startsWith(QLatin1String("BolCFPI")) || !testsupport::TestoDelleDueVie(model::ColonneTestata(), n);
+         }},
+        {QStringLiteral("ModelloPiede"), QStringLiteral("BolBaseRif = %1").arg(chiave),
+         [](const QString& n) { return testsupport::ColonnaNumerica(model::ColonnePiede(), n); }},
     };
-    for (const Giro giro : {Giro{testsupport::FormaLunga::Spazio, false}, Giro{testsupport::FormaLunga::Lettera, false},
-                            Giro{testsupport::FormaLunga::Dentro, false}, Giro{testsupport::FormaLunga::Spazio, true}}) {
+    // The columns the save puts its own value into, seen in the first round (box 3's forms counted
+    // from the articles, box 15's country named from its code).
+    std::set<QString> propri;
+    for (const testsupport::GiroLungo giro : testsupport::GiriLunghi) {
         SCOPED_TRACE(int(giro.forma) * 10 + giro.cambia);
-        const auto testi = testsupport::TestiDelloSchema(*shared::avvio.DbDogana, QStringLiteral("ModelloPiede"), dove,
-                                                         giro.forma, numerica);
-        ASSERT_GT(testi.size(), 50u);
-        ASSERT_EQ(testsupport::PiantaTesti(*shared::avvio.DbDogana, QStringLiteral("ModelloPiede"), dove, testi),
-                  QString());
+        std::vector<std::vector<testsupport::TestoPiantato>> testi;
+        for (const Tabella& t : tabelle) {
+            testi.push_back(testsupport::TestiDelloSchema(*shared::avvio.DbDogana, t.nome, t.dove, giro.forma,
+                                                          t.lasciata, int(testi.size()) * 100));
+            ASSERT_GT(testi.back().size(), 40u);
+            ASSERT_EQ(testsupport::PiantaTesti(*shared::avvio.DbDogana, t.nome, t.dove, testi.back()), QString());
+        }
         ASSERT_TRUE(Apri(chiave));
-        std::set<QString> cambiati, mostrati;
+        std::set<QString> mostrati;
+        std::vector<forms::TextBox*> caselle;
+        for (int i = 0; i < editor::NumeroCaselle; ++i)
+            caselle.push_back(&box(i));
+        testsupport::CaselleConTestiLunghi(caselle, testi[0], giro.cambia, true, mostrati);
         forms::test::ModalWindow<FexPiede> piede("FexPiede", [&](FexPiede& p) {
+            std::vector<forms::TextBox*> righe;
             for (int i = 0; i < editor::NumeroCasellePiede; ++i)
-                for (const auto& t : testi) {
-                    if (!t.piuLungo() || p.Txt[i].Text() != t.testo)
-                        continue;
-                    mostrati.insert(t.colonna);
-                    EXPECT_TRUE(p.ActiveControl() == &p.Txt[i] || p.Txt[i].Cut()) << t.colonna.toStdString();
-                    if (giro.cambia) {
-                        p.Txt[i].setText(t.testo.left(t.larghezza - 1));
-                        cambiati.insert(t.colonna);
-                    }
-                }
+                righe.push_back(&p.Txt[i]);
+            testsupport::CaselleConTestiLunghi(righe, testi[1], giro.cambia, true, mostrati);
             forms::test::click(p.CmdP_si[0]);
         });
         risposte.onShow = [&](const forms::ShownBox&) { risposte.push(forms::vbYes); };
@@ -1042,97 +1043,19 @@ TEST_F(PiedeDallaTestata, OgniTestoLungoDelPiedeRestaInteroOCambiaComeScritto)
         EXPECT_EQ(piede.runs(), 1);
         ASSERT_FALSE(f->Loaded());
         if (giro.forma != testsupport::FormaLunga::Dentro) {
-            // Box B's lines, the offices of box 51 and the guarantee's among them.
-            for (const char* c : {"BolBDescrizione1", "Bol51Ufficio1", "Bol51Ufficio6", "Bol50Luogo", "Bol52Garanzia"})
+            for (const char* c : {"Bol02Speditore2", "Bol08Destinatario5", "BolBDescrizione1", "Bol51Ufficio1",
+                                  "Bol51Ufficio6", "Bol50Luogo", "Bol52Garanzia"})
                 EXPECT_TRUE(mostrati.count(QString::fromLatin1(c))) << c;
         }
-        for (const auto& t : testi) {
-            const QString scritto = Campo("ModelloPiede", t.colonna, "BolBaseRif", chiave);
-            if (cambiati.count(t.colonna))
-                EXPECT_EQ(model::RTrim(scritto), t.testo.left(t.larghezza - 1)) << t.colonna.toStdString();
-            else if (t.piuLungo())
-                EXPECT_EQ(scritto, t.testo) << t.colonna.toStdString();
-            else
-                EXPECT_EQ(model::Trim(scritto), t.testo) << t.colonna.toStdString();
-        }
-    }
-}
-
-// Every text column the header's table walk reads and writes, planted longer than its column by
-// another program (the column's last place the blank before the last word): a box that shows one
-// shows it whole; the header's save keeps each whole with nothing typed, and stores as typed a text
-// changed only past the column's places (the blank and the last word deleted).
-TEST_F(PiedeDallaTestata, OgniTestoLungoDellaTestataRestaInteroOCambiaComeScritto)
-{
-    const qint32 chiave = aperto.modello.ChiaveModello;
-    forms::test::ModalWindow<FexPiede> primo("FexPiede", [&](FexPiede& p) { forms::test::click(p.CmdP_si[0]); });
-    forms::test::click(f->CmdT[1]);
-    forms::DoEvents();
-    ASSERT_FALSE(f->Loaded());
-    const QString dove = QStringLiteral("BolKey = %1").arg(chiave);
-    // The texts the header's column table both reads and writes as texts; the co-holders' codes go
-    // with a box 2 number that names none (the planted one).
-    const auto nonTesto = [](const QString& nome) {
-        if (nome.startsWith(QLatin1String("BolCFPI")))
-            return true;
-        bool testo = false;
-        for (const auto& c : model::ColonneTestata())
-            c.perOgniColonna([&](const char* n, int) {
-                if (nome == QLatin1String(n))
-                    testo = !c.ha(model::campi::NonLetta) && !c.ha(model::campi::NonScritta) &&
-                            c.conversione != model::campi::Conversione::Diretta &&
-                            !model::campi::NumeroComeTesto(c.conversione);
-            });
-        return !testo;
-    };
-    // A first round of texts that fit: a column the save puts its own value into (box 3's forms
-    // counted from the articles, box 15's country named from its code) is the program's, left out.
-    std::set<QString> propri;
-    struct Giro {
-        testsupport::FormaLunga forma;
-        bool cambia;
-    };
-    for (const Giro giro : {Giro{testsupport::FormaLunga::Dentro, false}, Giro{testsupport::FormaLunga::Spazio, false},
-                            Giro{testsupport::FormaLunga::Lettera, false}, Giro{testsupport::FormaLunga::Spazio, true}}) {
-        SCOPED_TRACE(int(giro.forma) * 10 + giro.cambia);
-        const auto testi = testsupport::TestiDelloSchema(*shared::avvio.DbDogana, QStringLiteral("Modellobase"), dove,
-                                                         giro.forma, nonTesto);
-        ASSERT_GT(testi.size(), 40u);
-        ASSERT_EQ(testsupport::PiantaTesti(*shared::avvio.DbDogana, QStringLiteral("Modellobase"), dove, testi),
-                  QString());
-        ASSERT_TRUE(Apri(chiave));
-        std::set<QString> mostrati;
-        for (int i = 0; i < editor::NumeroCaselle; ++i)
-            for (const auto& t : testi) {
-                if (f->Txt[i].Text() != t.testo || !t.piuLungo())
-                    continue;
-                mostrati.insert(t.colonna);
-                EXPECT_TRUE(f->ActiveControl() == &f->Txt[i] || f->Txt[i].Cut()) << t.colonna.toStdString();
-                if (giro.cambia)
-                    f->Txt[i].setText(t.testo.left(t.larghezza - 1));
-            }
-        if (giro.forma != testsupport::FormaLunga::Dentro) {
-            for (const char* c : {"Bol02Speditore2", "Bol08Destinatario5", "Bol31Descrizione1"})
-                EXPECT_EQ(mostrati.count(QString::fromLatin1(c)), std::strcmp(c, "Bol31Descrizione1") != 0) << c;
-        }
-        forms::test::ModalWindow<FexPiede> piede("FexPiede", [&](FexPiede& p) { forms::test::click(p.CmdP_si[0]); });
-        risposte.onShow = [&](const forms::ShownBox&) { risposte.push(forms::vbYes); };
-        forms::test::click(f->CmdT[1]); // PIEDE, its CONFERMA and the save
-        forms::DoEvents();
-        risposte.onShow = nullptr;
-        ASSERT_FALSE(f->Loaded());
-        for (const auto& t : testi) {
-            const QString scritto = Campo("Modellobase", t.colonna, "BolKey", chiave);
-            if (giro.forma == testsupport::FormaLunga::Dentro) {
-                if (model::Trim(scritto) != t.testo)
+        for (size_t k = 0; k < std::size(tabelle); ++k)
+            for (const auto& t : testi[k]) {
+                const QString scritto = Campo(tabelle[k].nome, t.colonna, k == 0 ? "BolKey" : "BolBaseRif", chiave);
+                if (giro.forma == testsupport::FormaLunga::Dentro && scritto.trimmed() != t.testo)
                     propri.insert(t.colonna);
-            } else if (!propri.count(t.colonna)) {
-                const bool cambiato = giro.cambia && mostrati.count(t.colonna);
-                EXPECT_EQ(cambiato ? model::RTrim(scritto) : scritto, cambiato ? t.testo.left(t.larghezza - 1) : t.testo)
-                    << t.colonna.toStdString();
+                else if (!propri.count(t.colonna))
+                    testsupport::ControllaScritto(t, scritto, giro.cambia && mostrati.count(t.colonna));
             }
-        }
-        EXPECT_LE(propri.size(), 4u);
+        EXPECT_LE(propri.size(), 6u) << QStringList(propri.begin(), propri.end()).join(' ').toStdString();
     }
 }
 

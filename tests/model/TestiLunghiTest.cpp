@@ -5,6 +5,7 @@
 
 #include "model/dati/Colonne.h"
 #include "support/RigaTenuta.h"
+#include "support/testilunghi.h"
 
 #include <functional>
 #include <map>
@@ -116,33 +117,7 @@ TEST_F(TestiLunghi, Piede)
         [&] { ASSERT_EQ(model::ScriviPiede(aperto.modello, aperto.tabelle, 500), 0); });
 }
 
-// The texts of a model table as the program sees them: whatever the schema declares as text, but
-// for the columns the record holds as a number (a number column held as text, a byte, a flag).
-template <class R>
-bool ColonnaNumerica(std::span<const model::campi::Colonna<R>> colonne, const QString& nome)
-{
-    bool numerica = false;
-    for (const auto& c : colonne)
-        c.perOgniColonna([&](const char* n, int) {
-            if (nome == QLatin1String(n))
-                numerica = c.conversione == model::campi::Conversione::Diretta ||
-                           model::campi::NumeroComeTesto(c.conversione);
-        });
-    return numerica;
-}
-
-// A column the table's walk both reads and writes.
-template <class R>
-bool ColonnaDelleDueVie(std::span<const model::campi::Colonna<R>> colonne, const QString& nome)
-{
-    bool trovata = false;
-    for (const auto& c : colonne)
-        c.perOgniColonna([&](const char* n, int) {
-            if (nome == QLatin1String(n))
-                trovata = !c.ha(model::campi::NonLetta) && !c.ha(model::campi::NonScritta);
-        });
-    return trovata;
-}
+using testsupport::ColonnaNumerica;
 
 // Every table of the models database the declaration's windows write, with the road its window's
 // CONFERMA takes: the row read into the model, then written back in edit with nothing changed.
@@ -179,7 +154,7 @@ protected:
         // identity, the countries turned into ISO codes, box 24's halves, the seals) are code of
         // their own: not walked here.
         s[QStringLiteral("Modellobase")].numerica = [](const QString& n) {
-            return ColonnaNumerica(model::ColonneTestata(), n) || !ColonnaDelleDueVie(model::ColonneTestata(), n);
+            return !testsupport::TestoDelleDueVie(model::ColonneTestata(), n);
         };
         s[QStringLiteral("ModelloArticoli")] = {
             QStringLiteral("BolBaseRif = 500 AND Bol32Articolo = 7"),
@@ -265,38 +240,20 @@ TEST_F(OgniTesto, OgniColonnaDiTestoDelloSchema)
         ASSERT_TRUE(strade.count(tabella)) << "no road for " << tabella.toStdString();
         Strada& s = strade[tabella];
         s.prepara();
-        // The text columns as the schema declares them, with their widths.
-        std::vector<std::pair<QString, int>> testi;
-        {
-            auto letto = db().openSnapshot(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabella, s.dove));
-            ASSERT_FALSE(letto->eof());
-            for (int i = 0; i < letto->fieldCount(); ++i) {
-                const dao::Field f = letto->field(i);
-                if (f.type() == dao::FieldType::Text && f.size() > 0 && !s.numerica(f.name()))
-                    testi.emplace_back(f.name(), f.size());
-            }
-        }
-        ASSERT_FALSE(testi.empty());
-        for (const Forma& f : forme) {
-            SCOPED_TRACE(f.nome);
-            QStringList assegnati;
-            for (const auto& [nome, larghezza] : testi)
-                assegnati << nome + QStringLiteral(" = '") + f.testo(larghezza) + QLatin1Char('\'');
-            ASSERT_EQ(testsupport::ScriveSenzaLarghezze(db().path(), QStringLiteral("UPDATE %1 SET %2 WHERE %3;")
-                                                                           .arg(tabella, assegnati.join(", "), s.dove)),
-                      QString());
+        for (const testsupport::GiroLungo giro : testsupport::GiriLunghi) {
+            if (giro.cambia)
+                continue;
+            SCOPED_TRACE(int(giro.forma));
+            const auto testi = testsupport::TestiDelloSchema(db(), tabella, s.dove, giro.forma, s.numerica);
+            ASSERT_FALSE(testi.empty());
+            ASSERT_EQ(testsupport::PiantaTesti(db(), tabella, s.dove, testi), QString());
             s.leggi();
             s.rs->edit();
             s.scrivi();
             s.rs->update();
-            for (const auto& [nome, larghezza] : testi) {
-                const QString piantato = f.testo(larghezza);
-                const QString scritto = Colonna(tabella, nome, s.dove, {}).toString();
-                if (f.piuLungo)
-                    EXPECT_EQ(scritto, piantato) << nome.toStdString();
-                else // blanks around it aside (the duty amounts are right-aligned)
-                    EXPECT_EQ(model::Trim(scritto), piantato) << nome.toStdString();
-            }
+            // Blanks around a text that fits aside (the duty amounts are right-aligned).
+            for (const auto& t : testi)
+                testsupport::ControllaScritto(t, Colonna(tabella, t.colonna, s.dove, {}).toString(), false);
         }
     }
     EXPECT_GE(tabelle, 6);
