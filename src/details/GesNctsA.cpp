@@ -21,6 +21,8 @@
 #include "shared/servizi/StatoMessaggi.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace details {
 
@@ -256,13 +258,17 @@ void GesNctsA::Form_Load()
             ImpostaRigaDocumento(t);
             continue;
         }
-        Txt(t).setText(d.BolDocCod[r].trimmed());
+        // Another program's longer text is shown whole (with the cut mark).
+        const auto comeLetto = [&d, r](const char* colonna, const auto& campo) {
+            return model::TestoComeLetto(d, colonna, campo.str(), r).trimmed();
+        };
+        Txt(t).setText(comeLetto("BolDocCod", d.BolDocCod[r]));
         ImpostaRigaDocumento(t);
-        Txt(t + 1).setText(d.BolDocNaz[r].trimmed());
+        Txt(t + 1).setText(comeLetto("BolDocNaz", d.BolDocNaz[r]));
         Txt(t + 2).setText(QString::number(d.BolDocAnno[r]));
-        Txt(t + 3).setText(d.BolDocDes[r].trimmed());
+        Txt(t + 3).setText(comeLetto("BolDocDes", d.BolDocDes[r]));
         Txt(t + 4).setText(NumeroInCasella(d.BolDocQta[r]));
-        Txt(t + 5).setText(d.BolDocUM[r].trimmed());
+        Txt(t + 5).setText(comeLetto("BolDocUM", d.BolDocUM[r]));
         chkDeroga[r].setValue(d.BolDocFlgD[r] ? forms::vbChecked : forms::vbUnchecked);
         chkProroga[r].setValue(d.BolDocFlgP[r] ? forms::vbChecked : forms::vbUnchecked);
     }
@@ -270,7 +276,7 @@ void GesNctsA::Form_Load()
     Txt(CasellaSensibileCod).setText(a.BolSensibileCod.str());
     Txt(CasellaSensibileQta).setText(NumeroInCasella(a.BolSensibileQta));
     for (int k = 1; k <= a.BolCntNum && k <= 15 && k < a.BolCntSigla.size(); ++k)
-        Txt(UltimaCasellaDocumenti + k).setText(a.BolCntSigla[k].trimmed());
+        Txt(UltimaCasellaDocumenti + k).setText(model::TestoComeLetto(a, "BolCntSigla", a.BolCntSigla[k].str(), k).trimmed());
 
     for (QString& s : SceltaAlternative_)
         s.clear();
@@ -683,13 +689,75 @@ void GesNctsA::Cmdv_Click(int indice)
         Txt(t + 1).SetFocus();
         return;
     }
+    // A text longer than its column, other than another program's stored text shown unchanged in
+    // its own place, would be stored cut: said, and the box given back.
+    if (const int casella = TestoNonConservabile()) {
+        ControlliSospesi_ = false;
+        forms::TextBox& box = Txt(casella);
+        forms::MsgBox(TestoLungoDocumenti(CasellaDocumento(casella) ? RigaDi(casella) : 0,
+                                          shared::TrimSpazi(box.Text()), box.MaxLength()),
+                      forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
+        if (box.canFocus())
+            box.SetFocus();
+        else if (CasellaDocumento(casella))
+            Txt(CasellaTipo(RigaDi(casella))).SetFocus();
+        return;
+    }
     Memorizza();
     Unload();
 }
 
+int GesNctsA::ElementoDi(int riga) const
+{
+    int i = 0;
+    for (int r = 1; r <= riga; ++r)
+        if (!shared::TrimSpazi(Txt(CasellaTipo(r)).Text()).isEmpty())
+            ++i;
+    return i;
+}
+
+int GesNctsA::SiglaDi(int casella) const
+{
+    int k = 0;
+    for (int b = PrimoContenitore; b <= casella; ++b)
+        if (!shared::TrimSpazi(Txt(b).Text()).isEmpty())
+            ++k;
+    return k;
+}
+
 bool GesNctsA::NazioneConservabile(int casellaTipo)
 {
-    return os::storedLength(shared::TrimSpazi(Txt(casellaTipo + 1).Text())) <= LunghezzaNazione;
+    const QString nazione = shared::TrimSpazi(Txt(casellaTipo + 1).Text());
+    const int riga = RigaDi(casellaTipo);
+    return os::storedLength(nazione) <= LunghezzaNazione ||
+           (ElementoDi(riga) == riga &&
+            model::TestoLettoIntero(modello_.DocumentiAllegati, "BolDocNaz", nazione, riga));
+}
+
+int GesNctsA::TestoNonConservabile() const
+{
+    const model::RecordDocumenti& d = modello_.DocumentiAllegati;
+    const auto conservabile = [](const forms::TextBox& box, const auto& record, const char* colonna, int da,
+                                 int a) {
+        const QString testo = shared::TrimSpazi(box.Text());
+        return os::storedLength(testo) <= box.MaxLength() ||
+               (da == a && model::TestoLettoIntero(record, colonna, testo, da));
+    };
+    for (int r = 1; r <= RigheDocumenti; ++r) {
+        const int t = CasellaTipo(r);
+        if (shared::TrimSpazi(Txt(t).Text()).isEmpty())
+            continue;
+        const int i = ElementoDi(r);
+        for (const auto& [c, colonna] : {std::pair{0, "BolDocCod"}, {3, "BolDocDes"}, {5, "BolDocUM"}})
+            if (!conservabile(Txt(t + c), d, colonna, r, i))
+                return t + c;
+    }
+    if (Frame1.Visible())
+        for (int b = PrimoContenitore; b <= UltimoContenitore; ++b)
+            if (!shared::TrimSpazi(Txt(b).Text()).isEmpty() &&
+                !conservabile(Txt(b), modello_.Articolo, "BolCntSigla", b - UltimaCasellaDocumenti, SiglaDi(b)))
+                return b;
+    return 0;
 }
 
 void GesNctsA::Memorizza()
@@ -698,10 +766,13 @@ void GesNctsA::Memorizza()
     model::RecordDocumenti& d = modello_.DocumentiAllegati;
     model::RecordArticolo& a = modello_.Articolo;
 
-    int n = 0;
+    std::array<bool, RigheDocumenti + 1> nazioni{};
     for (int r = 1; r <= RigheDocumenti; ++r)
-        if (!TrimSpazi(Txt(CasellaTipo(r)).Text()).isEmpty())
-            ++n;
+        nazioni[size_t(r)] = NazioneConservabile(CasellaTipo(r));
+    // The texts as read, for the documents that keep their place (each row's given to its document).
+    const std::vector<model::NumeroLetto> letti = std::move(d.NumeriLetti);
+    std::vector<model::NumeroLetto> tenuti;
+    const int n = ElementoDi(RigheDocumenti);
     d.Ridimensiona(n);
     int i = 0;
     for (int r = 1; r <= RigheDocumenti; ++r) {
@@ -709,39 +780,46 @@ void GesNctsA::Memorizza()
         if (TrimSpazi(Txt(t).Text()).isEmpty())
             continue;
         ++i;
-        d.BolDocCod[i] = TrimSpazi(Txt(t).Text());
+        const auto dai = [&](const char* colonna, auto& campo, const QString& testo) {
+            model::TestoInElemento(tenuti, letti, colonna, r, i, campo, testo);
+        };
+        dai("BolDocCod", d.BolDocCod[i], TrimSpazi(Txt(t).Text()));
         // Hidden by its certificate, a country is stored as it stands when it fits; one that
         // would be stored cut is no country of this document and is not stored.
-        d.BolDocNaz[i] = NazioneConservabile(t) ? TrimSpazi(Txt(t + 1).Text()) : QString();
+        dai("BolDocNaz", d.BolDocNaz[i], nazioni[size_t(r)] ? TrimSpazi(Txt(t + 1).Text()) : QString());
         double numero = 0;
         if (shared::LeggiNumero(shared::NullNum(Txt(t + 2).Text()), numero)) {
             const double anno = std::nearbyint(numero);
             if (anno >= -32768 && anno <= 32767)
                 d.BolDocAnno[i] = qint16(anno);
         }
-        d.BolDocDes[i] = TrimSpazi(Txt(t + 3).Text());
+        dai("BolDocDes", d.BolDocDes[i], TrimSpazi(Txt(t + 3).Text()));
         if (shared::LeggiNumero(shared::NullNum(Txt(t + 4).Text()), numero))
             d.BolDocQta[i] = numero;
-        d.BolDocUM[i] = TrimSpazi(Txt(t + 5).Text());
+        dai("BolDocUM", d.BolDocUM[i], TrimSpazi(Txt(t + 5).Text()));
         d.BolDocFlgD[i] = quint8(chkDeroga[r].Value() == forms::vbChecked ? 1 : 0);
         d.BolDocFlgP[i] = quint8(chkProroga[r].Value() == forms::vbChecked ? 1 : 0);
     }
+    d.NumeriLetti = std::move(tenuti);
 
     a.BolSensibileCod = Txt(CasellaSensibileCod).Text();
     double quantita = 0;
     if (shared::LeggiNumero(Txt(CasellaSensibileQta).Text(), quantita))
         a.BolSensibileQta = quantita;
 
-    QStringList sigle;
-    for (int b = PrimoContenitore; b <= UltimoContenitore; ++b) {
+    // The marks in the boxes' order, without gaps; a longer mark as read is kept in its place.
+    const std::vector<model::NumeroLetto> sigleLette = model::TogliTestiLetti(a.NumeriLetti, "BolCntSigla");
+    const int sigle = SiglaDi(UltimoContenitore);
+    a.BolCntNum = quint8(sigle);
+    a.BolCntSigla = QVector<model::Testo<11>>(sigle + 1);
+    for (int b = PrimoContenitore, k = 0; b <= UltimoContenitore; ++b) {
         const QString sigla = TrimSpazi(Txt(b).Text());
-        if (!sigla.isEmpty())
-            sigle << sigla;
+        if (!sigla.isEmpty()) {
+            ++k;
+            model::TestoInElemento(a.NumeriLetti, sigleLette, "BolCntSigla", b - UltimaCasellaDocumenti, k,
+                                   a.BolCntSigla[k], sigla);
+        }
     }
-    a.BolCntNum = quint8(sigle.size());
-    a.BolCntSigla = QVector<model::Testo<11>>(sigle.size() + 1);
-    for (int k = 0; k < sigle.size(); ++k)
-        a.BolCntSigla[k + 1] = sigle[k];
 }
 
 } // namespace details

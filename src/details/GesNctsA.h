@@ -77,8 +77,15 @@ private:
     void NazioniInIso();
     void NazioneInIso(int casella);
     void Memorizza();
-    // The country of the row of type box `casellaTipo` fits its column whole.
+    // The country of the row of type box `casellaTipo` fits its column whole, or is another
+    // program's longer country shown unchanged in its own place.
     bool NazioneConservabile(int casellaTipo);
+    // The first box whose text its column would store cut (0: none): longer than the box takes,
+    // and no stored text shown unchanged in the place it was read from.
+    int TestoNonConservabile() const;
+    // The document a row is stored as (rows without a type are left out); the mark a mark box is.
+    int ElementoDi(int riga) const;
+    int SiglaDi(int casella) const;
 
     CaselleDocumenti Caselle() const;
     void VuotaRigheSenzaTipo(const CaselleDocumenti& caselle);

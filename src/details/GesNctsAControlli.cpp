@@ -99,6 +99,18 @@ QString TestoNazioneLunga(int riga, const QString& nazione)
         .arg(LunghezzaNazione);
 }
 
+QString TestoLungoDocumenti(int riga, const QString& testo, int lunghezza)
+{
+    if (riga == 0)
+        return QStringLiteral("SIGLA CONTENITORE \"%1\" TROPPO LUNGA:\nLA SIGLA CONSERVA AL MASSIMO %2 CARATTERI")
+            .arg(testo)
+            .arg(lunghezza);
+    return QStringLiteral("%1) TESTO \"%2\" TROPPO LUNGO:\nIL DOCUMENTO CONSERVA AL MASSIMO %3 CARATTERI")
+        .arg(riga)
+        .arg(testo)
+        .arg(lunghezza);
+}
+
 QString TestoErroreDocumenti(int numeroErrore, int esitoContainer)
 {
     if (numeroErrore == ErroreNessunContenitore)

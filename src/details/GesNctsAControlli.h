@@ -69,6 +69,8 @@ QString TestoErroreDocumenti(int numeroErrore, int esitoContainer);
 // CONFERMA with this message, never stored cut.
 inline constexpr int LunghezzaNazione = 2;
 QString TestoNazioneLunga(int riga, const QString& nazione);
+// A text of row `riga` (0: a container mark) longer than its column's `lunghezza` places.
+QString TestoLungoDocumenti(int riga, const QString& testo, int lunghezza);
 
 // The box that Enter on the blank type box `casella` leads to: the next filled row's type box
 // going down (then the first mark when the header declares containers, else box 106 when

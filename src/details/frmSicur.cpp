@@ -24,6 +24,9 @@
 #include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
+#include <cstring>
+#include <variant>
+
 namespace details {
 
 namespace {
@@ -42,6 +45,28 @@ constexpr std::array<int, kCaselle + 1> kLarghezze = {
     18, 35, 35, 9, 35, 2,      // consignee
     18, 35, 35, 9, 35, 2,      // carrier
 };
+
+// The column of each box, boxes 1 to 24.
+constexpr std::array<const char*, kCaselle + 1> kColonne = {
+    nullptr,         "BolSicLuoCariCod", "BolSicLuoCariDes", "BolSicLuoScarCod", "BolSicLuoScarDes",
+    "BolSicRifUnico", "BolSicRifMezzo",  "BolSicSpeEORI",    "BolSicSpeNome",    "BolSicSpeIndi",
+    "BolSicSpeCAP",  "BolSicSpeLoca",    "BolSicSpeNazi",    "BolSicDesEORI",    "BolSicDesNome",
+    "BolSicDesIndi", "BolSicDesCAP",     "BolSicDesLoca",    "BolSicDesNazi",    "BolSicTraEORI",
+    "BolSicTraNome", "BolSicTraIndi",    "BolSicTraCAP",     "BolSicTraLoca",    "BolSicTraNazi",
+};
+
+// The places of the record's field of column `nome`.
+int LarghezzaCampo(model::RecordSicurezza& s, const char* nome)
+{
+    for (const auto& c : model::ColonneSicurezza()) {
+        if (std::strcmp(c.nome, nome) != 0)
+            continue;
+        const model::campi::CampoRecord campo = c.campo(s, 0);
+        if (const auto* vista = std::get_if<model::campi::VistaTesto>(&campo))
+            return vista->larghezza();
+    }
+    return 0;
+}
 
 bool ConRicerca(int casella)
 {
@@ -297,12 +322,16 @@ void frmSicur::PopolaSicurezza()
                              s.BolSicDesLoca,    s.BolSicDesNazi,    s.BolSicTraEORI,    s.BolSicTraNome,
                              s.BolSicTraIndi,    s.BolSicTraCAP,     s.BolSicTraLoca,    s.BolSicTraNazi};
     const QString nazioni[] = {s.BolSicNaz1, s.BolSicNaz2, s.BolSicNaz3, s.BolSicNaz4, s.BolSicNaz5, s.BolSicNaz6};
+    // Another program's longer text is shown whole (with the cut mark).
+    const auto comeLetto = [&s](int casella, const QString& campo) {
+        return model::Trim(model::TestoComeLetto(s, kColonne[size_t(casella)], campo));
+    };
     for (int i = 0; i < 6; ++i)
-        Txt[i + 1].setText(model::Trim(testi[i]));
+        Txt[i + 1].setText(comeLetto(i + 1, testi[i]));
     for (int i = 0; i < 6; ++i)
         SelezionaNazione(cmbNaz[i], nazioni[i]);
     for (int i = 7; i <= kCaselle; ++i)
-        Txt[i].setText(model::Trim(testi[i - 1]));
+        Txt[i].setText(comeLetto(i, testi[i - 1]));
 }
 
 void frmSicur::Presenza()
@@ -318,6 +347,9 @@ void frmSicur::MemorizzaSicurezza()
     s.BolSicCircPart = Voce(cmbTabSic[1]);
     s.BolSicPagam = Voce(cmbTabSic[2]);
     s.BolSicCodUN = Voce(cmbTabSic[3]);
+    // A longer text another program stored, shown unchanged, is kept as stored.
+    for (int i = 1; i <= kCaselle; ++i)
+        model::TestoRiscritto(s, kColonne[size_t(i)], Txt[i].Text());
     s.BolSicLuoCariCod = Txt[1].Text();
     s.BolSicLuoCariDes = Txt[2].Text();
     s.BolSicLuoScarCod = Txt[3].Text();
@@ -350,8 +382,32 @@ void frmSicur::MemorizzaSicurezza()
     s.BolSicTraNazi = Txt[24].Text();
 }
 
+int frmSicur::TestoNonConservabile()
+{
+    auto& s = modello_.Sicurezza;
+    for (int i = 1; i <= kCaselle; ++i) {
+        const QString testo = model::Trim(Txt[i].Text());
+        if (os::storedLength(testo) > LarghezzaCampo(s, kColonne[size_t(i)]) &&
+            !model::TestoLettoIntero(s, kColonne[size_t(i)], testo))
+            return i;
+    }
+    return 0;
+}
+
 void frmSicur::Conferma()
 {
+    // A text longer than its column, other than another program's stored text shown unchanged,
+    // would be stored cut: said, and the box given back.
+    if (const int casella = TestoNonConservabile()) {
+        forms::MsgBox(QStringLiteral("LA CASELLA CONTIENE AL MASSIMO %1 CARATTERI:\n%2\n"
+                                     "I DATI DELLA SICUREZZA NON SONO STATI MEMORIZZATI")
+                          .arg(LarghezzaCampo(modello_.Sicurezza, kColonne[size_t(casella)]))
+                          .arg(model::Trim(Txt[casella].Text())),
+                      forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
+        tasti_.imposta(casella);
+        FuocoCorrente();
+        return;
+    }
     if (ApriScritturaSicurezza(modello_.ChiaveModello) == 0) {
         MemorizzaSicurezza();
         shared::MostraErrore(model::ScriviSicurezza(modello_));

@@ -68,6 +68,9 @@ private:
     void RicercaCampo();
     void Presenza();
     void Conferma();
+    // The first box whose text its column would store cut (0: none): longer than the field, and
+    // no stored text shown unchanged.
+    int TestoNonConservabile();
     void ApriTabellaCodici(int indice);
     void ApriLuoghi(int indice);
     void FuocoCorrente();

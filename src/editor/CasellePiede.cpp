@@ -77,7 +77,11 @@ double ImportoGaranzia(const QString& testo)
         return RigaMostrataB(model::TestoComeLetto(m.Piede, #campo, m.Piede.campo.str()));                             \
     },                                                                                                                 \
         nullptr
-#define TRANSITO(k) [](const model::Modello& m) { return RTrim(m.Piede.Bol51Ufficio[k]); }, nullptr
+#define TRANSITO(k)                                                                                                    \
+    [](const model::Modello& m) {                                                                                      \
+        return RTrim(model::TestoComeLetto(m.Piede, "Bol51Ufficio", m.Piede.Bol51Ufficio[k].str(), k));               \
+    },                                                                                                                 \
+        nullptr
 
 // Heights: a single box has a border, the lines of a box of several lines have none.
 constexpr int Singola = 375;

@@ -16,6 +16,8 @@
 #include "tariff/dati/RecordMenzione.h"
 
 #include <QLineEdit>
+#include <cstring>
+#include <vector>
 
 namespace editor {
 
@@ -339,11 +341,16 @@ void FexPiede::LeggiVideo()
         model::TestoRiscritto(p, colonna, testo);
         campo = testo;
     });
-    // The offices of transit in screen order, without gaps.
+    // The offices of transit in screen order, without gaps; a longer office as read is kept in its
+    // place.
+    const std::vector<model::NumeroLetto> uffici = model::TogliTestiLetti(p.NumeriLetti, "Bol51Ufficio");
     int k = 0;
     for (int i = cpTransito1; i <= cpTransito6; ++i)
-        if (!Trim(Txt[i].Text()).isEmpty())
-            p.Bol51Ufficio[size_t(++k)] = RTrim(Txt[i].Text());
+        if (!Trim(Txt[i].Text()).isEmpty()) {
+            ++k;
+            model::TestoInElemento(p.NumeriLetti, uffici, "Bol51Ufficio", i - cpTransito1 + 1, k,
+                                   p.Bol51Ufficio[size_t(k)], RTrim(Txt[i].Text()));
+        }
     while (k < 6)
         p.Bol51Ufficio[size_t(++k)].pulisci();
     for (int c = 0; c < 3; ++c)
@@ -450,6 +457,8 @@ void FexPiede::Conferma(bool stampa)
             return;
         }
     }
+    if (!UfficiConservabili())
+        return;
     aperto_.StampaDopoConferma = stampa;
     LeggiVideo();
     aperto_.CampoPiede = 0;
@@ -475,8 +484,36 @@ void FexPiede::Uscita()
     Unload();
 }
 
+bool FexPiede::UfficiConservabili()
+{
+    const model::RecordPiede& p = aperto_.modello.Piede;
+    int k = 0;
+    for (int i = cpTransito1; i <= cpTransito6; ++i) {
+        const QString testo = Trim(Txt[i].Text());
+        if (testo.isEmpty())
+            continue;
+        const int da = i - cpTransito1 + 1;
+        const int a = ++k;
+        if (os::storedLength(testo) <= p.Bol51Ufficio[1].larghezza ||
+            (a == da && model::TestoLettoIntero(p, "Bol51Ufficio", testo, da)))
+            continue;
+        forms::MsgBox(QStringLiteral("L'UFFICIO DI TRANSITO %1 CONTIENE AL MASSIMO %2 CARATTERI:\n%3\n"
+                                     "IL PIEDE NON E' STATO MEMORIZZATO")
+                          .arg(da)
+                          .arg(p.Bol51Ufficio[1].larghezza)
+                          .arg(testo),
+                      forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
+        tasti_.imposta(i);
+        AttivaCampo();
+        return false;
+    }
+    return true;
+}
+
 void FexPiede::Testata()
 {
+    if (!UfficiConservabili())
+        return;
     aperto_.CampoPiede = tasti_.corrente();
     LeggiVideo();
     Hide();

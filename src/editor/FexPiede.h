@@ -99,6 +99,9 @@ private:
     void Conferma(bool stampa);
     void Uscita();
     void Testata();
+    // The offices of transit as their columns keep them: a longer one than the column takes, other
+    // than another program's shown unchanged in its place, is said and takes the focus (false).
+    bool UfficiConservabili();
     QString StatoCasella(int Index) const;
     bool Transito() const;
 

@@ -149,6 +149,8 @@ void LeggiArticolo(Modello& m, dao::Recordset& rs)
             SARVEL_ERRORE_IGNORATO(scartato);
             a.Bol34POrigineA.pulisci();
         }
+        // Another program's longer origin is kept whole while its field is not changed.
+        RicordaTesto(rs, VistaTesto(a.Bol34POrigineA), "Bol34POrigineA", "Bol34POrigineA", 0, a.NumeriLetti);
     }
     Leggi(rs, "Bol41SecondaUnita", m.Testata.TotSecondaUnita);
     Leggi(rs, "Bol46ValoreStatistico", a.Bol46ValoreStatisticoTesto);
@@ -162,6 +164,7 @@ void LeggiArticolo(Modello& m, dao::Recordset& rs)
     for (int i = 1; i <= a.BolCntNum; ++i) {
         const QByteArray nome = "BolCntSigla" + QByteArray::number(i);
         a.BolCntSigla[i] = shared::NullStr(ValoreONull(rs, nome.constData()));
+        RicordaTesto(rs, VistaTesto(a.BolCntSigla[i]), nome.constData(), "BolCntSigla", i, a.NumeriLetti);
     }
 }
 
@@ -230,7 +233,11 @@ shared::Errore ScriviArticolo(Modello& m, TabelleModello& tab, qint32 chiave, in
         for (int i = 1; i <= MaxContenitori; ++i) {
             *std::to_chars(nome + 11, nome + sizeof nome - 1, i).ptr = '\0';
             ++campo;
-            Scrivi(*rs, nome, i <= a.BolCntNum && i < a.BolCntSigla.size() ? a.BolCntSigla[i].str() : QString(""));
+            const bool usata = i <= a.BolCntNum && i < a.BolCntSigla.size();
+            // Another program's longer mark, not changed: kept whole.
+            if (usata && TestoTenuto(*rs, a.NumeriLetti, "BolCntSigla", i, a.BolCntSigla[i].str()))
+                continue;
+            Scrivi(*rs, nome, usata ? a.BolCntSigla[i].str() : QString(""));
         }
     } catch (const dao::Error& e) {
         return {e.number(), QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO") + QStringLiteral(" cmp>") +

@@ -117,6 +117,42 @@ bool TestoPiuLungo(dao::Recordset& rs, const char* nome, int larghezza)
     return true;
 }
 
+bool TestoTenuto(dao::Recordset& rs, const std::vector<NumeroLetto>& letti, const char* colonna, int elemento,
+                 const QString& campo)
+{
+    if (rs.editMode() != dao::EditMode::InProgress)
+        return false;
+    for (const NumeroLetto& n : letti)
+        if (n.elemento == elemento && std::strcmp(n.colonna, colonna) == 0)
+            return n.campo == campo;
+    return false;
+}
+
+void RicordaTesto(dao::Recordset& rs, const CampoRecord& campo, const char* nome, const char* stem, int elemento,
+                  std::vector<NumeroLetto>& letti)
+{
+    const auto* vista = std::get_if<VistaTesto>(&campo);
+    const auto* testo = std::get_if<QString*>(&campo);
+    if (!vista && !testo)
+        return;
+    int larghezza = 0;
+    if (vista) {
+        larghezza = vista->larghezza();
+    } else {
+        const int indice = IndiceCampo(rs, nome);
+        if (indice < 0 || (larghezza = rs.field(indice).size()) <= 0)
+            return;
+    }
+    if (!TestoPiuLungo(rs, nome, larghezza))
+        return;
+    const QString& tenuto = vista ? vista->str() : **testo;
+    if (testo && tenuto.size() <= larghezza)
+        return; // a text the column takes: written as it is
+    const QString letto = TestoDi(ValoreONull(rs, nome));
+    if (testo || RTrim(letto) != RTrim(tenuto))
+        letti.push_back({stem, tenuto, QVariant(letto), elemento});
+}
+
 QVariant ValoreDa(const CampoRecord& campo, Conversione conversione)
 {
     auto testo = [conversione](const QString& s) -> QVariant {

@@ -29,6 +29,7 @@ struct NumeroLetto {
     const char* colonna = nullptr;
     QString campo;   // the field as the reader filled it
     QVariant valore; // the stored value
+    int elemento = 0; // of a repeated column, the element (column stem + number); else 0
     bool operator==(const NumeroLetto&) const = default;
 };
 
@@ -253,11 +254,12 @@ void NumeroRiscritto(R& r, const char* colonna, const QString& testo)
 
 // The text of a text column as its box shows it: the stored text whole when it is longer than the
 // field and the field is unchanged since it was read, otherwise the field.
+// (`elemento`: of a repeated column, the element; `colonna` its stem.)
 template <class R>
-QString TestoComeLetto(const R& r, const char* colonna, const QString& campo)
+QString TestoComeLetto(const R& r, const char* colonna, const QString& campo, int elemento = 0)
 {
     for (const NumeroLetto& n : r.NumeriLetti)
-        if (std::strcmp(n.colonna, colonna) == 0 && n.campo == campo)
+        if (std::strcmp(n.colonna, colonna) == 0 && n.elemento == elemento && n.campo == campo)
             return n.valore.toString();
     return campo;
 }
@@ -265,20 +267,54 @@ QString TestoComeLetto(const R& r, const char* colonna, const QString& campo)
 // `testo` is the stored text of the text column `colonna`, longer than its field, as read (blanks
 // on either side aside).
 template <class R>
-bool TestoLettoIntero(const R& r, const char* colonna, const QString& testo)
+bool TestoLettoIntero(const R& r, const char* colonna, const QString& testo, int elemento = 0)
 {
     return std::any_of(r.NumeriLetti.begin(), r.NumeriLetti.end(), [&](const NumeroLetto& n) {
-        return std::strcmp(n.colonna, colonna) == 0 && Trim(testo) == Trim(n.valore.toString());
+        return std::strcmp(n.colonna, colonna) == 0 && n.elemento == elemento &&
+               Trim(testo) == Trim(n.valore.toString());
     });
 }
 
 // The text `testo` given back to a text column's field from its box: a text other than the stored
 // one drops the text as read, so that the field is written.
 template <class R>
-void TestoRiscritto(R& r, const char* colonna, const QString& testo)
+void TestoRiscritto(R& r, const char* colonna, const QString& testo, int elemento = 0)
 {
-    if (!TestoLettoIntero(r, colonna, testo))
-        std::erase_if(r.NumeriLetti, [&](const NumeroLetto& n) { return std::strcmp(n.colonna, colonna) == 0; });
+    if (!TestoLettoIntero(r, colonna, testo, elemento))
+        std::erase_if(r.NumeriLetti, [&](const NumeroLetto& n) {
+            return std::strcmp(n.colonna, colonna) == 0 && n.elemento == elemento;
+        });
+}
+
+// Takes out of `letti` the texts as read of the repeated column `colonna`, for TestoInElemento.
+inline std::vector<NumeroLetto> TogliTestiLetti(std::vector<NumeroLetto>& letti, const char* colonna)
+{
+    std::vector<NumeroLetto> tolti;
+    std::erase_if(letti, [&](const NumeroLetto& n) {
+        if (std::strcmp(n.colonna, colonna) != 0)
+            return false;
+        tolti.push_back(n);
+        return true;
+    });
+    return tolti;
+}
+
+// Element `a` of the repeated text column `colonna` takes `testo` from the box that showed element
+// `da` as read (`letti`: the record's texts as read, before its elements were made anew; the new
+// ones go to `nuovi`): a longer stored text the box shows unchanged is kept while the element stays
+// where it was (a column cannot take another's longer text).
+template <int N>
+void TestoInElemento(std::vector<NumeroLetto>& nuovi, const std::vector<NumeroLetto>& letti, const char* colonna,
+                     int da, int a, Testo<N>& campo, const QString& testo)
+{
+    campo = testo;
+    if (da != a)
+        return;
+    for (const NumeroLetto& n : letti)
+        if (std::strcmp(n.colonna, colonna) == 0 && n.elemento == da && Trim(testo) == Trim(n.valore.toString())) {
+            nuovi.push_back({n.colonna, campo.str(), n.valore, a});
+            return;
+        }
 }
 
 // A number the program puts into the field of the number column `colonna`: the field holds it as

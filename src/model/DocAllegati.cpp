@@ -25,6 +25,7 @@ void RecordDocumenti::Ridimensiona(int n)
     BolDocUM = QVector<Testo<3>>(n + 1);
     BolDocFlgD = QVector<quint8>(n + 1);
     BolDocFlgP = QVector<quint8>(n + 1);
+    NumeriLetti.clear();
 }
 
 namespace {
@@ -86,6 +87,8 @@ void ScriviSlotDocumenti(dao::Recordset& rs, RecordDocumenti& d, Prova& prova)
                 if (indice < 0)
                     Scrivi(rs, NomeColonna(c, i).constData(),
                            usato ? ValoreDa(c.campo(d, i), c.conversione) : vuoti[k]);
+                else if (usato && TestoTenuto(rs, c, d, i))
+                    return; // another program's longer text, not changed: kept whole
                 else if (usato)
                     ScriviCampo(rs.field(indice), c.campo(d, i), c.conversione);
                 else
@@ -124,6 +127,7 @@ void LeggiDocAllegati(Modello& m, dao::Recordset& rs)
             p += c.colonne();
         }
     }
+    RicordaNumeri(rs, ColonneDocumenti(), d, n);
 }
 
 shared::Errore ScriviDocAllegati(Modello& m, TabelleModello& tab)

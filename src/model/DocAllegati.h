@@ -6,6 +6,7 @@
 #include "shared/servizi/Errore.h"
 
 #include <QVector>
+#include <vector>
 
 namespace model {
 
@@ -26,8 +27,12 @@ struct RecordDocumenti {
     QVector<Testo<3>> BolDocUM = QVector<Testo<3>>(1);
     QVector<quint8> BolDocFlgD = QVector<quint8>(1);
     QVector<quint8> BolDocFlgP = QVector<quint8>(1);
+    // The texts of the counted documents whose stored text is longer than their field, as read:
+    // left as they were while the field is not changed.
+    std::vector<NumeroLetto> NumeriLetti;
 
-    // Re-creates the arrays with the elements 0 to n, emptied, and sets BolDocNum to n.
+    // Re-creates the arrays with the elements 0 to n, emptied (no text kept as read), and sets
+    // BolDocNum to n.
     void Ridimensiona(int n);
 
     bool operator==(const RecordDocumenti&) const = default;

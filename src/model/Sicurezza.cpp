@@ -60,6 +60,7 @@ void PulisciSicurezza(Modello& m)
 {
     m.Sicurezza.BolSicSiNo = false;
     PulisciColonne(ColonneSicurezza(), m.Sicurezza);
+    m.Sicurezza.NumeriLetti.clear();
 }
 
 void LeggiSicurezza(Modello& m)
@@ -71,6 +72,7 @@ void LeggiSicurezza(Modello& m)
     RecordSicurezza& s = m.Sicurezza;
     s.BolSicSiNo = shared::NullStr(ValoreONull(rs, "BolSicSiNo")) == QLatin1String("S");
     LeggiColonne(rs, ColonneSicurezza(), s);
+    RicordaNumeri(rs, ColonneSicurezza(), s);
 }
 
 shared::Errore ScriviSicurezza(Modello& m)

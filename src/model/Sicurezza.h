@@ -5,6 +5,8 @@
 #include "model/Testo.h"
 #include "shared/servizi/Errore.h"
 
+#include <vector>
+
 namespace model {
 
 struct Modello;
@@ -37,6 +39,9 @@ struct RecordSicurezza {
     Testo<9> BolSicTraCAP;
     Testo<35> BolSicTraLoca;
     Testo<2> BolSicTraNazi;
+    // The text columns whose stored text is longer than their field, as read: left as they were
+    // while the field is not changed.
+    std::vector<NumeroLetto> NumeriLetti;
 
     bool operator==(const RecordSicurezza&) const = default;
 };

@@ -35,6 +35,7 @@ std::span<const campi::Colonna<RecordTributi>> ColonneTributi() { return colonne
 void PulisciTributi(Modello& m)
 {
     PulisciColonne(ColonneTributi(), m.TributiArticolo);
+    m.TributiArticolo.NumeriLetti.clear();
     m.ImportiTributi = RecordImportiTributi{};
     RecordTestata& t = m.Testata;
     t.Bol47TotImportoA = t.Bol47TotImportoF = t.Bol47TotImportoG = t.Bol47TotImportoL = 0;
@@ -80,6 +81,7 @@ void LeggiTributi(Modello& m, dao::Recordset& rs)
     RecordTributi& r = m.TributiArticolo;
     LeggiColonne(rs, ColonneTributi(), r);
     NormalizzaLinee(r);
+    RicordaNumeri(rs, ColonneTributi(), r);
 }
 
 void ScriviTributi(Modello& m, TabelleModello& tab, qint32 chiave, int articolo)
@@ -97,6 +99,7 @@ void SpostaTributi(dao::Recordset& rs, int articolo)
     static thread_local RecordTributi r;
     LeggiColonne(rs, ColonneTributi(), r);
     NormalizzaLinee(r);
+    RicordaNumeri(rs, ColonneTributi(), r);
     rs.edit();
     ScriviColonne(rs, ColonneTributi(), r);
     Scrivi(rs, "Bol32Articolo", articolo);

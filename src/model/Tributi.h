@@ -5,6 +5,7 @@
 #include "model/Testo.h"
 
 #include <array>
+#include <vector>
 
 namespace model {
 
@@ -23,6 +24,9 @@ struct RecordTributi {
     std::array<Testo<1>, 9> Bol47Calcolo;
     Testo<11> Bol47TotaleImporto;
     Testo<1> Bol47TotalePagamento;
+    // The text columns whose stored text is longer than their field, as read: left as they were
+    // while the field is not changed.
+    std::vector<NumeroLetto> NumeriLetti;
 
     bool operator==(const RecordTributi&) const = default;
 };

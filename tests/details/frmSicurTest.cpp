@@ -9,6 +9,9 @@
 #include "shared/finestre/GesTab.h"
 #include "support/Guida.h"
 #include "shared/accesso/Ricerca.h"
+#include "support/testilunghi.h"
+
+#include <set>
 
 using namespace aiutoSicurezza;
 using details::frmSicur;
@@ -598,4 +601,65 @@ TEST_F(Sicurezza, MissingSecurityTableClosesTheWindowWithoutWriting)
     EXPECT_EQ(risposte.last().buttons, forms::vbRetryCancel + forms::vbExclamation);
     EXPECT_FALSE(shared::tabelleComuni.TabSicurAperta);
     EXPECT_FALSE(shared::tabelleComuni.TabUnlocodeAperta);
+}
+
+// Every text column of the safety row, read from the schema, planted longer than its column by
+// another program (the column's last place a blank, a letter; or a text ending before it): the
+// window's CONFERMA with nothing typed stores each as planted, and a box that shows one shows it
+// whole with the cut mark. A text changed only past the column's places (the blank and the last
+// word deleted) is stored as typed; one typed over still longer than its column is said.
+TEST_F(Sicurezza, EveryLongTextOfAnotherProgramIsKeptOrStoredAsTyped)
+{
+    // The columns the record's column table walks as texts (the presence flag is a yes or no).
+    const auto noText = [](const QString& n) { return !testsupport::TestoDelleDueVie(model::ColonneSicurezza(), n); };
+    const QString dove = QStringLiteral("BolBaseRif = %1").arg(kChiave);
+    Inserisci(QStringLiteral("BolSicSiNo"), QStringLiteral("'S'"));
+    for (const testsupport::GiroLungo round : testsupport::GiriLunghi) {
+        SCOPED_TRACE(int(round.forma) * 10 + round.cambia);
+        const auto testi = testsupport::TestiDelloSchema(*shared::avvio.DbDogana, QStringLiteral("ModelloSicur"), dove,
+                                                         round.forma, noText);
+        ASSERT_EQ(testi.size(), 33u);
+        ASSERT_EQ(testsupport::PiantaTesti(*shared::avvio.DbDogana, QStringLiteral("ModelloSicur"), dove, testi),
+                  QString());
+        aperto.modello.Sicurezza = {};
+        frmSicur f(aperto.modello);
+        Apri(f);
+        std::set<QString> shown;
+        std::vector<forms::TextBox*> boxes;
+        for (int i = 1; i <= 24; ++i)
+            boxes.push_back(&f.Txt[i]);
+        testsupport::CaselleConTestiLunghi(boxes, testi, round.cambia, true, shown);
+        if (round.forma != testsupport::FormaLunga::Dentro) {
+            for (const char* c : {"BolSicSpeNome", "BolSicSpeIndi", "BolSicRifMezzo", "BolSicRifUnico", "BolSicTraLoca"})
+                EXPECT_TRUE(shown.count(QString::fromLatin1(c))) << c;
+        }
+        risposte.onShow = [&](const forms::ShownBox&) { risposte.push(forms::vbYes); };
+        ft::click(f.CmdA[0]);
+        risposte.onShow = nullptr;
+        EXPECT_FALSE(f.Loaded());
+        for (const auto& t : testi)
+            testsupport::ControllaScritto(t, Sicur(t.colonna.toLatin1().constData()),
+                                          round.cambia && shown.count(t.colonna));
+    }
+
+    // A long text typed over, still longer than its column: said, the box given back, nothing stored.
+    const QString nome = QString(40, QLatin1Char('N'));
+    ASSERT_EQ(testsupport::ScriveSenzaLarghezze(shared::avvio.DbDogana->path(),
+                                                QStringLiteral("UPDATE ModelloSicur SET BolSicSpeNome = '%1' WHERE %2;")
+                                                    .arg(nome, dove)),
+              QString());
+    aperto.modello.Sicurezza = {};
+    frmSicur f(aperto.modello);
+    Apri(f);
+    EXPECT_TESTO(f.Txt[8].Text(), nome);
+    f.Txt[8].setText(nome.left(39));
+    risposte.clear();
+    ft::click(f.CmdA[0]);
+    EXPECT_TRUE(f.Loaded());
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_TESTO(risposte.last().text, "LA CASELLA CONTIENE AL MASSIMO 35 CARATTERI:\n" + nome.left(39) +
+                                           "\nI DATI DELLA SICUREZZA NON SONO STATI MEMORIZZATI");
+    EXPECT_EQ(f.ActiveControl(), &f.Txt[8]);
+    EXPECT_TESTO(Sicur("BolSicSpeNome"), nome);
+    ft::click(f.CmdA[1]);
 }

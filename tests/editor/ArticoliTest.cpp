@@ -4,6 +4,9 @@
 #include "shared/servizi/Separatore.h"
 #include "support/screenshot.h"
 #include "support/tempdir.h"
+#include "support/testilunghi.h"
+
+#include "details/GesNctsA.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +14,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QWidget>
+#include <set>
 
 using namespace aiutoarticoli;
 
@@ -245,6 +249,131 @@ TEST_F(Articoli, RigheLungheDiUnAltroProgrammaSalvateComeErano)
     comando(0);
     EXPECT_FALSE(f->Loaded());
     EXPECT_EQ(memorizzate(), compressa + "|NUOVA|" + descrizione + "|" + riga1 + "|" + riga44);
+}
+
+// Every text column of the article's row its table walk reads and writes, of its documents row and
+// its container marks, read from the schema and planted longer than their columns by another
+// program (the column's last place a blank, a letter; or a text ending before it): the article's
+// CONFERMA, through "GESTIONE DOCUMENTI" and its CONFERMA with nothing typed (each question forced),
+// stores each as planted, and a text changed only past the column's places (the blank and the last
+// word deleted) in the articles or the documents window as typed. The documents window's boxes show
+// theirs with the cut mark.
+TEST_F(Articoli, OgniTestoLungoDellArticoloEDeiDocumentiRestaInteroOCambiaComeScritto)
+{
+    Articolo(chiave, 1, QStringLiteral("MERCE"));
+    Db().execute("UPDATE ModelloDocAll SET BolDocNum = 15 WHERE BolBaseRif = ?", {chiave});
+    Db().execute("UPDATE ModelloArticoli SET BolCntNum = 15 WHERE BolBaseRif = ?", {chiave});
+    struct Tabella {
+        QString nome, dove;
+        std::function<bool(const QString&)> lasciata;
+    };
+    const Tabella tabelle[] = {
+        // The article's columns its table walk reads and writes, and the container marks.
+        {QStringLiteral("ModelloArticoli"), QStringLiteral("BolBaseRif = %1 AND Bol32Articolo = 1").arg(chiave),
+         [](const QString& n) {
+             return !n.startsWith(QLatin1String("BolCntSigla")) &&
+                    !testsupport::TestoDelleDueVie(model::ColonneArticolo(), n);
+         }},
+        {QStringLiteral("ModelloDocAll"), QStringLiteral("BolBaseRif = %1 AND BolBaseArt = 1").arg(chiave),
+         [](const QString& n) { return testsupport::ColonnaNumerica(model::ColonneDocumenti(), n); }},
+    };
+    // The columns the save puts its own value into, seen in the first round.
+    std::set<QString> propri;
+    for (const testsupport::GiroLungo giro : testsupport::GiriLunghi) {
+        SCOPED_TRACE(int(giro.forma) * 10 + giro.cambia);
+        std::vector<testsupport::TestoPiantato> testi[2];
+        for (size_t k = 0; k < 2; ++k) {
+            testi[k] = testsupport::TestiDelloSchema(Db(), tabelle[k].nome, tabelle[k].dove, giro.forma,
+                                                     tabelle[k].lasciata, int(k) * 100);
+            ASSERT_EQ(testsupport::PiantaTesti(Db(), tabelle[k].nome, tabelle[k].dove, testi[k]), QString());
+        }
+        ASSERT_EQ(testi[1].size(), 15u * 4);
+        aperto.modello.Testata.Bol19Ctr = QStringLiteral("1");
+        Apri(1, 1);
+        std::set<QString> mostrati;
+        std::vector<forms::TextBox*> caselle;
+        for (int i = f->Txt.LBound(); i <= f->Txt.UBound(); ++i)
+            if (f->Txt.exists(i))
+                caselle.push_back(&box(i));
+        // Shown whole (the mark where a box is narrower than its text: tested apart).
+        testsupport::CaselleConTestiLunghi(caselle, testi[0], giro.cambia, false, mostrati);
+        bool confermata = false;
+        forms::test::ModalWindow<details::GesNctsA> finestra("GesNctsA", [&](details::GesNctsA& w) {
+            std::vector<forms::TextBox*> righe;
+            for (int b = 1; b <= details::UltimoContenitore; ++b)
+                righe.push_back(&w.Txt(b));
+            for (const auto& t : testi)
+                testsupport::CaselleConTestiLunghi(righe, t, giro.cambia, true, mostrati);
+            forms::test::click(w.Cmdv[0]); // CONFERMA
+            confermata = !w.Loaded();
+        });
+        risposte.onShow = [&](const forms::ShownBox&) { risposte.push(forms::vbYes); };
+        comando(0); // CONFERMA
+        risposte.onShow = nullptr;
+        EXPECT_EQ(finestra.runs(), 1);
+        EXPECT_TRUE(confermata);
+        EXPECT_FALSE(f->Loaded());
+        if (giro.forma != testsupport::FormaLunga::Dentro) {
+            for (const char* c : {"Bol31Descrizione1", "Bol44Descrizione4", "BolCntSigla1", "BolCntSigla15",
+                                  "BolDocDes1", "BolDocCod15", "BolDocNaz7", "BolDocUM3"})
+                EXPECT_TRUE(mostrati.count(QString::fromLatin1(c))) << c;
+        }
+        for (size_t k = 0; k < 2; ++k)
+            for (const auto& t : testi[k]) {
+                const QString scritto = Righe(
+                    QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(t.colonna, tabelle[k].nome, tabelle[k].dove), {});
+                if (giro.forma == testsupport::FormaLunga::Dentro && scritto.trimmed() != t.testo)
+                    propri.insert(t.colonna);
+                else if (!propri.count(t.colonna))
+                    testsupport::ControllaScritto(t, scritto, giro.cambia && mostrati.count(t.colonna));
+            }
+        EXPECT_LE(propri.size(), 6u);
+    }
+}
+
+// A document whose stored description is longer than its column cannot move up a row (a row above
+// emptied) nor be typed over still longer: said, the box given back, nothing stored cut.
+TEST_F(Articoli, UnTestoLungoDeiDocumentiCheCambiaPostoODiventaAltroEDetto)
+{
+    Articolo(chiave, 1, QStringLiteral("MERCE"));
+    const QString lunga = QStringLiteral("FATTURA 123456789012345");
+    ASSERT_EQ(testsupport::ScriveSenzaLarghezze(
+                  Db().path(), QStringLiteral("UPDATE ModelloDocAll SET BolDocNum = 2, BolDocCod1 = 'N380', "
+                                              "BolDocCod2 = 'N380', BolDocDes2 = '%1' WHERE BolBaseRif = %2;")
+                                   .arg(lunga)
+                                   .arg(chiave)),
+              QString());
+    for (const bool sposta : {true, false}) {
+        SCOPED_TRACE(sposta);
+        Apri(1, 1);
+        std::vector<QString> messaggi;
+        forms::test::ModalWindow<details::GesNctsA> finestra("GesNctsA", [&](details::GesNctsA& w) {
+            EXPECT_EQ(w.Txt(details::CasellaTipo(2) + 3).Text(), lunga);
+            if (sposta)
+                w.Txt(details::CasellaTipo(1)).setText(QString());
+            else
+                w.Txt(details::CasellaTipo(2) + 3).setText(lunga.chopped(1));
+            risposte.onShow = [&](const forms::ShownBox& b) {
+                messaggi.push_back(b.text);
+                risposte.push(forms::vbYes);
+            };
+            forms::test::click(w.Cmdv[0]);
+            risposte.onShow = nullptr;
+            EXPECT_TRUE(w.Loaded());
+            forms::test::click(w.Cmdv[1]); // USCITA
+        });
+        comando(0);
+        EXPECT_EQ(finestra.runs(), 1);
+        ASSERT_FALSE(messaggi.empty());
+        EXPECT_EQ(messaggi.back(), QStringLiteral("2) TESTO \"%1\" TROPPO LUNGO:\nIL DOCUMENTO CONSERVA AL MASSIMO 20 "
+                                                  "CARATTERI")
+                                       .arg(sposta ? lunga : lunga.chopped(1)));
+        if (f->Loaded())
+            f->Unload();
+        EXPECT_EQ(Righe(QStringLiteral("SELECT BolDocNum, BolDocDes2 FROM ModelloDocAll WHERE BolBaseRif = ?"),
+                        {chiave}),
+                  "2|" + lunga);
+    }
 }
 
 // Box 35 takes one decimal separator, typed or pasted, under either separator: the gross mass read

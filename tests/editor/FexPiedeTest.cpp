@@ -14,13 +14,16 @@
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"
 #include "support/screenshot.h"
+#include "support/testilunghi.h"
 #include "shared/servizi/StatoRicerca.h"
 
 #include <QDir>
 #include <QImage>
 #include <QLocale>
 #include <QWidget>
+#include <cstring>
 #include <optional>
+#include <set>
 
 using namespace aiutoeditor;
 
@@ -979,6 +982,130 @@ TEST_F(PiedeDallaTestata, RigheLungheDiUnAltroProgrammaRestanoIntere)
     EXPECT_EQ(messaggi.back(), "LA RIGA 2 DEL RIQUADRO 2 CONTIENE AL MASSIMO 35 CARATTERI:\n" + speditore +
                                    "Z\nLA TESTATA NON E' STATA MEMORIZZATA");
     EXPECT_EQ(g->casellaInFronte(), editor::ctSpeditore2);
+}
+
+// Every text column of the header's table walk and of the footer, read from the schema, planted
+// longer than its column by another program (the column's last place a blank, a letter; or a text
+// ending before it): a box of the header or footer window that shows one shows it whole with the
+// cut mark; the footer's CONFERMA with nothing typed (each question forced) and the header's save
+// store each as planted, and a text changed only past the column's places (the blank and the last
+// word deleted) as typed.
+TEST_F(PiedeDallaTestata, OgniTestoLungoDiTestataEPiedeRestaInteroOCambiaComeScritto)
+{
+    const qint32 chiave = aperto.modello.ChiaveModello;
+    forms::test::ModalWindow<FexPiede> primo("FexPiede", [&](FexPiede& p) { forms::test::click(p.CmdP_si[0]); });
+    forms::test::click(f->CmdT[1]);
+    forms::DoEvents();
+    ASSERT_FALSE(f->Loaded());
+    struct Tabella {
+        QString nome, dove;
+        std::function<bool(const QString&)> lasciata;
+    };
+    const Tabella tabelle[] = {
+        // The header's columns written by code beside its table are the header's own; the
+        // co-holders' codes go with a box 2 number that names none (the planted one).
+        {QStringLiteral("Modellobase"), QStringLiteral("BolKey = %1").arg(chiave),
+         [](const QString& n) {
+             return n.startsWith(QLatin1String("BolCFPI")) || !testsupport::TestoDelleDueVie(model::ColonneTestata(), n);
+         }},
+        {QStringLiteral("ModelloPiede"), QStringLiteral("BolBaseRif = %1").arg(chiave),
+         [](const QString& n) { return testsupport::ColonnaNumerica(model::ColonnePiede(), n); }},
+    };
+    // The columns the save puts its own value into, seen in the first round (box 3's forms counted
+    // from the articles, box 15's country named from its code).
+    std::set<QString> propri;
+    for (const testsupport::GiroLungo giro : testsupport::GiriLunghi) {
+        SCOPED_TRACE(int(giro.forma) * 10 + giro.cambia);
+        std::vector<std::vector<testsupport::TestoPiantato>> testi;
+        for (const Tabella& t : tabelle) {
+            testi.push_back(testsupport::TestiDelloSchema(*shared::avvio.DbDogana, t.nome, t.dove, giro.forma,
+                                                          t.lasciata, int(testi.size()) * 100));
+            ASSERT_GT(testi.back().size(), 40u);
+            ASSERT_EQ(testsupport::PiantaTesti(*shared::avvio.DbDogana, t.nome, t.dove, testi.back()), QString());
+        }
+        ASSERT_TRUE(Apri(chiave));
+        std::set<QString> mostrati;
+        std::vector<forms::TextBox*> caselle;
+        for (int i = 0; i < editor::NumeroCaselle; ++i)
+            caselle.push_back(&box(i));
+        testsupport::CaselleConTestiLunghi(caselle, testi[0], giro.cambia, true, mostrati);
+        forms::test::ModalWindow<FexPiede> piede("FexPiede", [&](FexPiede& p) {
+            std::vector<forms::TextBox*> righe;
+            for (int i = 0; i < editor::NumeroCasellePiede; ++i)
+                righe.push_back(&p.Txt[i]);
+            testsupport::CaselleConTestiLunghi(righe, testi[1], giro.cambia, true, mostrati);
+            forms::test::click(p.CmdP_si[0]);
+        });
+        risposte.onShow = [&](const forms::ShownBox&) { risposte.push(forms::vbYes); };
+        forms::test::click(f->CmdT[1]); // PIEDE, its CONFERMA and the save
+        forms::DoEvents();
+        risposte.onShow = nullptr;
+        EXPECT_EQ(piede.runs(), 1);
+        ASSERT_FALSE(f->Loaded());
+        if (giro.forma != testsupport::FormaLunga::Dentro) {
+            for (const char* c : {"Bol02Speditore2", "Bol08Destinatario5", "BolBDescrizione1", "Bol51Ufficio1",
+                                  "Bol51Ufficio6", "Bol50Luogo", "Bol52Garanzia"})
+                EXPECT_TRUE(mostrati.count(QString::fromLatin1(c))) << c;
+        }
+        for (size_t k = 0; k < std::size(tabelle); ++k)
+            for (const auto& t : testi[k]) {
+                const QString scritto = Campo(tabelle[k].nome, t.colonna, k == 0 ? "BolKey" : "BolBaseRif", chiave);
+                if (giro.forma == testsupport::FormaLunga::Dentro && scritto.trimmed() != t.testo)
+                    propri.insert(t.colonna);
+                else if (!propri.count(t.colonna))
+                    testsupport::ControllaScritto(t, scritto, giro.cambia && mostrati.count(t.colonna));
+            }
+        EXPECT_LE(propri.size(), 6u) << QStringList(propri.begin(), propri.end()).join(' ').toStdString();
+    }
+}
+
+// An office of box 51 longer than its column cannot move to an office before it nor be typed
+// over still longer: said, and the box given back; nothing is stored cut.
+TEST_F(PiedeDallaTestata, UfficioLungoCheCambiaPostoODiventaAltroEDetto)
+{
+    const qint32 chiave = aperto.modello.ChiaveModello;
+    forms::test::ModalWindow<FexPiede> primo("FexPiede", [&](FexPiede& p) { forms::test::click(p.CmdP_si[0]); });
+    forms::test::click(f->CmdT[1]);
+    forms::DoEvents();
+    ASSERT_FALSE(f->Loaded());
+    ASSERT_EQ(testsupport::ScriveSenzaLarghezze(
+                  shared::avvio.DbDogana->path(),
+                  QStringLiteral("UPDATE ModelloPiede SET Bol51Ufficio1 = 'IT261101', Bol51Ufficio2 = "
+                                 "'IT261101ABCDE' WHERE BolBaseRif = %1;")
+                      .arg(chiave)),
+              QString());
+    for (const auto& [primoUfficio, secondoUfficio] :
+         {std::pair{QString(), QStringLiteral("IT261101ABCDE")}, {QStringLiteral("IT261101"), QStringLiteral("IT261101ABCDX")}}) {
+        ASSERT_TRUE(Apri(chiave));
+        std::vector<QString> messaggi;
+        int giri = 0;
+        forms::test::ModalWindow<FexPiede> piede("FexPiede", [&](FexPiede& p) {
+            if (++giri > 1) {
+                forms::test::click(p.CmdP_no);
+                return;
+            }
+            EXPECT_EQ(p.Txt[editor::cpTransito2].Text(), "IT261101ABCDE");
+            p.Txt[editor::cpTransito1].setText(primoUfficio);
+            p.Txt[editor::cpTransito2].setText(secondoUfficio);
+            risposte.onShow = [&](const forms::ShownBox& b) {
+                messaggi.push_back(b.text);
+                risposte.push(forms::vbYes);
+            };
+            forms::test::click(p.CmdP_si[0]);
+            risposte.onShow = nullptr;
+            EXPECT_TRUE(p.Loaded());
+            EXPECT_EQ(p.ActiveControl(), &p.Txt[editor::cpTransito2]);
+            forms::test::click(p.CmdP_no);
+        });
+        forms::test::click(f->CmdT[1]);
+        forms::DoEvents();
+        ASSERT_FALSE(messaggi.empty());
+        EXPECT_EQ(messaggi.back(), "L'UFFICIO DI TRANSITO 2 CONTIENE AL MASSIMO 12 CARATTERI:\n" + secondoUfficio +
+                                       "\nIL PIEDE NON E' STATO MEMORIZZATO");
+        abbandona();
+        EXPECT_EQ(Campo("ModelloPiede", "Bol51Ufficio1", "BolBaseRif", chiave), "IT261101");
+        EXPECT_EQ(Campo("ModelloPiede", "Bol51Ufficio2", "BolBaseRif", chiave), "IT261101ABCDE");
+    }
 }
 
 // The print the save asks for, on a simplified-procedure declaration with a number and no date:

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -47,21 +48,22 @@ void LeggiColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r)
     }
 }
 
-// A text column of the row in edit whose stored text, longer than the record's field, was read
-// and the field not changed since: the column is left as it is.
+// The text field `campo` of column `colonna` (element `elemento` of a repeated one, else 0) of the
+// row in edit, whose stored text, longer than the field, was read (`letti`) and the field not
+// changed since: the column is left as it is.
+bool TestoTenuto(dao::Recordset& rs, const std::vector<NumeroLetto>& letti, const char* colonna, int elemento,
+                 const QString& campo);
 template <class R>
-bool TestoTenuto(dao::Recordset& rs, const Colonna<R>& c, R& r)
+bool TestoTenuto(dao::Recordset& rs, const Colonna<R>& c, R& r, int i = 0)
 {
     if constexpr (requires { r.NumeriLetti; }) {
-        if (NumeroComeTesto(c.conversione) || c.conversione == Conversione::Diretta || c.ripetizioni != 0 ||
-            rs.editMode() != dao::EditMode::InProgress)
+        if (NumeroComeTesto(c.conversione) || c.conversione == Conversione::Diretta || r.NumeriLetti.empty())
             return false;
-        for (const NumeroLetto& n : r.NumeriLetti)
-            if (std::strcmp(n.colonna, c.nome) == 0) {
-                const CampoRecord campo = c.campo(r, 0);
-                const auto* vista = std::get_if<VistaTesto>(&campo);
-                return vista && vista->str() == n.campo;
-            }
+        const CampoRecord campo = c.campo(r, i);
+        if (const auto* vista = std::get_if<VistaTesto>(&campo))
+            return TestoTenuto(rs, r.NumeriLetti, c.nome, i, vista->str());
+        if (const auto* testo = std::get_if<QString*>(&campo))
+            return TestoTenuto(rs, r.NumeriLetti, c.nome, i, **testo);
     }
     return false;
 }
@@ -86,7 +88,7 @@ void ScriviColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r
                     AssegnaValore(rs.field(indice), v);
                 else
                     Scrivi(rs, c.nomeElemento(i, nome), v);
-            } else if (TestoTenuto(rs, c, r)) {
+            } else if (TestoTenuto(rs, c, r, i)) {
                 // Another program's longer text, not changed: the row in edit keeps it whole.
             } else if (indice >= 0) {
                 ScriviCampo(rs.field(indice), c.campo(r, i), c.conversione);
@@ -109,31 +111,38 @@ void ScriviColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r
 // false only where it surely holds no more (its UTF-8 bytes, read without a text, no more).
 bool TestoPiuLungo(dao::Recordset& rs, const char* nome, int larghezza);
 
+// The text field `campo` just read from column `nome` (element `elemento` of the column `stem`,
+// or 0) into `letti` when the stored text is longer than the field, whatever the field ends with
+// (a word may end at its last place); a text member of no fixed width, when the stored text is
+// longer than the column (the program cannot write it back).
+void RicordaTesto(dao::Recordset& rs, const CampoRecord& campo, const char* nome, const char* stem, int elemento,
+                  std::vector<NumeroLetto>& letti);
+
 // r.NumeriLetti: the number columns held as text whose stored value the field just read does not
-// hold whole (more digits or wider than the field), and the text columns whose stored text is
-// longer than the field.
+// hold whole (more digits or wider than the field), and the text columns (each element of a
+// repeated one, the first `elementi` of them) whose stored text is longer than the field.
 template <class R>
-void RicordaNumeri(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r)
+void RicordaNumeri(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r, int elementi = 255)
 {
     r.NumeriLetti.clear();
+    char nome[64];
     for (const Colonna<R>& c : tabella) {
-        if (c.conversione == Conversione::Diretta || c.ripetizioni != 0 || c.ha(NonLetta) || c.ha(NonScritta))
+        if (c.conversione == Conversione::Diretta || c.ha(NonLetta) || c.ha(NonScritta))
             continue;
+        if (c.ripetizioni != 0) {
+            if (!NumeroComeTesto(c.conversione))
+                for (int i = 1; i <= std::min(c.ripetizioni, elementi); ++i)
+                    RicordaTesto(rs, c.campo(r, i), c.nomeElemento(i, nome), c.nome, i, r.NumeriLetti);
+            continue;
+        }
         const CampoRecord campo = c.campo(r, 0);
+        if (!NumeroComeTesto(c.conversione)) {
+            RicordaTesto(rs, campo, c.nome, c.nome, 0, r.NumeriLetti);
+            continue;
+        }
         const auto* vista = std::get_if<VistaTesto>(&campo);
         if (!vista)
             continue;
-        if (!NumeroComeTesto(c.conversione)) {
-            // Whatever the field ends with (a word may end at its last place): a stored text
-            // longer than the field is remembered as read.
-            const QString& tenuto = vista->str();
-            if (!TestoPiuLungo(rs, c.nome, vista->larghezza()))
-                continue;
-            const QString letto = TestoDi(ValoreONull(rs, c.nome));
-            if (RTrim(letto) != RTrim(tenuto))
-                r.NumeriLetti.push_back({c.nome, tenuto, QVariant(letto)});
-            continue;
-        }
         double letto = 0;
         if (!NumeroDi(ValoreONull(rs, c.nome), letto))
             continue;
