@@ -34,7 +34,7 @@ measure() {
   done
   echo "## $label: $runs runs, exit status ${statuses[*]}"
   echo
-  python3 -I scripts/bench_figures.py "${files[@]}"
+  python3 -I -B scripts/bench_figures.py "${files[@]}"
   echo
 }
 

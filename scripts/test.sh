@@ -50,7 +50,7 @@ if $built && [ -z "$filter" ]; then
 elif $built; then
     # Only the executables (display parts) with a case the filter names run (each fails where it
     # runs none): the display parts first, one at a time, then the others side by side.
-    mapfile -t chosen < <(ctest --test-dir build --show-only=json-v1 | python3 -I scripts/filtered_tests.py "$filter")
+    mapfile -t chosen < <(ctest --test-dir build --show-only=json-v1 | python3 -I -B scripts/filtered_tests.py "$filter")
     if [ ${#chosen[@]} -eq 0 ]; then
         echo "test.sh: no case matches the filter \"$filter\"" >&2
         failed+=("the cases (none matches)")

@@ -1,26 +1,33 @@
 #!/usr/bin/env python3
-"""Each source file of the tree compiled alone, syntax only, with the flags its target gives it.
+"""Each file of src/ that the unity build compiles in a batch after another, compiled alone.
 
 Usage: units_alone.py BUILD [-j JOBS]
-  BUILD: a build folder configured without batches (-DSARVEL_UNITY=OFF, -DSARVEL_PCH=OFF): its
-  compile_commands.json holds one command a file. Every file of src/, tests/, bench/ and tools/
-  it lists is checked (the moc files CMake makes are not the tree's); a file that uses a name
-  declared in a header it does not include fails here, where a batch of the unity build, or a
-  precompiled header, would have brought the header in. Prints the compiler's messages of each
-  file that fails; exit 1 when one fails or when the folder lists no file of the tree.
+  BUILD: a build folder configured in batches (-DSARVEL_UNITY=ON) and generated. In a batch a file
+  sees what the files before it include and declare: a file that uses a name of a header it does
+  not include compiles there and fails alone (-DSARVEL_UNITY=OFF). Each such file is checked with
+  its batch's command, syntax only (nothing written); the first file of a batch and a file compiled
+  alone are compiled alone by the build itself. Prints the compiler's messages of each file that
+  fails; exit 1 when one fails or when the build holds no batch of src/ (nothing could be looked at).
 """
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
-FOLDERS = ("src", "tests", "bench", "tools")
+INCLUDE = re.compile(r'^#include "(.+)"$')
 
 
-def syntax_only(entry):
-    """The entry's command without its object file, syntax only (nothing written)."""
+def members(unity):
+    """The files a batch includes, in order."""
+    with open(unity, encoding="utf-8") as f:
+        return [m.group(1) for m in map(INCLUDE.match, f.read().splitlines()) if m]
+
+
+def alone(entry, unity, member):
+    """The batch's command for one of its files, syntax only."""
     args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
     out = []
     skip = False
@@ -31,9 +38,9 @@ def syntax_only(entry):
         if a in ("-o", "-MF", "-MT", "-MQ"):
             skip = True
             continue
-        if a in ("-c", "-MD", "-MMD") or a.startswith("-o"):
+        if a in ("-c", "-MD", "-MMD"):
             continue
-        out.append(a)
+        out.append(member if os.path.normpath(os.path.join(entry["directory"], a)) == unity else a)
     return out + ["-fsyntax-only"]
 
 
@@ -51,36 +58,38 @@ def main():
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
     with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as f:
-        cache = f.read().splitlines()
-    root = next((line.split("=", 1)[1] for line in cache if line.startswith("CMAKE_HOME_DIRECTORY:")), "")
-    if "SARVEL_UNITY:BOOL=OFF" not in cache or "SARVEL_PCH:BOOL=OFF" not in cache:
-        print(f"units_alone: {build} is built in batches or with a precompiled header", file=sys.stderr)
-        return 2
-    units = {}
+        root = next((line.split("=", 1)[1] for line in f.read().splitlines()
+                     if line.startswith("CMAKE_HOME_DIRECTORY:")), "")
+    checks = {}
     for e in entries:
-        path = os.path.normpath(os.path.join(e["directory"], e["file"]))
-        rel = os.path.relpath(path, root)
-        if rel.split(os.sep, 1)[0] in FOLDERS:
-            units[rel] = e
-    if not units:
-        print(f"units_alone: {build} lists no file of the tree", file=sys.stderr)
+        unity = os.path.normpath(os.path.join(e["directory"], e["file"]))
+        if not re.search(r"/Unity/unity_[^/]+\.cxx$", unity):
+            continue
+        files = members(unity)
+        if not files or not os.path.relpath(files[0], root).startswith("src" + os.sep):
+            continue
+        for member in files[1:]:
+            checks[os.path.relpath(member, root)] = (alone(e, unity, member), e["directory"])
+    if not checks:
+        print(f"units_alone: {build} holds no batch of src/ to look at", file=sys.stderr)
         return 1
 
     def check(rel):
-        e = units[rel]
-        r = subprocess.run(syntax_only(e), cwd=e["directory"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                           text=True, check=False)
+        command, folder = checks[rel]
+        r = subprocess.run(command, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                           check=False)
         return rel, r.returncode, r.stdout
 
     failed = []
     with ThreadPoolExecutor(max_workers=jobs) as pool:
-        for rel, rc, text in pool.map(check, sorted(units)):
+        for rel, rc, text in pool.map(check, sorted(checks)):
             if rc != 0:
                 failed.append(rel)
                 sys.stdout.write(text)
     for rel in failed:
-        print(f"units_alone: {rel} does not compile alone", file=sys.stderr)
-    print(f"units_alone: {len(units)} files, {len(failed)} failed")
+        print(f"units_alone: {rel} does not compile alone (it uses what another file of its batch includes)",
+              file=sys.stderr)
+    print(f"units_alone: {len(checks)} files of a batch compiled alone, {len(failed)} failed")
     return 1 if failed else 0
 
 

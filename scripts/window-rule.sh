@@ -11,7 +11,7 @@ here=${BASH_SOURCE[0]%/*}
 source "$here/clean-env.sh" -- "$@"
 build=${1:?build folder (configured by CMake)}
 cd "$here/.."
-out=$(python3 -I scripts/window_rule.py "$build")
+out=$(python3 -I -B scripts/window_rule.py "$build")
 rc=$?
 if [ $rc -ne 0 ]; then
     echo "window rule: could not run ($rc)" >&2
