@@ -7,7 +7,11 @@
 # Usage: scripts/bench.sh [-n RUNS] [BENCH [ARGS...]]   (default: 3 runs of every benchmark)
 #        CPU=3 scripts/bench.sh ...                       pins the runs to one core (taskset)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# From a clean environment (scripts/clean-env.sh: the script runs again under it), CPU kept.
+here=${BASH_SOURCE[0]%/*}
+[[ "$here" != "${BASH_SOURCE[0]}" ]] || here=.
+source "$here/clean-env.sh" CPU -- "$@"
+cd "$here/.."
 runs=3
 if [ "${1:-}" = "-n" ]; then runs=$2; shift 2; fi
 out=build/bench-runs
@@ -30,7 +34,7 @@ measure() {
   done
   echo "## $label: $runs runs, exit status ${statuses[*]}"
   echo
-  python3 scripts/bench_figures.py "${files[@]}"
+  python3 -I -B scripts/bench_figures.py "${files[@]}"
   echo
 }
 

@@ -11,14 +11,19 @@
 #   build, the one catch rule over every library).
 # Usage: bash scripts/layering.sh [root of the tree]
 set -uo pipefail
-root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+# From a clean environment (scripts/clean-env.sh: the script runs again under it).
+here=${BASH_SOURCE[0]%/*}
+[[ "$here" != "${BASH_SOURCE[0]}" ]] || here=.
+source "$here/clean-env.sh" -- "$@"
+here=$(cd "$here" && pwd)
+root=${1:-$(cd "$here/.." && pwd)}
 cd "$root" || exit 2
 
 # The folders each folder of src/ may include besides its own: scripts/layers.txt (CMake builds
 # each library's include path from the same table). Read from the tree being checked when it has
 # one, so that a copy of the tree is checked against its own table.
 table="$root/scripts/layers.txt"
-[ -f "$table" ] || table="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/layers.txt"
+[ -f "$table" ] || table="$here/layers.txt"
 declare -A uses=()
 default_uses=""
 while IFS= read -r row; do

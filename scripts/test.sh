@@ -14,10 +14,11 @@
 #   in the executables that have one (headless; the display cases on their X server); a filter
 #   that names no case fails.
 set -euo pipefail
-# The caller's shell cleared first (it may run this script again); no outside program before it.
+# From a clean environment first (the script runs again under it); no outside program before it.
 here=${BASH_SOURCE[0]%/*}
 [[ "$here" != "${BASH_SOURCE[0]}" ]] || here=.
-source "$here/clean-env.sh"
+source "$here/clean-env.sh" -- "$@"
+source "$here/configure.sh"
 cd "$here/.."
 filter=${1:-}
 # Each test executable adds its skipped cases to this list.
@@ -26,16 +27,10 @@ mkdir -p build
 : >"$SARVEL_SKIPS"
 failed=()
 bash scripts/setup.sh || failed+=("scripts/setup.sh")
-# Optimised as the program is built, without debug information: less to compile and link; the
-# tests' own code at -Og, with one precompiled header of Qt and GoogleTest for every test
-# executable. Every option the run relies on is set again, and the compiler's flags and a test
-# launcher cached by hand are reset (scripts/clean-env.sh): a build folder configured by hand keeps
-# none of its own.
+# build/ configured afresh (scripts/configure.sh): a build folder configured by hand keeps nothing
+# of its own.
 built=false
-if cmake -S . -B build -G Ninja "${cache_reset[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-    -DSARVEL_WERROR=ON -DSARVEL_TESTS_PER_EXECUTABLE=ON -DSARVEL_TEST_FOLDERS= -DSARVEL_SANITIZE=OFF \
-    -DSARVEL_BENCH=ON -DSARVEL_UNITY=ON -DSARVEL_PCH=ON -DSARVEL_TEST_OPTIMIZATION=-Og -U SARVEL_TEST_TMPDIR \
-    >/dev/null; then
+if configure_build; then
     if cmake --build build -j "$(nproc)"; then
         built=true
     else
@@ -55,7 +50,7 @@ if $built && [ -z "$filter" ]; then
 elif $built; then
     # Only the executables (display parts) with a case the filter names run (each fails where it
     # runs none): the display parts first, one at a time, then the others side by side.
-    mapfile -t chosen < <(ctest --test-dir build --show-only=json-v1 | python3 scripts/filtered_tests.py "$filter")
+    mapfile -t chosen < <(ctest --test-dir build --show-only=json-v1 | python3 -I -B scripts/filtered_tests.py "$filter")
     if [ ${#chosen[@]} -eq 0 ]; then
         echo "test.sh: no case matches the filter \"$filter\"" >&2
         failed+=("the cases (none matches)")

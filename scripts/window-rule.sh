@@ -5,11 +5,13 @@
 # with one line a finding, "layering: file:line: what".
 # Usage: bash scripts/window-rule.sh BUILD
 set -uo pipefail
+# From a clean environment (scripts/clean-env.sh: the script runs again under it); Python isolated.
+here=${BASH_SOURCE[0]%/*}
+[[ "$here" != "${BASH_SOURCE[0]}" ]] || here=.
+source "$here/clean-env.sh" -- "$@"
 build=${1:?build folder (configured by CMake)}
-cd "$(dirname "$0")/.."
-py=/usr/bin/python3
-[ -x "$py" ] || py=python3
-out=$("$py" scripts/window_rule.py "$build")
+cd "$here/.."
+out=$(python3 -I -B scripts/window_rule.py "$build")
 rc=$?
 if [ $rc -ne 0 ]; then
     echo "window rule: could not run ($rc)" >&2

@@ -4,6 +4,7 @@
 
 #include "model/Dichiarante.h"
 #include "printing/Documenti.h"
+#include "printing/Tracciato.h"
 #include "model/Modello.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/newfile.h"

@@ -486,6 +486,10 @@ TEST_F(DaoTest, ReadsTakeOneStatementThatOnlyReads)
         {"WITH x(n) AS (SELECT 1) SELECT n FROM x", 0},
         {"PRAGMA locking_mode", 0},
         {"PRAGMA query_only", 0},
+        {"PRAGMA journal_mode", 0},
+        {"PRAGMA main.journal_mode", 0},
+        {"PRAGMA main.journal_mode = 'delete'", dao::errReadOnly},
+        {"PRAGMA journal_mode=DELETE", dao::errReadOnly},
         {"PRAGMA table_info(Clienti)", 0},
         {"PRAGMA integrity_check(10)", 0},
         {"EXPLAIN QUERY PLAN SELECT * FROM Clienti WHERE CliCodice = 'A'", 0},
@@ -523,6 +527,52 @@ TEST_F(DaoTest, ReadsTakeOneStatementThatOnlyReads)
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
     dao::Workspace altro;
     EXPECT_EQ(altro.openDatabase(path, true)->openSnapshot("SELECT count(*) FROM Clienti")->field(0).toLong(), 2);
+}
+
+// Every pragma the engine knows, asked without an argument by a reader, of the connection and of
+// the main file: read only where it leaves the file as it was (the mode of the journal told),
+// else refused with 3027; the optimiser, which analyses the tables a query used through an index
+// and writes its statistics, is refused.
+TEST_F(DaoTest, AReaderAsksEveryPragmaWithoutArgumentOnlyToRead)
+{
+    db->execute("INSERT INTO Clienti (CliCodice, CliNome) VALUES ('A', 'primo')");
+    auto tutte = [](const dao::TextRow&) { return true; };
+    QStringList nomi;
+    db->readRows("SELECT name FROM pragma_pragma_list ORDER BY name", {}, [&](const dao::TextRow& r) {
+        nomi << r.text(0);
+        return true;
+    });
+    ASSERT_GT(nomi.size(), 40);
+    ASSERT_TRUE(nomi.contains("journal_mode"));
+    ASSERT_TRUE(nomi.contains("optimize"));
+    const auto contenuto = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QStringList letti;
+    for (const QString& nome : nomi) {
+        for (const QString& testo : {"PRAGMA " + nome, "PRAGMA main." + nome}) {
+            SCOPED_TRACE(testo.toStdString());
+            // A query through an index first: the optimiser has a table to analyse.
+            db->readRows("SELECT CliCodice FROM Clienti WHERE CliNome = 'primo'", {}, tutte);
+            const QByteArray prima = contenuto();
+            const QString e = describedError([&] { db->readRows(testo, {}, tutte); });
+            EXPECT_TRUE(e.isEmpty() || e.startsWith(QString::number(dao::errReadOnly) + ' ')) << e.toStdString();
+            EXPECT_TRUE(contenuto() == prima) << "the file changed";
+            EXPECT_EQ(
+                db->openSnapshot("SELECT count(*) FROM sqlite_schema WHERE name = 'sqlite_stat1'")->field(0).toLong(),
+                0);
+            if (e.isEmpty())
+                letti << testo;
+        }
+    }
+    for (const char* testo : {"PRAGMA journal_mode", "PRAGMA main.journal_mode", "PRAGMA table_list"})
+        EXPECT_TRUE(letti.contains(testo)) << testo;
+    for (const char* testo :
+         {"PRAGMA optimize", "PRAGMA main.optimize", "PRAGMA wal_checkpoint", "PRAGMA incremental_vacuum"})
+        EXPECT_FALSE(letti.contains(testo)) << testo;
+    EXPECT_EQ(db->openSnapshot("PRAGMA main.journal_mode")->field(0).text().toLower(),
+              db->openSnapshot("SELECT * FROM pragma_journal_mode")->field(0).text().toLower());
 }
 
 // A read its caller bounds: ended at once when asked (the rows handed stay, no error, the text

@@ -3,6 +3,7 @@
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/StatoAvvio.h"

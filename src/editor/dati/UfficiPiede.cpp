@@ -2,6 +2,7 @@
 
 #include "model/Testo.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
 #include "shared/accesso/Ricerca.h"
 #include "platform/os/traccia.h"
 

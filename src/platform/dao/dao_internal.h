@@ -35,7 +35,7 @@ QString describe(int number);
 // file is busy says so as a read.
 [[noreturn]] void raiseStep(sqlite3* db, int rc, bool reading);
 // A read's statement that would write (an INSERT, a DELETE, a DDL) or change the connection (a
-// transaction, a savepoint, an attachment, a PRAGMA that sets): refused with 3027 before it runs,
+// transaction, a savepoint, an attachment, a PRAGMA that sets or writes): refused with 3027 before it runs,
 // so a road that reads never changes the file nor what the workspace does next.
 void refuseWrite(const WorkspaceState& ws, sqlite3_stmt* st);
 // The description of 3049 for the file.
@@ -534,6 +534,8 @@ public:
         // It begins or ends a transaction, sets a savepoint, attaches or detaches a file, or sets
         // a PRAGMA: SQLite counts such a statement as reading.
         bool changesConnection = false;
+        // A PRAGMA that only tells a setting, though the engine counts it as writing.
+        bool onlyTells = false;
         bool reading = false; // prepared for a reader
     };
     StatementInfo& statementInfo(sqlite3_stmt* st);

@@ -166,6 +166,13 @@ bool pragmaThatTells(const char* name)
                        [name](const char* t) { return sqlite3_stricmp(name, t) == 0; });
 }
 
+// PRAGMAs without an argument the engine judges wrongly by what they do: journal_mode only tells
+// the mode (counted as writing: the same step sets it), optimize runs ANALYZE on the tables a query
+// of the connection used (counted as reading: it writes the statistics). Every other one is what
+// the engine says.
+bool pragmaOnlyTells(const char* name) { return sqlite3_stricmp(name, "journal_mode") == 0; }
+bool pragmaThatWrites(const char* name) { return sqlite3_stricmp(name, "optimize") == 0; }
+
 // Notes, while a statement is prepared, the columns an UPDATE assigns and whether it changes the
 // connection; for a reader, one that changes it is not prepared.
 int authorize(void* ctx, int action, const char* table, const char* column, const char* schema, const char*)
@@ -185,6 +192,10 @@ int authorize(void* ctx, int action, const char* table, const char* column, cons
     case SQLITE_PRAGMA: // its name, its argument (null when none)
         if (table && column && !pragmaThatTells(table))
             ws->preparing->changesConnection = true;
+        else if (table && !column && pragmaThatWrites(table))
+            ws->preparing->changesConnection = true;
+        else if (table && !column && pragmaOnlyTells(table))
+            ws->preparing->onlyTells = true;
         break;
     default: break;
     }
@@ -657,10 +668,10 @@ WorkspaceState::StatementInfo& WorkspaceState::statementInfo(sqlite3_stmt* st) {
 
 bool WorkspaceState::onlyReads(sqlite3_stmt* st) const
 {
-    if (!sqlite3_stmt_readonly(st))
-        return false;
     const auto it = statements_.find(st);
-    return it == statements_.end() || !it->second.changesConnection;
+    if (it == statements_.end())
+        return sqlite3_stmt_readonly(st) != 0;
+    return !it->second.changesConnection && (it->second.onlyTells || sqlite3_stmt_readonly(st));
 }
 
 // Drops the least recently used quarter of the cache, skipping statements in use.

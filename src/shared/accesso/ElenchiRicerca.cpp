@@ -1,6 +1,7 @@
 #include "platform/os/columns.h"
 #include "shared/accesso/ElenchiRicerca.h"
 #include "shared/dati/Elenchi.h"
+#include "shared/dati/Registri.h"
 
 #include "platform/dao/prefix.h"
 #include "platform/forms/application.h"
@@ -9,6 +10,7 @@
 #include "platform/os/traccia.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Tasti.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "platform/dao/dao.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/StatoAvvio.h"

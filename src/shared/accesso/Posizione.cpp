@@ -2,6 +2,7 @@
 
 #include "platform/forms/form.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "platform/os/traccia.h"
 

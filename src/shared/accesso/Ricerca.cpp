@@ -2,6 +2,7 @@
 
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/dati/Registri.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/columns.h"
