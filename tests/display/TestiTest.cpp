@@ -48,6 +48,28 @@ protected:
         shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
     }
 
+    // Model 1, a single declaration, as the editor windows open it.
+    static void Modello1(model::ModelloAperto& aperto)
+    {
+        aperto.modello.ChiaveModello = 1;
+        aperto.ModelloCumulativo = QStringLiteral("N");
+    }
+
+    // `f` loaded, shown and framed by the window manager.
+    static void Mostra(forms::Form& f)
+    {
+        ASSERT_TRUE(f.Load());
+        f.Show();
+        schermo::Cornice(f);
+    }
+
+    // The focus on `c`, given by the window system.
+    static void Fuoco(forms::Control& c)
+    {
+        c.SetFocus();
+        ASSERT_TRUE(testsupport::AttendiCiclo([&c] { return c.widget()->hasFocus(); }, 2000)) << "no focus";
+    }
+
     // The label of `etichette` whose caption starts with `inizio`.
     static const forms::Label* Etichetta(const forms::ControlArray<forms::Label>& etichette, const QString& inizio)
     {
@@ -152,12 +174,9 @@ TEST_F(Testi, IlRiquadroDelFuocoNonTagliaLeLettere)
 TEST_F(Testi, LeRigheDeiRiquadri2E8SiLeggonoIntere)
 {
     model::ModelloAperto aperto;
-    aperto.modello.ChiaveModello = 1;
-    aperto.ModelloCumulativo = QStringLiteral("N");
+    Modello1(aperto);
     editor::FexTesta testata(aperto);
-    ASSERT_TRUE(testata.Load());
-    testata.Show();
-    schermo::Cornice(testata);
+    ASSERT_NO_FATAL_FAILURE(Mostra(testata));
     const QString lunga = QStringLiteral("16121 GENOVA VIA XX SETTEMBRE 41 GE");
     ASSERT_EQ(lunga.size(), 35);
     // The address lines as one flat block, then in their own boxes (street, postcode, town).
@@ -225,19 +244,14 @@ QImage CasellaSulloSchermo(forms::TextBox& box, QRect& dentro)
 TEST_F(Testi, LeCifreDeiRiquadri41E42AlteComeNel46)
 {
     model::ModelloAperto aperto;
-    aperto.modello.ChiaveModello = 1;
-    aperto.ModelloCumulativo = QStringLiteral("N");
+    Modello1(aperto);
     aperto.StatoModello = 2;
     aperto.ArticoloCorrente = 1;
     aperto.NumeroArticoli = 1;
     aperto.CampoArticolo = 1;
     editor::FexCorpo corpo(aperto);
-    ASSERT_TRUE(corpo.Load());
-    corpo.Show();
-    schermo::Cornice(corpo);
-    forms::TextBox& fuoco = corpo.Txt[editor::CasTaric];
-    fuoco.SetFocus();
-    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return fuoco.widget()->hasFocus(); }, 2000));
+    ASSERT_NO_FATAL_FAILURE(Mostra(corpo));
+    ASSERT_NO_FATAL_FAILURE(Fuoco(corpo.Txt[editor::CasTaric]));
     const QString valore = QStringLiteral("5000") + shared::SeparatoreDecimale() + QStringLiteral("00");
     std::map<int, InchiostroCasella> visti;
     for (const int i : {int(editor::CasUnita), int(editor::CasPrezzo), int(editor::CasStatistico)}) {
@@ -261,15 +275,10 @@ TEST_F(Testi, LeCifreDeiRiquadri41E42AlteComeNel46)
 TEST_F(Testi, LaRiga2DelRiquadro8MostraITrentacinquePostiEIlSegno)
 {
     model::ModelloAperto aperto;
-    aperto.modello.ChiaveModello = 1;
-    aperto.ModelloCumulativo = QStringLiteral("N");
+    Modello1(aperto);
     editor::FexTesta testata(aperto);
-    ASSERT_TRUE(testata.Load());
-    testata.Show();
-    schermo::Cornice(testata);
-    forms::TextBox& fuoco = testata.Txt[editor::ctDestinatario1];
-    fuoco.SetFocus();
-    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return fuoco.widget()->hasFocus(); }, 2000));
+    ASSERT_NO_FATAL_FAILURE(Mostra(testata));
+    ASSERT_NO_FATAL_FAILURE(Fuoco(testata.Txt[editor::ctDestinatario1]));
     forms::TextBox& box = testata.Txt[editor::ctDestinatario2];
     ASSERT_EQ(box.MaxLength(), 35);
     const QString lunga = QStringLiteral("VIA DELLE INDUSTRIE ARTIGIANALI 12BIS SUD"); // 41: place 35 is "B"
