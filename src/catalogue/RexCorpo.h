@@ -30,7 +30,7 @@ public:
     forms::TextBox Grigio33{*this, "Grigio33", {9285, 255, 735, 375}};
     forms::TextBox Grigio36{*this, "Grigio36", {9285, 885, 735, 375}};
     forms::TextBox GrigioMS{*this, "GrigioMS", {8700, 3030, 1320, 660}};
-    forms::TextBox Grigio45{*this, "Grigio45", {6180, 3675, 1770, 600}};
+    forms::TextBox Grigio45{*this, "Grigio45", {6300, 3675, 1650, 600}};
     forms::ControlArray<forms::Label> Etichetta{*this, "Etichetta"};
 
 protected:

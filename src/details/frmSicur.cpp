@@ -156,9 +156,10 @@ frmSicur::frmSicur(model::Modello& modello, const CollegamentiDettagli& collegam
     for (int k = 0; k < 3; ++k) {
         const int primo = 7 + 6 * k;
         const int y = 4380 + 1080 * k;
-        casella(primo, 2940, y, LarghezzaCasella(18));
-        casella(primo + 1, 5580, y, 3840);
-        casella(primo + 2, 5580, y + 340, 3840);
+        // The name and the address take from the EORI box the room their 35 places need.
+        casella(primo, 2940, y, LarghezzaCasella(18) - 300);
+        casella(primo + 1, 5280, y, 4140);
+        casella(primo + 2, 5280, y + 340, 4140);
         casella(primo + 3, 2940, y + 680, LarghezzaCasella(9));
         casella(primo + 4, 4380, y + 680, 4320);
         casella(primo + 5, 8760, y + 680, 660);

@@ -52,7 +52,8 @@ constexpr int Dec = shared::TastiDecimali;
 // The lines of boxes 31 and 44, one under the other: line k of each box.
 constexpr int AltezzaRiga = 225;
 constexpr forms::Twips Riga31(int k) { return {240, 285 + k * AltezzaRiga, 5640, AltezzaRiga}; }
-constexpr forms::Twips Riga44(int k) { return {240, 2565 + k * AltezzaRiga, 7380, AltezzaRiga}; }
+// Box 44's first line, of 43 places, leaves its right part to boxes 41 and 42.
+constexpr forms::Twips Riga44(int k) { return {240, 2565 + k * AltezzaRiga, k == 0 ? 6000 : 7380, AltezzaRiga}; }
 
 // Box 46 as read: the text twin of the statistical value holds 14 characters, the value itself
 // every digit: a twin filled to its width shows the value whole.
@@ -113,8 +114,8 @@ std::vector<RigaCorpo> RigheCorpo()
         {CasContingenti, {8700, 1410, 1320, 300}, 4, Maiu, false, ART_TESTO(Bol39Contingenti, TrimSpazi), nullptr, Sx},
         {CasDocPrecedente, {5940, 1980, 4080, 300}, 35, Maiu, false, [](const RecordArticolo& a) { return a.Bol40PrecAllibramento.trimmed(); },
          [](RecordArticolo& a, const QString& s) { a.Bol40PrecAllibramento = RTrimSpazi(s); }, nullptr, Sx},
-        {CasUnita, {7680, 2550, 1170, 300}, 12, Dec, false, ART_NUMERO(Bol41SecondaUnita), nullptr, Dx},
-        {CasPrezzo, {8850, 2550, 1170, 300}, 14, Dec, true, ART_NUMERO(Bol42PrezzoArticolo), nullptr, Dx},
+        {CasUnita, {6270, 2490, 1740, 300}, 12, Dec, false, ART_NUMERO(Bol41SecondaUnita), nullptr, Dx},
+        {CasPrezzo, {8010, 2490, 2010, 300}, 14, Dec, true, ART_NUMERO(Bol42PrezzoArticolo), nullptr, Dx},
         {CasCodiceMS, {7680, 3120, 600, 300}, 3, Maiu, false, ART_TESTO(BolCoDiceMS, RTrimSpazi), nullptr, Sx},
         {CasStatistico, {8280, 3120, 1740, 300}, 12, Cifre, false, StatisticoMostrato, ART_SCRIVI_NUMERO(Bol46ValoreStatisticoTesto), nullptr, Dx},
     };

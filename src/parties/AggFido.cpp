@@ -200,7 +200,7 @@ const CaselleFido& CaselleAggFido()
              nullptr,
              controllo(fFineAnno)},
             {fMassimale,
-             {5640, 2670, 1200, 330},
+             {5520, 2670, 1320, 330},
              12,
              shared::TastiDecimali,
              false,
@@ -418,7 +418,7 @@ AggFido::AggFido()
     Ltxt.add(fRappresentante, {120, 2235, 1300, 240}, QStringLiteral(" Rappres. da:"));
     Ltxt.add(fInizioGiorno, {120, 2715, 1300, 240}, QStringLiteral("Validità: dal"));
     Ltxt.add(fFineGiorno, {2980, 2715, 300, 240}, QStringLiteral("al"));
-    Ltxt.add(fMassimale, {4860, 2715, 780, 240}, QStringLiteral("Massimale"));
+    Ltxt.add(fMassimale, {4800, 2715, 720, 240}, QStringLiteral("Massimale"));
     for (int i : {int(fObbligatoCodice), int(fRappresentante)}) {
         Ltxt[i].setBackStyle(1);
         Ltxt[i].setBackColor(GrigioRiquadro50);

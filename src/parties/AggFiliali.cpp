@@ -25,7 +25,7 @@ ManutenzioneRecord::Membro MembroFiliali()
         QStringLiteral("AggFiliali"), QStringLiteral("TabellaFiliale"), QStringLiteral("FilFiliale"), 2,
         QStringLiteral("FILIALI"), QStringLiteral("FILIALE"), QStringLiteral("DELLA FILIALE"));
     m.caselle = 2;
-    m.elenco = {720, 600, 5415, 2460};
+    m.elenco = {720, 600, 6075, 2460};
     return m;
 }
 
@@ -34,13 +34,14 @@ ManutenzioneRecord::Disegno DisegnoFiliali()
     ManutenzioneRecord::Disegno d;
     d.lcod = {120, 180, 1095, 255};
     d.cod1 = {1320, 120, 495, 345};
-    d.indietro = {2160, 105, 1095, 375};
-    d.annulla = {3360, 105, 1575, 375};
-    d.avanti = {5040, 105, 1095, 375};
+    d.indietro = {2820, 105, 1095, 375};
+    d.annulla = {4020, 105, 1575, 375};
+    d.avanti = {5700, 105, 1095, 375};
     d.conferma = {120, 1800, 1575, 420};
-    d.elimina = {2400, 1800, 1575, 420};
-    d.uscita = {4560, 1800, 1575, 420};
-    d.larghezza = 6555;
+    d.elimina = {2730, 1800, 1575, 420};
+    d.uscita = {5220, 1800, 1575, 420};
+    // As wide as the head office's description needs: its 50 places.
+    d.larghezza = 7215;
     d.altezza = 3360;
     return d;
 }
@@ -54,7 +55,7 @@ const CaselleFiliale& CaselleAggFiliali()
     };
     static const CaselleFiliale caselle({
         {cDescrizioneFiliale,
-         {1320, 660, 4815, 345},
+         {1320, 660, 5475, 345},
          35,
          shared::TastiLiberi,
          false,
@@ -92,7 +93,7 @@ shared::EsitoCasella ControllaCasellaFiliale(CasellaFiliale casella, const Testi
 
 AggFiliali::AggFiliali()
     : ManutenzioneRecord(MembroFiliali(), DisegnoFiliali()),
-      txtSede(*this, QStringLiteral("txtSede"), {1920, 1140, 4215, 345})
+      txtSede(*this, QStringLiteral("txtSede"), {1920, 1140, 4875, 345})
 {
     setCaption(QStringLiteral("GESTIONE FILIALI"));
     CreaCaselle(caselle_);

@@ -8,6 +8,7 @@
 #include "platform/forms/forms.h"
 #include "shared/servizi/Separatore.h"
 #include "support/Ditta.h"
+#include "support/larghezze.h"
 #include "support/screenshot.h"
 
 #include <QDir>
@@ -664,6 +665,30 @@ TEST_F(Riquadri, ArticlesWindowProposesAndStopsOnTheArticleNumber)
     ft::click(c.cmdOK);
     EXPECT_TESTO(Stored("CmpCorpo"), Stringa100(Lettere(30, QLatin1Char('S'), {1, 5, 18, 20}, QLatin1Char('.'))));
     EXPECT_TESTO(Stored("CmpTesta"), Stringa100(QString(68, QLatin1Char('T'))));
+}
+
+// The lines of boxes 31 and 44, normal and compressed, show every place of their field in the
+// window's font, condensed at most to the narrowest readable, and the cut mark whole after them.
+TEST_F(Riquadri, ArticlesWindowLinesShowEveryPlace)
+{
+    ModelloBase();
+    db().execute(QStringLiteral("UPDATE ModelloArticoli SET Bol31Descrizione2 = '~PARTI DI RICAMBIO', "
+                                "Bol44Descrizione2 = '~N380 FATTURA 12', Bol44Descrizione5 = '~Y900 ESENTE' "
+                                "WHERE BolBaseRif = 100"));
+    Stringhe(Stringa100(QString(68, QLatin1Char('T'))), Blanks(100), Blanks(100));
+    ASSERT_TRUE(ApriSelezioneCampi(Entrata, 0, 100));
+    ft::click(FinestraTesta().cmdAltri[0]);
+    RexCorpo& c = FinestraCorpo();
+    ASSERT_TRUE(c.Loaded());
+    int compresse = 0;
+    for (int i = 5; i <= 17; ++i) {
+        const forms::TextBox& riga = c.Txt[i];
+        const QString detto = QString::number(i);
+        compresse += riga.lineEdit()->font().pointSizeF() < 11 ? 1 : 0;
+        testsupport::ControllaSpazio("selezione articoli", detto, riga);
+        testsupport::ControllaSegno("selezione articoli", detto, riga);
+    }
+    EXPECT_EQ(compresse, 3);
 }
 
 // Box 34b and the fiscal-code mention follow the state the last editor left.

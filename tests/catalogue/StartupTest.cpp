@@ -519,6 +519,9 @@ TEST_F(FinestraPrincipale, TestiPiuLunghiDelleColonneRestanoComeErano)
     ApriVoce(QStringLiteral("AEREO"));
     EXPECT_EQ(s->Txt[1].Text(), nome);
     EXPECT_EQ(s->Txt[8].Text(), utente);
+    // The EDI user's box, as wide as its 12 places, shows them all before the mark.
+    ASSERT_FALSE(s->Txt[8].widget()->hasFocus());
+    EXPECT_EQ(s->Txt[8].Shown(), utente.left(12) + QStringLiteral("\u2026"));
     g->clic(s->cmdD[1]);
     EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
     EXPECT_EQ(s->PannelloAttivo, 1);

@@ -20,6 +20,7 @@
 #include "shared/finestre/GesTab.h"
 #include "shared/finestre/VediCIN.h"
 #include "shared/servizi/Scelte.h"
+#include "shared/servizi/Separatore.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
 #include "support/sopra.h"
@@ -47,6 +48,28 @@ protected:
         shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
         // The entry read as the main window's panel reads it before its RIQUADRI.
         catalogue::sceltaCampi.CampiLetti = model::LeggiCampiModello(QStringLiteral("STANDARD")).value();
+    }
+
+    // Model 1, a single declaration, as the editor windows open it.
+    static void Modello1(model::ModelloAperto& aperto)
+    {
+        aperto.modello.ChiaveModello = 1;
+        aperto.ModelloCumulativo = QStringLiteral("N");
+    }
+
+    // `f` loaded, shown and framed by the window manager.
+    static void Mostra(forms::Form& f)
+    {
+        ASSERT_TRUE(f.Load());
+        f.Show();
+        schermo::Cornice(f);
+    }
+
+    // The focus on `c`, given by the window system.
+    static void Fuoco(forms::Control& c)
+    {
+        c.SetFocus();
+        ASSERT_TRUE(testsupport::AttendiCiclo([&c] { return c.widget()->hasFocus(); }, 2000)) << "no focus";
     }
 
     // The label of `etichette` whose caption starts with `inizio`.
@@ -153,12 +176,9 @@ TEST_F(Testi, IlRiquadroDelFuocoNonTagliaLeLettere)
 TEST_F(Testi, LeRigheDeiRiquadri2E8SiLeggonoIntere)
 {
     model::ModelloAperto aperto;
-    aperto.modello.ChiaveModello = 1;
-    aperto.ModelloCumulativo = QStringLiteral("N");
+    Modello1(aperto);
     editor::FexTesta testata(aperto);
-    ASSERT_TRUE(testata.Load());
-    testata.Show();
-    schermo::Cornice(testata);
+    ASSERT_NO_FATAL_FAILURE(Mostra(testata));
     const QString lunga = QStringLiteral("16121 GENOVA VIA XX SETTEMBRE 41 GE");
     ASSERT_EQ(lunga.size(), 35);
     // The address lines as one flat block, then in their own boxes (street, postcode, town).
@@ -180,6 +200,118 @@ TEST_F(Testi, LeRigheDeiRiquadri2E8SiLeggonoIntere)
         }
     }
     schermo::Foto(testata, QStringLiteral("FexTestaRiquadri2e8"));
+    testata.Unload();
+}
+
+namespace {
+
+// The ink of a box's text on the screen, against the box's background: its first and last rows and
+// columns (-1 where there is none) and, column by column, whether it has ink.
+struct InchiostroCasella {
+    int alto = -1, basso = -1, sinistra = -1, destra = -1;
+    std::vector<bool> colonne;
+};
+InchiostroCasella InchiostroNellaCasella(const QImage& img, const QRect& dentro)
+{
+    InchiostroCasella i;
+    const QColor fondo = img.pixelColor(dentro.left(), dentro.top());
+    i.colonne.assign(size_t(img.width()), false);
+    for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+        for (int x = dentro.left(); x <= dentro.right(); ++x)
+            if (std::abs(img.pixelColor(x, y).lightness() - fondo.lightness()) > 80) {
+                i.alto = i.alto < 0 ? y : std::min(i.alto, y);
+                i.basso = std::max(i.basso, y);
+                i.sinistra = i.sinistra < 0 ? x : std::min(i.sinistra, x);
+                i.destra = std::max(i.destra, x);
+                i.colonne[size_t(x)] = true;
+            }
+    return i;
+}
+
+// What the screen shows of `box` once it stands still, and the room inside its frame.
+QImage CasellaSulloSchermo(forms::TextBox& box, QRect& dentro)
+{
+    QLineEdit* e = box.lineEdit();
+    e->repaint();
+    EXPECT_TRUE(schermo::Fermo(e)) << "the box never stood still on the screen";
+    const int cornice = e->hasFrame() ? 2 : 0;
+    dentro = e->rect().adjusted(cornice, cornice, -cornice, -cornice);
+    return schermo::Mostrato(e);
+}
+
+} // namespace
+
+// Boxes 41 and 42 of the articles window draw their digits as tall as box 46 does: the boxes keep
+// the window's size of type, condensed at most to the narrowest readable.
+TEST_F(Testi, LeCifreDeiRiquadri41E42AlteComeNel46)
+{
+    model::ModelloAperto aperto;
+    Modello1(aperto);
+    aperto.StatoModello = 2;
+    aperto.ArticoloCorrente = 1;
+    aperto.NumeroArticoli = 1;
+    aperto.CampoArticolo = 1;
+    editor::FexCorpo corpo(aperto);
+    ASSERT_NO_FATAL_FAILURE(Mostra(corpo));
+    ASSERT_NO_FATAL_FAILURE(Fuoco(corpo.Txt[editor::CasTaric]));
+    const QString valore = QStringLiteral("5000") + shared::SeparatoreDecimale() + QStringLiteral("00");
+    std::map<int, InchiostroCasella> visti;
+    for (const int i : {int(editor::CasUnita), int(editor::CasPrezzo), int(editor::CasStatistico)}) {
+        forms::TextBox& box = corpo.Txt[i];
+        box.setText(valore);
+        QRect dentro;
+        const QImage img = CasellaSulloSchermo(box, dentro);
+        visti[i] = InchiostroNellaCasella(img, dentro);
+        ASSERT_GE(visti[i].alto, 0) << "box " << i << " shows nothing";
+    }
+    schermo::Foto(corpo, QStringLiteral("FexCorpoRiquadri41e42"));
+    const int alte46 = visti[editor::CasStatistico].basso - visti[editor::CasStatistico].alto + 1;
+    EXPECT_GE(alte46, 10) << "box 46's digits";
+    for (const int i : {int(editor::CasUnita), int(editor::CasPrezzo)})
+        EXPECT_EQ(visti[i].basso - visti[i].alto + 1, alte46) << "box " << i << "'s digits against box 46's";
+    corpo.Unload();
+}
+
+// Line 2 of box 8 holding 40 characters (another program's text, longer than the field of 35)
+// shows the field's 35 places as they show alone, then the cut mark whole: three dots, low.
+TEST_F(Testi, LaRiga2DelRiquadro8MostraITrentacinquePostiEIlSegno)
+{
+    model::ModelloAperto aperto;
+    Modello1(aperto);
+    editor::FexTesta testata(aperto);
+    ASSERT_NO_FATAL_FAILURE(Mostra(testata));
+    ASSERT_NO_FATAL_FAILURE(Fuoco(testata.Txt[editor::ctDestinatario1]));
+    forms::TextBox& box = testata.Txt[editor::ctDestinatario2];
+    ASSERT_EQ(box.MaxLength(), 35);
+    const QString lunga = QStringLiteral("VIA DELLE INDUSTRIE ARTIGIANALI 12BIS SUD"); // 41: place 35 is "B"
+    ASSERT_EQ(lunga.mid(34, 1), QStringLiteral("B"));
+    QRect dentro;
+    box.setText(lunga.left(35));
+    const QImage soloCampo = CasellaSulloSchermo(box, dentro);
+    const InchiostroCasella campo = InchiostroNellaCasella(soloCampo, dentro);
+    box.setText(lunga);
+    ASSERT_TRUE(box.Cut());
+    const QImage tagliata = CasellaSulloSchermo(box, dentro);
+    schermo::Foto(testata, QStringLiteral("FexTestaRiga8Tagliata"));
+    ASSERT_GE(campo.destra, 0);
+    // The 35 places: column for column as the field alone shows them.
+    int diverse = 0;
+    for (int x = dentro.left(); x <= campo.destra; ++x)
+        for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+            diverse += soloCampo.pixel(x, y) != tagliata.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(diverse, 0) << "the 35 places are not shown as the field alone shows them";
+    // After them, the mark: three runs of ink, low on the line, as wide as a mark drawn whole.
+    const InchiostroCasella segno = InchiostroNellaCasella(
+        tagliata, QRect(campo.destra + 1, dentro.top(), dentro.right() - campo.destra, dentro.height()));
+    ASSERT_GE(segno.destra, 0) << "no mark after the 35 places";
+    int gruppi = 0;
+    for (int x = segno.sinistra; x <= segno.destra; ++x)
+        gruppi += segno.colonne[size_t(x)] && !segno.colonne[size_t(x - 1)] ? 1 : 0;
+    EXPECT_EQ(gruppi, 3) << "the mark is no \"…\"";
+    EXPECT_LE(segno.basso - segno.alto + 1, (campo.basso - campo.alto + 1) / 3) << "the mark is no \"…\"";
+    EXPECT_GE(segno.destra - segno.sinistra + 1,
+              QFontMetrics(box.lineEdit()->font()).horizontalAdvance(QStringLiteral("\u2026")) / 2)
+        << "the mark is squeezed";
     testata.Unload();
 }
 

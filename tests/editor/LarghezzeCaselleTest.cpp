@@ -405,7 +405,9 @@ TEST_F(LarghezzeFinestre, OgniCasellaDegliEditorDelleTabelle)
 } // namespace
 
 // Every box of the header, articles and footer windows shows its field's places whole in the
-// window's font (a longer stored text shows them and the cut mark).
+// window's font, condensed at most to the narrowest readable (a longer stored text shows them and
+// the cut mark, whole where the narrowest face holds both); so do the lines of boxes 31 and 44
+// compressed.
 TEST_F(LarghezzeFinestre, OgniCasellaDeiRiquadriMostraTuttiIPostiDelCampo)
 {
     editor::FexTesta testata(aperto);
@@ -414,10 +416,25 @@ TEST_F(LarghezzeFinestre, OgniCasellaDeiRiquadriMostraTuttiIPostiDelCampo)
     const auto controlla = [](const char* finestra, const forms::ControlArray<forms::TextBox>& Txt) {
         Txt.forEach([&](const forms::TextBox& box) {
             testsupport::ControllaSpazio(finestra, QString::number(box.Index()), box);
+            testsupport::ControllaSegno(finestra, QString::number(box.Index()), box);
         });
         EXPECT_GT(Txt.Count(), 30) << finestra;
     };
     controlla("testata", testata.Txt);
     controlla("articoli", corpo.Txt);
     controlla("piede", piede.Txt);
+    for (int i = editor::PrimaRiga; i <= editor::UltimaRiga; ++i)
+        corpo.FormatoRiga(i, true);
+    controlla("articoli, righe compresse", corpo.Txt);
+    // The address lines of boxes 2 and 8 in their own boxes (street, postcode, town).
+    aperto.modello.Testata.BolSpKmitt = 0;
+    aperto.modello.Testata.BolSpKdest = 0;
+    aperto.modello.EsportatoreSpeciale = " ";
+    testata.Txt[editor::ctSpeditore1].setText(QStringLiteral("ROSSI SPA"));
+    testata.Txt[editor::ctDestinatario1].setText(QStringLiteral("BIANCHI SRL"));
+    testata.ImpostaRigheIndirizzo(QStringLiteral("M"));
+    testata.ImpostaRigheIndirizzo(QStringLiteral("D"));
+    EXPECT_LT(testata.Txt[editor::ctSpeditore3 + 1].MaxLength(), 35);
+    EXPECT_LT(testata.Txt[editor::ctDestinatario3 + 1].MaxLength(), 35);
+    controlla("testata, indirizzi separati", testata.Txt);
 }

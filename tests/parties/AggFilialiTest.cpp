@@ -72,7 +72,7 @@ TEST_F(Filiali, OpensIdleWithItsSizeCaptionAndPanels)
     Apri(f);
     ASSERT_TRUE(f.Loaded());
     EXPECT_TESTO(f.Caption(), "GESTIONE FILIALI");
-    EXPECT_EQ(f.Width(), 6555);
+    EXPECT_EQ(f.Width(), 7215); // as wide as the head office's 50 places need
     EXPECT_EQ(f.Height(), 3360);
     EXPECT_EQ(f.BackColor(), forms::RGB(192, 255, 192));
     EXPECT_TRUE(f.KeyPreview());
@@ -80,7 +80,7 @@ TEST_F(Filiali, OpensIdleWithItsSizeCaptionAndPanels)
     EXPECT_TRUE(f.Cod1.FontBold());
     EXPECT_EQ(f.Cod1.BackColor(), shared::avvio.ColoreRicerca);
     EXPECT_EQ(f.Btxt[cDescrizioneFiliale].MaxLength(), 35);
-    EXPECT_EQ(f.List1.Width(), 5415);
+    EXPECT_EQ(f.List1.Width(), 6075);
     EXPECT_EQ(f.List1.Height(), 2460);
     EXPECT_FALSE(f.List1.Visible());
     EXPECT_FALSE(f.txtSede.Enabled());
@@ -420,7 +420,7 @@ TEST_F(Filiali, Picture)
     const QImage img = Fotografa(f);
     // The branch shown for a change: its boxes and the commands of a change, the whole window.
     EXPECT_TESTO(f.Caption(), "VARIAZIONE FILIALE");
-    EXPECT_EQ(img.size(), QSize(forms::twipsToPixelsX(6555), forms::twipsToPixelsY(3360)));
+    EXPECT_EQ(img.size(), QSize(forms::twipsToPixelsX(7215), forms::twipsToPixelsY(3360)));
     EXPECT_TESTO(f.Cod1.Text(), "02");
     EXPECT_TESTO(f.Btxt[cDescrizioneFiliale].Text(), "FILIALE DI MALPENSA");
     EXPECT_TESTO(f.Btxt[cSedeFiliale].Text(), "01");

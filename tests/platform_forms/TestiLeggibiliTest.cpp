@@ -4,6 +4,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/kit_p.h"
 #include "support/ciclo.h"
+#include "support/larghezze.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
@@ -344,5 +345,92 @@ TEST(TestiLeggibili, UnaCasellaColTestoPiuLargoMostraIlSegnoDelTaglio)
     EXPECT_FALSE(lunga.Cut());
     lunga.setText(QStringLiteral("12345678901234567890"));
     EXPECT_TRUE(lunga.Cut());
+    f.Unload();
+}
+
+// A box that shows its field whole (`showWholeLength`) is condensed just enough for its places, the
+// caret and the mark after them, never narrower than the narrowest readable nor in a smaller
+// size: a box too narrow even then holds what fits, its window makes it wider. A box that holds its
+// field's places but not the mark after them shows the places first, the mark in the room left.
+TEST(TestiLeggibili, UnaCasellaStrettaRestaLeggibileEMostraPrimaIPostiDelCampo)
+{
+    constexpr int posti = 12;
+    const QString piuLungo = QStringLiteral("MALPENSA CARGO CITY"); // 19: the field's 12th place "R"
+    const QString mark = QStringLiteral("\u2026");
+    QFont carattere = makeFont(QStringLiteral("Courier New"), 11.25);
+    // The room the places and the mark take at a stretch, the caret's pixel included.
+    const auto occupa = [&](int stretch, bool colSegno) {
+        QFont f = carattere;
+        f.setStretch(stretch);
+        return QFontMetrics(f).horizontalAdvance(QString(posti, QLatin1Char('W')) + (colSegno ? mark : QString())) + 1;
+    };
+    Form f(QStringLiteral("FinestraCaselle"));
+    f.Move(0, 0, 9000, 6000);
+    TextBox fuoco(f, QStringLiteral("fuoco"), {3500, 100, 1500, 345}); // the focus: the others show their cut
+    struct Caso {
+        const char* nome;
+        int spazio;     // the room inside the box, in pixels
+        bool intera;    // showWholeLength called
+        int stretto;    // the stretch it takes: 0 none, -1 between the narrowest and none
+        QString mostra; // what it shows of the longer text
+    } casi[] = {
+        {"room to spare", occupa(100, true) + 4, true, 0, piuLungo.left(posti) + mark},
+        {"a little narrow: condensed, places and mark", occupa(90, true), true, -1, piuLungo.left(posti) + mark},
+        {"places at the narrowest, not the mark", occupa(kNarrowestStretch, false) + 1, true, kNarrowestStretch,
+         piuLungo.left(posti) + mark},
+        {"far too narrow: the narrowest, what fits", occupa(100, true) * 6 / 10, true, kNarrowestStretch, QString()},
+        {"the field's places, not the mark, no condensing", occupa(100, false) + 1, false, 0,
+         piuLungo.left(posti) + mark},
+    };
+    std::vector<std::unique_ptr<TextBox>> caselle;
+    const int tpp = Screen::TwipsPerPixelX();
+    int alto = 100;
+    for (const Caso& c : casi) {
+        auto& b = *caselle.emplace_back(
+            std::make_unique<TextBox>(f, QString::fromLatin1(c.nome), Twips{100, alto, 3000, 345}));
+        b.setFont(QStringLiteral("Courier New"), 11.25);
+        b.setMaxLength(posti);
+        // As wide as the room asked for, the box's frame and margins around it.
+        const int bordi = b.lineEdit()->width() - testsupport::SpazioTesto(b);
+        b.Move(100, alto, (c.spazio + bordi) * tpp, 345);
+        if (c.intera)
+            b.showWholeLength();
+        b.setText(piuLungo);
+        alto += 420;
+    }
+    f.Show();
+    fuoco.SetFocus();
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return fuoco.widget()->hasFocus(); }, 2000));
+    testsupport::screenshot(f.widget(), QStringLiteral("CaselleStrette"));
+    for (size_t k = 0; k < std::size(casi); ++k) {
+        const Caso& c = casi[k];
+        const TextBox& b = *caselle[k];
+        SCOPED_TRACE(c.nome);
+        const QFont font = b.lineEdit()->font();
+        ASSERT_EQ(testsupport::SpazioTesto(b), c.spazio);
+        EXPECT_EQ(font.pointSizeF(), 11.25);
+        const int stretch = font.stretch() == QFont::AnyStretch ? 100 : font.stretch();
+        if (c.stretto == 0) {
+            EXPECT_EQ(stretch, 100);
+        } else if (c.stretto < 0) {
+            EXPECT_GT(stretch, kNarrowestStretch);
+            EXPECT_LT(stretch, 100);
+        } else {
+            EXPECT_EQ(stretch, c.stretto);
+        }
+        // Condensed above the narrowest, the places and the mark after them fit.
+        if (c.intera && stretch > kNarrowestStretch) {
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(QString(posti, QLatin1Char('W')) + mark) + 1, c.spazio);
+        }
+        EXPECT_TRUE(b.Cut());
+        const QString mostrato = b.Shown();
+        if (!c.mostra.isEmpty()) {
+            EXPECT_EQ(mostrato, c.mostra);
+        } else {
+            EXPECT_TRUE(mostrato.endsWith(mark));
+            EXPECT_LT(mostrato.size() - 1, posti);
+            EXPECT_TRUE(piuLungo.startsWith(mostrato.chopped(1)));
+        }
+    }
     f.Unload();
 }

@@ -59,14 +59,38 @@ inline int LarghezzaPosti(const forms::TextBox& box, int posti)
     return larga;
 }
 
-// A box shown holds its MaxLength places in its font.
+// A box shown holds its MaxLength places in its font, condensed at most to the narrowest readable.
 inline void ControllaSpazio(const char* finestra, const QString& detto, const forms::TextBox& box)
 {
     if (box.MaxLength() <= 0 || !box.Visible())
         return;
+    const QFont font = box.lineEdit()->font();
     EXPECT_GE(SpazioTesto(box), LarghezzaPosti(box, box.MaxLength()))
         << finestra << " box " << detto.toStdString() << ": " << box.MaxLength() << " places in "
-        << box.lineEdit()->font().family().toStdString() << " " << box.lineEdit()->font().pointSizeF();
+        << font.family().toStdString() << " " << font.pointSizeF() << " at " << font.stretch() << "%";
+    EXPECT_TRUE(font.stretch() == QFont::AnyStretch || font.stretch() >= forms::kNarrowestStretch)
+        << finestra << " box " << detto.toStdString() << ": condensed to " << font.stretch() << "%";
+}
+
+// The room a box's MaxLength places, the caret and the cut mark after them take in `font`.
+inline int SpazioPostiESegno(const forms::TextBox& box, const QFont& font)
+{
+    return QFontMetrics(font).horizontalAdvance(QString(box.MaxLength(), QLatin1Char('W')) + QChar(0x2026)) + 1;
+}
+
+// A box that shows its field whole (`showWholeLength`) and whose narrowest readable face holds its
+// places and the cut mark after them holds both in its font: a longer text shows every place of
+// the field and the mark whole.
+inline void ControllaSegno(const char* finestra, const QString& detto, const forms::TextBox& box)
+{
+    if (box.MaxLength() <= 0 || !box.Visible())
+        return;
+    QFont stretto = box.lineEdit()->font();
+    stretto.setStretch(forms::kNarrowestStretch);
+    if (SpazioPostiESegno(box, stretto) > SpazioTesto(box))
+        return; // the places first, the mark in the room they leave
+    EXPECT_LE(SpazioPostiESegno(box, box.lineEdit()->font()), SpazioTesto(box))
+        << finestra << " box " << detto.toStdString() << ": " << box.MaxLength() << " places and the mark";
 }
 
 // Where a box of a window goes: "Table.Column" for a text column, "" for a box that writes no text

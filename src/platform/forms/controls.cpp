@@ -1403,8 +1403,16 @@ class MarkedLineEdit : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
 
-    // Where the mark stands when the text is cut, else an empty rectangle.
-    QRect markRect() const
+    // The places of the box's field (its MaxLength; 0: none).
+    int places = 0;
+
+    // The cut: where the mark stands (an empty rectangle when the text is not cut) and the UTF-16
+    // length of the text drawn before it.
+    struct Cut {
+        QRect mark;
+        qsizetype before = 0;
+    };
+    Cut cut() const
     {
         if (hasFocus() || cursorPosition() != 0 || echoMode() != QLineEdit::Normal)
             return {};
@@ -1429,22 +1437,36 @@ public:
             else
                 high = middle - 1;
         }
+        // A box that holds its field's places but not the mark after them shows the places first:
+        // the mark takes the room they leave.
+        if (places > 0) {
+            const qsizetype field = os::positionOfStored(shown, places);
+            if (field > fits && field < shown.size() && metrics.horizontalAdvance(shown.left(field)) <= area.width())
+                fits = field;
+        }
         const int from = area.left() + metrics.horizontalAdvance(shown.left(fits));
         // To the contents' edge: a glyph cut there leaves nothing in the margin.
-        return QRect(from, area.top(), area.right() + 2 - from + 1, area.height());
+        return {QRect(from, area.top(), area.right() + 2 - from + 1, area.height()), fits};
     }
 
 protected:
     void paintEvent(QPaintEvent* e) override
     {
         QLineEdit::paintEvent(e);
-        const QRect at = markRect();
+        const QRect at = cut().mark;
         if (at.isNull())
             return;
         QPainter p(this);
         p.fillRect(at, palette().brush(QPalette::Base));
         p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
-        p.setFont(font());
+        // Narrower than the mark (the room the field's places leave), it is drawn condensed into it.
+        QFont mark = font();
+        const int whole = QFontMetrics(mark).horizontalAdvance(QStringLiteral("\u2026"));
+        if (at.width() < whole) {
+            const int stretch = mark.stretch() == QFont::AnyStretch ? 100 : mark.stretch();
+            mark.setStretch(std::max(1, stretch * at.width() / whole));
+        }
+        p.setFont(mark);
         p.drawText(at, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("\u2026"));
     }
 };
@@ -1477,7 +1499,12 @@ void TextBox::setText(const QString& text)
     lineEdit()->setCursorPosition(0);
 }
 
-bool TextBox::Cut() const { return !static_cast<const MarkedLineEdit*>(lineEdit())->markRect().isNull(); }
+bool TextBox::Cut() const { return !static_cast<const MarkedLineEdit*>(lineEdit())->cut().mark.isNull(); }
+QString TextBox::Shown() const
+{
+    const MarkedLineEdit::Cut c = static_cast<const MarkedLineEdit*>(lineEdit())->cut();
+    return c.mark.isNull() ? Text() : Text().left(c.before) + QChar(0x2026);
+}
 
 void TextBox::focusLeft()
 {
@@ -1487,6 +1514,8 @@ void TextBox::focusLeft()
 void TextBox::setMaxLength(int length)
 {
     maxLength_ = std::max(0, length);
+    static_cast<MarkedLineEdit*>(lineEdit())->places = maxLength_;
+    lineEdit()->update();
     if (InputFilter* f = inputFilterOf(lineEdit()))
         f->maxLength = maxLength_;
 }
@@ -1506,13 +1535,10 @@ void TextBox::showWholeLength()
         const auto needed = [&full](const QFont& f) { return QFontMetrics(f).horizontalAdvance(full) + 1; };
         if (room > 0 && needed(font) > room) {
             int stretch = std::max(kNarrowestStretch, 100 * room / needed(font));
+            // Never narrower, nor smaller: the letters would merge or be too small to read. A box
+            // too narrow even so is made wider by its window.
             for (font.setStretch(stretch); needed(font) > room && stretch > kNarrowestStretch;)
                 font.setStretch(--stretch);
-            // Narrower the letters would merge: the font is made smaller instead, down to 6 points.
-            for (double punti = font.pointSizeF(); punti > 6 && needed(font) > room;) {
-                punti -= 0.25;
-                font.setPointSizeF(punti);
-            }
         }
     }
     if (e->font() != font)

@@ -256,13 +256,17 @@ public:
     void setCharacterFilter(std::function<int(int keyAscii)> filter);
     QLineEdit* lineEdit() const;
     // Without the focus, the text is wider than the box: seen from its first character, it ends at
-    // the box's right edge with the cut mark "…" (drawn over the characters there).
+    // the box's right edge with the cut mark "…" (drawn over the characters there). A box that
+    // holds its MaxLength places but not the mark after them shows the places, the mark condensed
+    // into the room they leave.
     bool Cut() const;
+    // The text as drawn: the characters before the mark and the mark when cut, else the text.
+    QString Shown() const;
     // A box of a fixed-pitch font shows its MaxLength characters whole with the caret, and a longer
-    // text set by the program its MaxLength characters and the cut mark: its font
-    // (as set, its bold kept) condensed just enough, at most to kNarrowestStretch, then made smaller
-    // (down to 6 points) when even that is too wide. Called once the
-    // box's font, size, border and length are set.
+    // text set by the program its MaxLength characters and the cut mark: its font (as set, its
+    // size and bold kept) condensed just enough, at most to kNarrowestStretch; a box too narrow
+    // even then keeps that face and is made wider by its window. Called once the box's font, size,
+    // border and length are set.
     void showWholeLength();
 
 protected:
