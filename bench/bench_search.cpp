@@ -888,10 +888,10 @@ int main(int argc, char** argv)
         };
         // End, and a page read past the rows held either way, under 100 ms at any size, whatever
         // the filter and the indexes the file holds (the engine's own End shown beside it).
-        // On the median of the passes' times or the worst of their processor times, as the first
-        // screens.
-        const auto sotto100 = [&](const std::vector<double>& ms, const std::vector<double>& cpu) {
-            return ms.empty() || Mediana(ms) < 100 || (!cpu.empty() && peggiore(cpu) < 100);
+        // On the median of the passes' times alone: a wait with the processor idle (End waiting for
+        // the count) is felt all the same. The processor time is shown beside it.
+        const auto sotto100 = [&](const std::vector<double>& ms, const std::vector<double>&) {
+            return ms.empty() || Mediana(ms) < 100;
         };
         const bool fine = !conta || sotto100(e.fondo, e.fondoProcessore);
         const auto pagina = [&](const std::vector<double>& ms, const std::vector<double>& cpu) {
