@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The declaration search's End and a page read past the rows held, timed from outside the program
-on a real display, in each state of the search's indexes a company's opening can leave: every index;
+"""The declaration search's first screen, End (pressed at once, while the count runs, and after the
+count) and a page read past the rows held, timed from outside the program on a real display, in
+each state of the search's indexes a company's opening can leave: every index;
 without Modellobase.SeriePSBloccoChiave; without Modellobase.DataPSBloccoChiave; without the four
 block indexes; without any of the search's indexes (the making given up after 30 s while another
 program holds the file: this script holds it through the opening, then lets it go).
@@ -8,8 +9,11 @@ program holds the file: this script holds it through the opening, then lets it g
 The program (build/sarvelex on a demo company whose dogana.mdb is a copy of FILE) runs on an Xvfb
 of its own at 1024x768x24 with openbox, all pinned to --cpu (this clock too); the search window is
 maximised (the screen of 1024x768, as bench_search's) and searches series PS with a year of
-register dates. Each turn: End; the search again (ESTRAI, its count waited for); pages on from its
-first screens until one reads rows past those held. Each key (End) or click (a page: the list's keys
+register dates. Each turn: End; from its rows ESTRAI, timed up to its first screen (the first read
+of the list's area changed, neither the empty list nor a read's notice), then SELEZIONA and End at
+once, timed up to its last paint while the count still runs; the search again (its count waited
+for); pages on from its first screens until one reads rows past those held. Each key (End) or
+click (a page: the list's keys
 are the window's commands, so the list is paged on its scroll bar, under the handle) goes to the X
 server through XTest, and the clock starts just before it is sent. The paint is seen through the
 DAMAGE extension on the search window: after each damage of the list's area the area is read back
@@ -23,13 +27,14 @@ after which the area never changes is no paint: the run stops with exit status 2
 when End pressed again at the list's end (which changes nothing) is seen as a paint. A page is past
 the rows held when the scroll bar's handle got shorter: rows were read.
 
-Usage: python3 bench/tasti_display.py FILE [--keys N] [--cpu 4,5] [--build build] [--screens DIR]
+Usage: python3 bench/tasti_display.py FILE [--keys N] [--cpu 4,5 | --cpu 0-5] [--build build] [--screens DIR]
   FILE  a company's dogana.mdb holding the declarations (`bench_search 1 3000000 riusa FILE
         prepara` makes one); copied into a folder under --work (as much free space is needed, the
         copy removed at the end); FILE itself is only read.
 Needs Xvfb, openbox, taskset, the sqlite3 shell, python3-xlib and, for --screens, imagemagick.
-Exit status 0 when every End and every page past the rows held took less than 100 ms, 1 when one
-did not, 2 when it could not measure.
+Exit status 0 when every End (either) and every page past the rows held took less than 100 ms, 1
+when one did not, 2 when it could not measure (a --cpu that names no cores as taskset takes them
+too). The first screens are shown beside them.
 """
 import argparse
 import configparser
@@ -255,14 +260,17 @@ class Schermo:
         self.d.sync()
         attendi(lambda: self.geometria()[2] >= 1000, 10, "the search window maximised")
 
-    def misura(self, azione, quiete, limite=30.0):
+    def misura(self, azione, quiete, limite=30.0, subito=False, conta=None):
         """Milliseconds from the input sent to the last change of the list's area, None when the
         area did not change; `primo` the milliseconds to its first damage (the program's work
-        before its paint)."""
-        self.quieta(0.3)
+        before its paint). With `subito` the input goes at once (no wait for a quiet area first);
+        with `conta` only a change read while it holds is timed (a change after is another
+        paint's), every change when none did."""
+        if not subito:
+            self.quieta(0.3)
         area = self.lista()
         prima = corrente = self.leggi(area)
-        cambio = ultimo = primo = None
+        cambio = ultimo = primo = entro = None
         t0 = time.perf_counter()
         azione()
         while True:
@@ -285,10 +293,31 @@ class Schermo:
             letta = time.perf_counter()
             if immagine != corrente:
                 corrente, cambio = immagine, letta
+                if conta is not None and conta():
+                    entro = letta
+        if conta is not None and entro is not None:
+            cambio = entro
         if cambio is None or corrente == prima:
             return None
         self.primo = (primo - t0) * 1000.0
         return (cambio - t0) * 1000.0
+
+    def primo_schermo(self, azione, vuota, limite=30.0):
+        """Milliseconds from the input sent to the first read of the list's area changed, neither
+        the empty list `vuota` nor showing a notice of a read at work: the first screen of a
+        search (sent at once, the area as it stood before it)."""
+        area = self.lista()
+        prima = self.leggi(area)
+        t0 = time.perf_counter()
+        azione()
+        while time.perf_counter() - t0 < limite:
+            if not [r for r in self.danni(limite - (time.perf_counter() - t0)) if dentro(r, area)]:
+                continue
+            immagine = self.leggi(area)
+            letta = time.perf_counter()
+            if immagine != prima and immagine != vuota and not avviso(immagine):
+                return (letta - t0) * 1000.0
+        return None
 
     def maniglia(self):
         """The list's vertical scroll bar along its middle column: the pixels of its track not
@@ -319,12 +348,14 @@ class Schermo:
         return dati, sum(1 for i in range(0, len(dati), 4) if max(dati[i:i + 3]) < 96)
 
 
-def estrai(s, nome):
+def estrai(s, nome, premuto=None):
     """ESTRAI, its count waited for, then SELEZIONA: the list has the keys at its first row. The
-    seconds of the search and its count."""
-    vecchio, _ = s.pannello()
-    inizio = time.monotonic()
-    s.tasto(XK.XK_e, XK.XK_Alt_L)
+    seconds of the search and its count. `premuto`: ESTRAI and SELEZIONA already sent, ESTRAI
+    then, panel 1 as it stood before in `premuto[1]`."""
+    vecchio, _ = premuto[1] if premuto else s.pannello()
+    inizio = premuto[0] if premuto else time.monotonic()
+    if not premuto:
+        s.tasto(XK.XK_e, XK.XK_Alt_L)
     # The count ended: panel 1, emptied by ESTRAI, holds "Tot. bolle=" again.
     bianco = [False]
 
@@ -340,13 +371,16 @@ def estrai(s, nome):
     if s.errore():
         raise NonMisura("%s: %s" % (nome, s.errore()))
     s.quieta(1.0)
-    s.tasto(XK.XK_x, XK.XK_Alt_L)
-    s.quieta(1.0)
+    if not premuto:
+        s.tasto(XK.XK_x, XK.XK_Alt_L)
+        s.quieta(1.0)
     return conteggio
 
 
-def misura_ricerca(s, nome, registro, anno, chiavi, quiete, schermi, stato, log):
-    """ESTRAI of the series and year, then `chiavi` turns of End and pages from the top."""
+def misura_ricerca(s, nome, registro, anno, chiavi, quiete, schermi, stato, log, vuota):
+    """ESTRAI of the series and year, then `chiavi` turns: ESTRAI's first screen and End pressed
+    at once, while the count runs; End after the count; pages from the top. `vuota`: the empty
+    list's area."""
     s.punta((REGISTRO[0] + REGISTRO[2] // 2) // TWIP, (REGISTRO[1] + REGISTRO[3] // 2) // TWIP)
     s.clic()
     time.sleep(0.3)
@@ -362,7 +396,7 @@ def misura_ricerca(s, nome, registro, anno, chiavi, quiete, schermi, stato, log)
     s.punta(5, 5)
     conteggio = estrai(s, nome)
     cima = s.leggi(s.righe())
-    fondo, pagine, semplici = [], [], []
+    fondo, pagine, semplici, schermi1, subito = [], [], [], [], []
     primi = {"fondo": [], "pagine": []}
     for giro in range(chiavi):
         ms = s.misura(lambda: s.tasto(XK.XK_End), quiete)
@@ -378,6 +412,24 @@ def misura_ricerca(s, nome, registro, anno, chiavi, quiete, schermi, stato, log)
             # End again at the list's end changes nothing: the clock must see no paint.
             if s.misura(lambda: s.tasto(XK.XK_End), quiete, limite=5.0) is not None:
                 raise NonMisura("%s: End at the list's end (no change) was timed as a paint" % nome)
+        # From End's rows: ESTRAI's first screen, then End pressed at once, while the count runs:
+        # End timed up to its last paint before the count's end (which sizes the columns again).
+        s.quieta(0.5)
+        pannello = s.pannello()
+        inizio = time.monotonic()
+        ms = s.primo_schermo(lambda: s.tasto(XK.XK_e, XK.XK_Alt_L), vuota)
+        if ms is None:
+            raise NonMisura("%s: ESTRAI painted no first screen" % nome)
+        schermi1.append(ms)
+        contando = s.pannello()[1] == 0
+        # SELEZIONA gives the list the keys (ESTRAI's access key gave them to its button), End
+        # right after it: End's clock holds SELEZIONA's paint too.
+        s.tasto(XK.XK_x, XK.XK_Alt_L)
+        ms = s.misura(lambda: s.tasto(XK.XK_End), quiete, subito=True, conta=lambda: s.pannello()[1] == 0)
+        if ms is None:
+            raise NonMisura("%s: End pressed at once painted nothing" % nome)
+        subito.append((ms, contando))
+        estrai(s, nome, (inizio, pannello))
         # Back to the top: the search again (leaving the list after End would read back from
         # End's rows, a read that drops the keys sent meanwhile).
         estrai(s, nome)
@@ -400,7 +452,18 @@ def misura_ricerca(s, nome, registro, anno, chiavi, quiete, schermi, stato, log)
             raise NonMisura("%s: 20 pages and no rows read past those held" % nome)
         s.punta(5, 5)
     log("%s: %s: count %.1f s" % (stato, nome, conteggio))
-    return fondo, pagine, semplici, primi
+    return fondo, pagine, semplici, primi, schermi1, subito
+
+
+def nuclei(testo):
+    """The cores of a list as taskset takes it ("4,5", "0-5", "0-3,6"), a set of numbers."""
+    out = set()
+    for parte in testo.split(","):
+        m = re.fullmatch(r"\s*(\d+)\s*(?:-\s*(\d+)\s*)?", parte)
+        if not m or (m.group(2) is not None and int(m.group(2)) < int(m.group(1))):
+            raise argparse.ArgumentTypeError("not a list of cores: %r (as 4,5 or 0-5)" % testo)
+        out.update(range(int(m.group(1)), int(m.group(2) or m.group(1)) + 1))
+    return out
 
 
 def cifre(valori):
@@ -435,8 +498,11 @@ def main():
         if not os.path.isfile(f):
             print("tasti_display: %s missing" % f, file=sys.stderr)
             return 2
-    cpu = {int(c) for c in a.cpu.split(",")}
-    os.sched_setaffinity(0, cpu)
+    try:
+        os.sched_setaffinity(0, nuclei(a.cpu))
+    except (argparse.ArgumentTypeError, OSError) as e:
+        print("tasti_display: --cpu %s: %s" % (a.cpu, e), file=sys.stderr)
+        return 2
     indici = indici_della_ricerca(os.path.join(albero, "src/search/dati/LettureRicerca.cpp"))
     tutti = [n for n, _ in indici]
     definizione = dict(indici)
@@ -538,6 +604,7 @@ def main():
             s.guarda(attendi(lambda: s.trova("RICERCA BOLLE"), 30, stato + ": the search window"))
             s.massimizza()
             s.quieta(1.0)
+            vuota = s.leggi(s.lista())
             if not letture:
                 inizio = time.perf_counter()
                 for _ in range(10):
@@ -545,14 +612,18 @@ def main():
                 letture.append((time.perf_counter() - inizio) * 100.0)
                 log("a read of the list's area %.1f ms (the clock stops at most so late)" % letture[0])
             for nome, registro, anno in ricerche:
-                fondo, pagine, semplici, primi = misura_ricerca(s, nome, registro, anno, a.keys, a.quiet,
-                                                                 a.screens, stato, log)
-                sopra = max(fondo) >= LIMITE_MS or max(pagine) >= LIMITE_MS
+                fondo, pagine, semplici, primi, schermi1, subito = misura_ricerca(
+                    s, nome, registro, anno, a.keys, a.quiet, a.screens, stato, log, vuota)
+                subiti = [ms for ms, _ in subito]
+                sopra = max(fondo + pagine + subiti) >= LIMITE_MS
                 esito = max(esito, 1 if sopra else 0)
-                righe.append("%s: %s: End %s, page past the rows held %s, pages within them %s%s; the list's first"
-                             " damage after End %s, after the page %s" %
-                             (stato, nome, cifre(fondo), cifre(pagine), cifre(semplici), " (over)" if sopra else "",
-                              cifre(primi["fondo"]), cifre(primi["pagine"])))
+                contando = sum(1 for _, c in subito if c)
+                righe.append("%s: %s: first screen %s; End pressed at once %s, %d of them while the count ran;"
+                             " End after the count %s, page past the rows held %s, pages within them %s%s; the"
+                             " list's first damage after End %s, after the page %s" %
+                             (stato, nome, cifre(schermi1), cifre(subiti), contando, cifre(fondo), cifre(pagine),
+                              cifre(semplici), " (over)" if sopra else "", cifre(primi["fondo"]),
+                              cifre(primi["pagine"])))
                 log(righe[-1])
             prog.terminate()
             prog.wait(30)
@@ -560,7 +631,8 @@ def main():
             s.finestra = s.danno = None  # gone with the program's windows
         carico = os.getloadavg()
         log("load average at the end %.1f %.1f %.1f" % carico)
-        print("\nEnd and a page past the rows held, min / median / max (keys), limit %.0f ms:" % LIMITE_MS)
+        print("\nThe first screen, End (pressed at once and after the count) and a page past the rows held,"
+              " min / median / max (keys), limit %.0f ms (End and the pages):" % LIMITE_MS)
         for r in righe:
             print(r)
         return esito
