@@ -829,10 +829,11 @@ int main(int argc, char** argv)
         std::printf("%d declarations, medians of %d runs; file filled in %.0f ms, sort indexes made at opening in"
                     " %.0f ms\n\n",
                     Dichiarazioni, giri, riempimento, indici);
-    std::printf("| Search | First page rows | Declarations | ESTRAI returns (ms) | First screen (ms) | Raw first page"
-                " (ms) | First screen, processor (ms, worst) | Tot. bolle (ms) | Raw count (ms) | Count / raw | Count / raw,"
-                " processor | Longest step (ms) | Longest step, processor (ms, worst) | End (ms) | Page on (ms) |"
-                " Page back (ms) |\n");
+    std::printf(
+        "| Search | First page rows | Declarations | ESTRAI returns (ms) | First screen (ms) | Raw first page"
+        " (ms) | First screen, processor (ms, worst) | Tot. bolle (ms) | Raw count (ms) | Count / raw | Count / raw,"
+        " processor | Longest step (ms) | Longest step, processor (ms, worst) | End (ms) | Page on (ms) |"
+        " Page back (ms) |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (size_t i = 0; i < casi.size(); ++i) {
         const Esito& e = esiti[i];
@@ -865,8 +866,8 @@ int main(int argc, char** argv)
                 return v;
             };
             const std::vector<double> oltreNudo = sopra(ms, nudo), oltreCpu = sopra(cpu, nudoCpu);
-            return senza && ((!oltreNudo.empty() && Mediana(oltreNudo) <= 0) ||
-                             (!oltreCpu.empty() && peggiore(oltreCpu) <= 0));
+            return senza &&
+                   ((!oltreNudo.empty() && Mediana(oltreNudo) <= 0) || (!oltreCpu.empty() && peggiore(oltreCpu) <= 0));
         };
         const bool schermo = entro(e.prima, e.primaProcessore, limite, e.nuda, e.nudaProcessore, 16) &&
                              (e.righe == 0 || p >= 0) &&
@@ -895,34 +896,32 @@ int main(int argc, char** argv)
         };
         const bool fine = !conta || sotto100(e.fondo, e.fondoProcessore);
         const auto pagina = [&](const std::vector<double>& ms, const std::vector<double>& cpu) {
-            return !conta || ms.empty()
-                       ? QStringLiteral("-")
-                       : QString::asprintf("%.1f (processor %.1f)%s", Mediana(ms), peggiore(cpu),
-                                           sotto100(ms, cpu) ? "" : " (over)");
+            return !conta || ms.empty() ? QStringLiteral("-")
+                                        : QString::asprintf("%.1f (processor %.1f)%s", Mediana(ms), peggiore(cpu),
+                                                            sotto100(ms, cpu) ? "" : " (over)");
         };
         const bool pagine =
             !conta || (sotto100(e.avanti, e.avantiProcessore) && sotto100(e.indietro, e.indietroProcessore));
-        std::printf("| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f | %.1f | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
-                    qPrintable(casi[i].nome), e.righe,
-                    righe    ? ""
-                    : stesse ? qPrintable(QStringLiteral(" (window %1)").arg(e.attese))
-                             : qPrintable(QStringLiteral(" (other keys)")),
-                    e.bolle,
-                    uguale ? "" : qPrintable(QString::asprintf(" (raw %lld)", static_cast<long long>(e.bolleNude))), es,
-                    p, schermo ? "" : " (over)", n, peggiore(e.primaProcessore),
-                    conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
-                    conta ? qPrintable(QString::asprintf("%.1f", cn)) : "-",
-                    conta ? qPrintable(rapporto(r, e.primoRapporto)) : "-",
-                    conta ? qPrintable(rapporto(rp, e.primoProcessore)) : "-",
-                    conta ? qPrintable(QString::asprintf("%.1f%s", s, passo ? "" : " (over)")) : "-",
-                    conta ? qPrintable(QString::asprintf("%.1f", peggiore(e.passoProcessore))) : "-",
-                    conta ? qPrintable(QString::asprintf(
-                                "%.1f (processor %.1f)%s%s", fo, peggiore(e.fondoProcessore),
-                                senza ? qPrintable(QString::asprintf(" (engine %.1f)", Mediana(e.fondoNudo))) : "",
-                                fine ? "" : " (over)"))
-                          : "-",
-                    qPrintable(pagina(e.avanti, e.avantiProcessore)),
-                    qPrintable(pagina(e.indietro, e.indietroProcessore)));
+        std::printf(
+            "| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f | %.1f | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
+            qPrintable(casi[i].nome), e.righe,
+            righe    ? ""
+            : stesse ? qPrintable(QStringLiteral(" (window %1)").arg(e.attese))
+                     : qPrintable(QStringLiteral(" (other keys)")),
+            e.bolle, uguale ? "" : qPrintable(QString::asprintf(" (raw %lld)", static_cast<long long>(e.bolleNude))),
+            es, p, schermo ? "" : " (over)", n, peggiore(e.primaProcessore),
+            conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
+            conta ? qPrintable(QString::asprintf("%.1f", cn)) : "-",
+            conta ? qPrintable(rapporto(r, e.primoRapporto)) : "-",
+            conta ? qPrintable(rapporto(rp, e.primoProcessore)) : "-",
+            conta ? qPrintable(QString::asprintf("%.1f%s", s, passo ? "" : " (over)")) : "-",
+            conta ? qPrintable(QString::asprintf("%.1f", peggiore(e.passoProcessore))) : "-",
+            conta ? qPrintable(QString::asprintf(
+                        "%.1f (processor %.1f)%s%s", fo, peggiore(e.fondoProcessore),
+                        senza ? qPrintable(QString::asprintf(" (engine %.1f)", Mediana(e.fondoNudo))) : "",
+                        fine ? "" : " (over)"))
+                  : "-",
+            qPrintable(pagina(e.avanti, e.avantiProcessore)), qPrintable(pagina(e.indietro, e.indietroProcessore)));
         if (!schermo || !passo || !conto || !fine || !pagine || !uguale || !righe)
             stato = 1;
     }

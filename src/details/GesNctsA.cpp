@@ -276,7 +276,8 @@ void GesNctsA::Form_Load()
     Txt(CasellaSensibileCod).setText(a.BolSensibileCod.str());
     Txt(CasellaSensibileQta).setText(NumeroInCasella(a.BolSensibileQta));
     for (int k = 1; k <= a.BolCntNum && k <= 15 && k < a.BolCntSigla.size(); ++k)
-        Txt(UltimaCasellaDocumenti + k).setText(model::TestoComeLetto(a, "BolCntSigla", a.BolCntSigla[k].str(), k).trimmed());
+        Txt(UltimaCasellaDocumenti + k)
+            .setText(model::TestoComeLetto(a, "BolCntSigla", a.BolCntSigla[k].str(), k).trimmed());
 
     for (QString& s : SceltaAlternative_)
         s.clear();
@@ -737,8 +738,7 @@ bool GesNctsA::NazioneConservabile(int casellaTipo)
 int GesNctsA::TestoNonConservabile() const
 {
     const model::RecordDocumenti& d = modello_.DocumentiAllegati;
-    const auto conservabile = [](const forms::TextBox& box, const auto& record, const char* colonna, int da,
-                                 int a) {
+    const auto conservabile = [](const forms::TextBox& box, const auto& record, const char* colonna, int da, int a) {
         const QString testo = shared::TrimSpazi(box.Text());
         return os::storedLength(testo) <= box.MaxLength() ||
                (da == a && model::TestoLettoIntero(record, colonna, testo, da));

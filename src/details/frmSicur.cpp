@@ -48,11 +48,11 @@ constexpr std::array<int, kCaselle + 1> kLarghezze = {
 
 // The column of each box, boxes 1 to 24.
 constexpr std::array<const char*, kCaselle + 1> kColonne = {
-    nullptr,         "BolSicLuoCariCod", "BolSicLuoCariDes", "BolSicLuoScarCod", "BolSicLuoScarDes",
-    "BolSicRifUnico", "BolSicRifMezzo",  "BolSicSpeEORI",    "BolSicSpeNome",    "BolSicSpeIndi",
-    "BolSicSpeCAP",  "BolSicSpeLoca",    "BolSicSpeNazi",    "BolSicDesEORI",    "BolSicDesNome",
-    "BolSicDesIndi", "BolSicDesCAP",     "BolSicDesLoca",    "BolSicDesNazi",    "BolSicTraEORI",
-    "BolSicTraNome", "BolSicTraIndi",    "BolSicTraCAP",     "BolSicTraLoca",    "BolSicTraNazi",
+    nullptr,          "BolSicLuoCariCod", "BolSicLuoCariDes", "BolSicLuoScarCod", "BolSicLuoScarDes",
+    "BolSicRifUnico", "BolSicRifMezzo",   "BolSicSpeEORI",    "BolSicSpeNome",    "BolSicSpeIndi",
+    "BolSicSpeCAP",   "BolSicSpeLoca",    "BolSicSpeNazi",    "BolSicDesEORI",    "BolSicDesNome",
+    "BolSicDesIndi",  "BolSicDesCAP",     "BolSicDesLoca",    "BolSicDesNazi",    "BolSicTraEORI",
+    "BolSicTraNome",  "BolSicTraIndi",    "BolSicTraCAP",     "BolSicTraLoca",    "BolSicTraNazi",
 };
 
 // The places of the record's field of column `nome`.

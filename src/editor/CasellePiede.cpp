@@ -79,7 +79,7 @@ double ImportoGaranzia(const QString& testo)
         nullptr
 #define TRANSITO(k)                                                                                                    \
     [](const model::Modello& m) {                                                                                      \
-        return RTrim(model::TestoComeLetto(m.Piede, "Bol51Ufficio", m.Piede.Bol51Ufficio[k].str(), k));               \
+        return RTrim(model::TestoComeLetto(m.Piede, "Bol51Ufficio", m.Piede.Bol51Ufficio[k].str(), k));                \
     },                                                                                                                 \
         nullptr
 

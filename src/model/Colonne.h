@@ -27,8 +27,8 @@ namespace model {
 // program put it there): a number with more digits, or a text longer than the field.
 struct NumeroLetto {
     const char* colonna = nullptr;
-    QString campo;   // the field as the reader filled it
-    QVariant valore; // the stored value
+    QString campo;    // the field as the reader filled it
+    QVariant valore;  // the stored value
     int elemento = 0; // of a repeated column, the element (column stem + number); else 0
     bool operator==(const NumeroLetto&) const = default;
 };

@@ -630,7 +630,8 @@ TEST_F(Sicurezza, EveryLongTextOfAnotherProgramIsKeptOrStoredAsTyped)
             boxes.push_back(&f.Txt[i]);
         testsupport::CaselleConTestiLunghi(boxes, testi, round.cambia, true, shown);
         if (round.forma != testsupport::FormaLunga::Dentro) {
-            for (const char* c : {"BolSicSpeNome", "BolSicSpeIndi", "BolSicRifMezzo", "BolSicRifUnico", "BolSicTraLoca"})
+            for (const char* c :
+                 {"BolSicSpeNome", "BolSicSpeIndi", "BolSicRifMezzo", "BolSicRifUnico", "BolSicTraLoca"})
                 EXPECT_TRUE(shown.count(QString::fromLatin1(c))) << c;
         }
         risposte.onShow = [&](const forms::ShownBox&) { risposte.push(forms::vbYes); };
@@ -644,9 +645,9 @@ TEST_F(Sicurezza, EveryLongTextOfAnotherProgramIsKeptOrStoredAsTyped)
 
     // A long text typed over, still longer than its column: said, the box given back, nothing stored.
     const QString nome = QString(40, QLatin1Char('N'));
-    ASSERT_EQ(testsupport::ScriveSenzaLarghezze(shared::avvio.DbDogana->path(),
-                                                QStringLiteral("UPDATE ModelloSicur SET BolSicSpeNome = '%1' WHERE %2;")
-                                                    .arg(nome, dove)),
+    ASSERT_EQ(testsupport::ScriveSenzaLarghezze(
+                  shared::avvio.DbDogana->path(),
+                  QStringLiteral("UPDATE ModelloSicur SET BolSicSpeNome = '%1' WHERE %2;").arg(nome, dove)),
               QString());
     aperto.modello.Sicurezza = {};
     frmSicur f(aperto.modello);

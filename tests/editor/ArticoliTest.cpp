@@ -370,9 +370,9 @@ TEST_F(Articoli, UnTestoLungoDeiDocumentiCheCambiaPostoODiventaAltroEDetto)
                                        .arg(sposta ? lunga : lunga.chopped(1)));
         if (f->Loaded())
             f->Unload();
-        EXPECT_EQ(Righe(QStringLiteral("SELECT BolDocNum, BolDocDes2 FROM ModelloDocAll WHERE BolBaseRif = ?"),
-                        {chiave}),
-                  "2|" + lunga);
+        EXPECT_EQ(
+            Righe(QStringLiteral("SELECT BolDocNum, BolDocDes2 FROM ModelloDocAll WHERE BolBaseRif = ?"), {chiave}),
+            "2|" + lunga);
     }
 }
 

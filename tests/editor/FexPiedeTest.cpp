@@ -1006,7 +1006,8 @@ TEST_F(PiedeDallaTestata, OgniTestoLungoDiTestataEPiedeRestaInteroOCambiaComeScr
         // co-holders' codes go with a box 2 number that names none (the planted one).
         {QStringLiteral("Modellobase"), QStringLiteral("BolKey = %1").arg(chiave),
          [](const QString& n) {
-             return n.startsWith(QLatin1String("BolCFPI")) || !testsupport::TestoDelleDueVie(model::ColonneTestata(), n);
+             return n.startsWith(QLatin1String("BolCFPI")) ||
+                    !testsupport::TestoDelleDueVie(model::ColonneTestata(), n);
          }},
         {QStringLiteral("ModelloPiede"), QStringLiteral("BolBaseRif = %1").arg(chiave),
          [](const QString& n) { return testsupport::ColonnaNumerica(model::ColonnePiede(), n); }},
@@ -1074,8 +1075,8 @@ TEST_F(PiedeDallaTestata, UfficioLungoCheCambiaPostoODiventaAltroEDetto)
                                  "'IT261101ABCDE' WHERE BolBaseRif = %1;")
                       .arg(chiave)),
               QString());
-    for (const auto& [primoUfficio, secondoUfficio] :
-         {std::pair{QString(), QStringLiteral("IT261101ABCDE")}, {QStringLiteral("IT261101"), QStringLiteral("IT261101ABCDX")}}) {
+    for (const auto& [primoUfficio, secondoUfficio] : {std::pair{QString(), QStringLiteral("IT261101ABCDE")},
+                                                       {QStringLiteral("IT261101"), QStringLiteral("IT261101ABCDX")}}) {
         ASSERT_TRUE(Apri(chiave));
         std::vector<QString> messaggi;
         int giri = 0;

@@ -122,8 +122,8 @@ using testsupport::ColonnaNumerica;
 // Every table of the models database the declaration's windows write, with the road its window's
 // CONFERMA takes: the row read into the model, then written back in edit with nothing changed.
 struct Strada {
-    QString dove;                        // the row planted and read back
-    std::function<void()> prepara;       // the row made by the program first
+    QString dove;                                 // the row planted and read back
+    std::function<void()> prepara;                // the row made by the program first
     std::function<bool(const QString&)> numerica; // a text column the record holds as a number
     std::function<void()> leggi, scrivi;
     dao::Recordset* rs = nullptr;
@@ -149,7 +149,8 @@ protected:
                 t.RsTestata->seek(QStringLiteral("="), 500);
                 model::LeggiTestata(m, t);
             },
-            [&] { EXPECT_EQ(model::ScriviTestata(m, t, 500).testo, QString()); }, t.RsTestata.get()};
+            [&] { EXPECT_EQ(model::ScriviTestata(m, t, 500).testo, QString()); },
+            t.RsTestata.get()};
         // The header's columns its column table does not both read and write (the program's own
         // identity, the countries turned into ISO codes, box 24's halves, the seals) are code of
         // their own: not walked here.
@@ -170,7 +171,8 @@ protected:
                 t.RsArticoli->seek(QStringLiteral("="), QVariantList{500, 7});
                 model::LeggiArticolo(m, t);
             },
-            [&] { ASSERT_EQ(model::ScriviArticolo(m, t, 500, 7), 0); }, t.RsArticoli.get()};
+            [&] { ASSERT_EQ(model::ScriviArticolo(m, t, 500, 7), 0); },
+            t.RsArticoli.get()};
         s[QStringLiteral("ModelloTributi")] = {
             QStringLiteral("BolBaseRif = 500 AND Bol32Articolo = 7"),
             [&] {
@@ -184,7 +186,8 @@ protected:
                 t.RsTributi->seek(QStringLiteral("="), QVariantList{500, 7});
                 model::LeggiTributi(m, t);
             },
-            [&] { model::ScriviTributi(m, t, 500, 7); }, t.RsTributi.get()};
+            [&] { model::ScriviTributi(m, t, 500, 7); },
+            t.RsTributi.get()};
         s[QStringLiteral("ModelloDocAll")] = {
             QStringLiteral("BolBaseRif = 500 AND BolBaseArt = 7"),
             [&] {
@@ -194,23 +197,26 @@ protected:
             },
             [](const QString& n) { return ColonnaNumerica(model::ColonneDocumenti(), n); },
             [&] { model::LeggiDocAllegati(m, t, 500, 7); },
-            [&] { ASSERT_EQ(model::ScriviDocAllegati(m, t), 0); }, t.RsDocAll.get()};
-        s[QStringLiteral("ModelloPiede")] = {
-            QStringLiteral("BolBaseRif = 500"),
-            [&] {
-                t.RsPiede->addNew();
-                ASSERT_EQ(model::ScriviPiede(m, t, 500), 0);
-                t.RsPiede->update();
-            },
-            [](const QString& n) { return ColonnaNumerica(model::ColonnePiede(), n); },
-            [&] {
-                t.RsPiede->seek(QStringLiteral("="), 500);
-                model::LeggiPiede(m, t);
-            },
-            [&] { ASSERT_EQ(model::ScriviPiede(m, t, 500), 0); }, t.RsPiede.get()};
+            [&] { ASSERT_EQ(model::ScriviDocAllegati(m, t), 0); },
+            t.RsDocAll.get()};
+        s[QStringLiteral("ModelloPiede")] = {QStringLiteral("BolBaseRif = 500"),
+                                             [&] {
+                                                 t.RsPiede->addNew();
+                                                 ASSERT_EQ(model::ScriviPiede(m, t, 500), 0);
+                                                 t.RsPiede->update();
+                                             },
+                                             [](const QString& n) { return ColonnaNumerica(model::ColonnePiede(), n); },
+                                             [&] {
+                                                 t.RsPiede->seek(QStringLiteral("="), 500);
+                                                 model::LeggiPiede(m, t);
+                                             },
+                                             [&] { ASSERT_EQ(model::ScriviPiede(m, t, 500), 0); },
+                                             t.RsPiede.get()};
         s[QStringLiteral("ModelloSicur")] = {
             QStringLiteral("BolBaseRif = 500"),
-            [&] { Inserisci(QStringLiteral("ModelloSicur"), {{QStringLiteral("BolBaseRif"), 500}}); },
+            [&] {
+                Inserisci(QStringLiteral("ModelloSicur"), {{QStringLiteral("BolBaseRif"), 500}});
+            },
             // The presence flag ("S" / "N") is a yes or no of the record.
             [](const QString& n) {
                 return n == QLatin1String("BolSicSiNo") || ColonnaNumerica(model::ColonneSicurezza(), n);

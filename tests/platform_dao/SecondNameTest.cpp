@@ -552,7 +552,8 @@ TEST_F(SecondName, FolderOnADriverThatDamagesFilesIsOnlyRead)
         ASSERT_TRUE(QFile::copy(copia, fat.file("01/dogana.mdb")));
         ASSERT_TRUE(QFile::copy(copia, fat.file("tabdog.mdb")));
         const QByteArray prima = contenuto(fat.file("01/dogana.mdb"));
-        const QStringList primaNomi = QDir(fat.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList primaNomi =
+            QDir(fat.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QStringList said;
         const dao::FolderNotice before = dao::setFolderNotice([&said](const QString& text) { said << text; });
         {
@@ -563,9 +564,8 @@ TEST_F(SecondName, FolderOnADriverThatDamagesFilesIsOnlyRead)
             expectError(dao::errReadOnly, [&] { uno->execute("INSERT INTO Clienti (CliCodice) VALUES ('2')"); });
             auto rs = due->openTable("Clienti");
             expectError(dao::errReadOnly, [&] { rs->edit(); });
-            expectError(dao::errReadOnly, [&] {
-                dao::createDatabase(fat.file("01/nuovo.mdb"), QString::fromLatin1(kSchema));
-            });
+            expectError(dao::errReadOnly,
+                        [&] { dao::createDatabase(fat.file("01/nuovo.mdb"), QString::fromLatin1(kSchema)); });
         }
         dao::Workspace().openDatabase(fat.file("01/dogana.mdb"));
         dao::setFolderNotice(before);

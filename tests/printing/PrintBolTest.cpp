@@ -1876,7 +1876,8 @@ TEST_F(CodeVere, AQueueRemovedWhileAQuestionOfThePrintIsOpenTakesNoNumber)
     const Caso casi[] = {
         {"REGISTRO P.S. PS99 INESISTENTE", "PS99", "N", "W",
          "STAMPA NON ESEGUITA SU Laser PCL (LJ): la coda non esiste"},
-        {"REGISTRO P.S. PS99 INESISTENTE", "PS99", "N", "D", "STAMPA NON ESEGUITA SU Laser PCL (LJ): la coda non esiste"},
+        {"REGISTRO P.S. PS99 INESISTENTE", "PS99", "N", "D",
+         "STAMPA NON ESEGUITA SU Laser PCL (LJ): la coda non esiste"},
         {"GRUPPO P.S. G9 INESISTENTE", "S9", "N", "W", "STAMPA NON ESEGUITA SU Laser PCL (LJ): la coda non esiste"},
         {"GRUPPO P.S. G9 INESISTENTE", "S9", "N", "D", "STAMPA NON ESEGUITA SU Laser PCL (LJ): la coda non esiste"},
         {"LA CODA Laser PCL (LJ) NON HA DRIVER", "S41", "S", "W",

@@ -201,11 +201,13 @@ CondivisioneSmb::CondivisioneSmb()
     const QString configurazione = cartella_.file(QStringLiteral("smb.conf"));
     if (!scrivi(configurazione,
                 "[global]\n  workgroup = PROVA\n  server role = standalone server\n  map to guest = Bad User\n"
-                "  pid directory = " + stato + "\n  lock directory = " + stato + "\n  state directory = " + stato +
+                "  pid directory = " +
+                    stato + "\n  lock directory = " + stato + "\n  state directory = " + stato +
                     "\n  cache directory = " + stato + "\n  private dir = " + stato + "\n  ncalrpc dir = " + stato +
                     "/ncalrpc\n  log file = " + stato + "/log\n  interfaces = " + indirizzo +
                     "/8\n  bind interfaces only = yes\n  disable netbios = yes\n  smb ports = 445\n"
-                    "[condivisa]\n  path = " + QFile::encodeName(cartellaServer()) +
+                    "[condivisa]\n  path = " +
+                    QFile::encodeName(cartellaServer()) +
                     "\n  read only = no\n  guest ok = yes\n  force user = root\n") ||
         !scrivi(cartella_.file(QStringLiteral("casa/.smb/smb.conf")), "[global]\n  client min protocol = SMB2\n") ||
         !scrivi(cartella_.file(QStringLiteral("casa/.smb/smbnetfs.conf")),
@@ -216,8 +218,7 @@ CondivisioneSmb::CondivisioneSmb()
     server_ = std::make_unique<QProcess>();
     server_->setProcessChannelMode(QProcess::MergedChannels);
     server_->start(Programma(QStringLiteral("smbd")),
-                   {QStringLiteral("--foreground"), QStringLiteral("-s"),
-                    configurazione});
+                   {QStringLiteral("--foreground"), QStringLiteral("-s"), configurazione});
     if (!server_->waitForStarted(10000))
         return;
     const QString montata = cartella_.file(QStringLiteral("montata"));

@@ -51,8 +51,8 @@ bool ColonnaNumerica(std::span<const model::campi::Colonna<R>> colonne, const QS
     for (const auto& c : colonne)
         c.perOgniColonna([&](const char* n, int) {
             if (nome == QLatin1String(n))
-                numerica = c.conversione == model::campi::Conversione::Diretta ||
-                           model::campi::NumeroComeTesto(c.conversione);
+                numerica =
+                    c.conversione == model::campi::Conversione::Diretta || model::campi::NumeroComeTesto(c.conversione);
         });
     return numerica;
 }
@@ -77,7 +77,8 @@ inline QString TestoLungo(FormaLunga forma, int larghezza, int numero)
 {
     switch (forma) {
     case FormaLunga::Spazio:
-        return QString(larghezza - 1, QLatin1Char('X')) + QStringLiteral(" TAIL%1").arg(numero, 2, 10, QLatin1Char('0'));
+        return QString(larghezza - 1, QLatin1Char('X')) +
+               QStringLiteral(" TAIL%1").arg(numero, 2, 10, QLatin1Char('0'));
     case FormaLunga::Lettera: return QString(larghezza, QLatin1Char('Y')) + QStringLiteral("Z%1").arg(numero);
     case FormaLunga::Dentro: break;
     }

@@ -1158,13 +1158,16 @@ void onClaimStepForTests(std::function<void(ClaimStep)> hook) { claimHookForTest
 
 void failStepForTests(OutputStep step, int error)
 {
-    (step == OutputStep::Sync ? syncErrorForTests : step == OutputStep::Close ? closeErrorForTests : cutErrorForTests) =
-        error;
+    (step == OutputStep::Sync    ? syncErrorForTests
+     : step == OutputStep::Close ? closeErrorForTests
+                                 : cutErrorForTests) = error;
 }
 
 int stepFailureForTests(OutputStep step)
 {
-    return step == OutputStep::Sync ? syncErrorForTests : step == OutputStep::Close ? closeErrorForTests : cutErrorForTests;
+    return step == OutputStep::Sync    ? syncErrorForTests
+           : step == OutputStep::Close ? closeErrorForTests
+                                       : cutErrorForTests;
 }
 
 } // namespace os

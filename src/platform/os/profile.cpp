@@ -208,8 +208,7 @@ Sostituzione sostituisci(const QString& file, const QByteArray& uscita, const st
     struct stat st {};
     constexpr mode_t esecuzione = S_IXUSR | S_IXGRP | S_IXOTH;
     const bool conserva = ::fstat(int(nuovo.handle()), &st) == 0 && st.st_uid == vecchio.st_uid &&
-                          st.st_gid == vecchio.st_gid &&
-                          ((st.st_mode ^ vecchio.st_mode) & 07777 & ~esecuzione) == 0;
+                          st.st_gid == vecchio.st_gid && ((st.st_mode ^ vecchio.st_mode) & 07777 & ~esecuzione) == 0;
     if (!conserva) {
         nuovo.drop();
         return Sostituzione::NonConserva;

@@ -99,8 +99,8 @@ QString ArrotondaDecimali(double valore, int decimali)
     const QString breve = QString::number(std::fabs(valore), 'f', QLocale::FloatingPointShortest);
     const qsizetype punto = breve.indexOf(QLatin1Char('.'));
     const QString decimale = punto < 0 ? QString() : breve.mid(punto + 1);
-    QString cifre = (punto < 0 ? breve : breve.left(punto)) +
-                    decimale.left(decimali).leftJustified(decimali, QLatin1Char('0'));
+    QString cifre =
+        (punto < 0 ? breve : breve.left(punto)) + decimale.left(decimali).leftJustified(decimali, QLatin1Char('0'));
     if (decimale.size() > decimali && decimale.at(decimali) >= QLatin1Char('5')) {
         qsizetype i = cifre.size() - 1;
         for (; i >= 0 && cifre.at(i) == QLatin1Char('9'); --i)
