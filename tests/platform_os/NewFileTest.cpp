@@ -8,8 +8,10 @@
 #include "support/tempdir.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,9 +31,19 @@
 namespace {
 
 // The names in a folder, hidden ones too.
+// A file removed before FUSE has released a handle to it stands as its own ".fuse_hidden..." name
+// until the release, which a loaded machine may delay: the file system's, not a leftover.
 QStringList NomiCartella(const QString& cartella)
 {
-    return QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QElapsedTimer attesa;
+    attesa.start();
+    for (;;) {
+        const QStringList nomi = QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        if (attesa.elapsed() > 20000 ||
+            std::none_of(nomi.begin(), nomi.end(), [](const QString& f) { return f.startsWith(".fuse_hidden"); }))
+            return nomi;
+        QThread::msleep(20);
+    }
 }
 
 // The seams of a test, put back when it ends.
