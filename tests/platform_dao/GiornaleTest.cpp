@@ -473,3 +473,30 @@ TEST_F(Giornale, HeaderOnlyJournalIsPlayedOnlyIntoAFileOfItsSize)
         EXPECT_EQ(integrity(file), "ok");
     }
 }
+
+// On an SMB share through FUSE the journal is removed just after its close, while the share may
+// still hold it: every commit there succeeds and leaves no journal behind.
+TEST_F(Giornale, EveryCommitOnAShareThroughFuseSucceeds)
+{
+    testsupport::CondivisioneSmb condivisione;
+    SARVEL_CONDIVISIONE_SMB(condivisione);
+    QStringList said;
+    const dao::FolderNotice before = dao::setFolderNotice([&said](const QString& text) { said << text; });
+    companyFolder(condivisione.path());
+    const QString file = condivisione.path() + "/dogana.mdb";
+    dao::Workspace ws;
+    auto db = ws.openDatabase(file);
+    for (int i = 0; i < 40; ++i) {
+        const QString e = describedError([&] {
+            db->execute("INSERT INTO Articoli (BolBaseRif, Bol32Articolo, Descr) VALUES (?, 1, 'RIGA')", {1000 + i});
+        });
+        EXPECT_EQ(e, QString()) << "commit " << i;
+        EXPECT_FALSE(QFileInfo::exists(file + "-journal")) << "commit " << i;
+        if (!e.isEmpty())
+            break;
+    }
+    db.reset();
+    EXPECT_EQ(integrity(file), "ok");
+    EXPECT_EQ(said.size(), 1) << said.join('\n').toStdString(); // the share's notice, once
+    dao::setFolderNotice(before);
+}

@@ -20,6 +20,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -332,8 +333,22 @@ int openJudged(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int fla
     return SQLITE_CANTOPEN;
 }
 
+// A journal is removed once its commit is written and the journal closed. A share through FUSE
+// (smbnetfs) lets go of a closed file a moment after the close returns and refuses to remove it
+// until then (EBUSY): the removal is tried again for a while, or the commit would fail with the
+// journal left beside the file.
+int vfsDelete(sqlite3_vfs* v, const char* n, int sync)
+{
+    sqlite3_vfs* real = realVfs(v);
+    int rc = real->xDelete(real, n, sync);
+    for (int tries = 0; rc != SQLITE_OK && errno == EBUSY && tries < 300; ++tries) {
+        real->xSleep(real, 10'000);
+        rc = real->xDelete(real, n, sync);
+    }
+    return rc;
+}
+
 // The rest as SQLite's own.
-int vfsDelete(sqlite3_vfs* v, const char* n, int sync) { return realVfs(v)->xDelete(realVfs(v), n, sync); }
 int vfsAccess(sqlite3_vfs* v, const char* n, int flags, int* out)
 {
     return realVfs(v)->xAccess(realVfs(v), n, flags, out);
