@@ -21,7 +21,10 @@
 #include "shared/finestre/frmPRT.h"
 #include "shared/servizi/StatoMessaggi.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QDir>
@@ -298,6 +301,101 @@ TEST_F(Dialogo, AFailingScriptIsSaidAndItsFileKept)
         } else {
             EXPECT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
             EXPECT_FALSE(QFileInfo::exists(file));
+        }
+    }
+}
+
+// A window of the program's that draws itself again whenever it can, and notes how it was drawn
+// while it is watched and the print script runs (`partito` there, `finito` not yet): how often,
+// and whether the hourglass was up every time.
+class Testimone : public QWidget {
+public:
+    Testimone(QString partito, QString finito) : partito_(std::move(partito)), finito_(std::move(finito))
+    {
+        resize(200, 100);
+    }
+    bool guarda = false;
+    int dipinti = 0;
+    bool clessidra = true;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Qt::white);
+        if (guarda && QFileInfo::exists(partito_) && !QFileInfo::exists(finito_)) {
+            ++dipinti;
+            const QCursor* c = QGuiApplication::overrideCursor();
+            clessidra =
+                clessidra && forms::Screen::MousePointer() == forms::vbHourglass && c && c->shape() == Qt::WaitCursor;
+        }
+        update();
+    }
+
+private:
+    const QString partito_, finito_;
+};
+
+// While the print waits for its script the hourglass is up and the windows are drawn again at
+// every pause; the pointer is the user's again at the box of a script that failed within the
+// wait, and once the print is over, whether the script ended well or outlasted the wait.
+TEST_F(Dialogo, TheWaitForTheScriptShowsTheHourglassAndDrawsTheWindows)
+{
+    Abbina("BEXB", "STAMPANTE AD AGHI");
+    Imposta("BEXBDW", "D");
+    Sistema("W95");
+    const QString partito = ditta.cartella() + QStringLiteral("partito");
+    const QString finito = ditta.cartella() + QStringLiteral("finito");
+    const QString via = ditta.cartella() + QStringLiteral("via");
+    struct Caso {
+        const char* come;
+        const char* attesa; // what the script waits for before it ends
+        int stato;
+        bool oltre; // the script outlasts the print's wait
+    };
+    for (const Caso& c : {Caso{"ends well", "sleep 1", 0, false}, Caso{"fails within the wait", "sleep 0.5", 3, false},
+                          Caso{"outlasts the wait", "while [ ! -e \"$d/via\" ]; do sleep 0.05; done", 0, true}}) {
+        SCOPED_TRACE(c.come);
+        for (const QString& f : {partito, finito, via})
+            QFile::remove(f);
+        Script(
+            QStringLiteral("#!/bin/sh\nd=\"$(dirname \"$0\")\"\n: > \"$d/partito\"\n%1\n: > \"$d/finito\"\nexit %2\n")
+                .arg(QLatin1String(c.attesa))
+                .arg(c.stato)
+                .toUtf8()
+                .constData());
+        Testimone testimone(partito, finito);
+        testimone.show();
+        risposte.clear();
+        int puntatoreAlBox = -1;
+        risposte.onShow = [&](const forms::ShownBox&) { puntatoreAlBox = forms::Screen::MousePointer(); };
+        QElapsedTimer t;
+        Apri([&](PrintBol& w) {
+            t.start();
+            testimone.guarda = true;
+            ft::click(w.Command1[cmdStampa]);
+            testimone.guarda = false;
+        });
+        const qint64 ms = t.elapsed();
+        risposte.onShow = nullptr;
+        const int dipinti = testimone.dipinti;
+        QFile(via).open(QIODevice::WriteOnly);
+        AttendiScript();
+        EXPECT_GE(dipinti, 5) << "the windows drawn again while the script ran";
+        EXPECT_TRUE(testimone.clessidra) << "the hourglass up while the script ran";
+        EXPECT_TRUE(testsupport::AttendiCiclo(
+            [] { return forms::Screen::MousePointer() == forms::vbDefault && !QGuiApplication::overrideCursor(); },
+            5000))
+            << "the pointer the user's again once the program waits for him";
+        if (c.oltre) {
+            EXPECT_GE(ms, 5000);
+        }
+        if (c.stato != 0) {
+            ASSERT_EQ(risposte.shown().size(), 1u);
+            EXPECT_TRUE(risposte.last().text.startsWith("STAMPA NON ESEGUITA: ZAPLIN.BAT TERMINATO CON CODICE 3"));
+            EXPECT_EQ(puntatoreAlBox, forms::vbDefault);
+            QFile::remove(lavoro.FileCreati.value(0));
+        } else {
+            EXPECT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
         }
     }
 }
