@@ -17,6 +17,7 @@
 #include "support/screenshot.h"
 #include "support/cups.h"
 #include "support/disco.h"
+#include "support/sololettura.h"
 #include "support/programmi.h"
 #include "shared/finestre/frmPRT.h"
 #include "shared/servizi/StatoMessaggi.h"
@@ -2045,15 +2046,16 @@ TEST_F(Refusi, EveryPdfNameTakenTakesNoNumber)
     EXPECT_EQ(FileStampa(), QStringList());
 }
 
-// A documents folder or a PDF folder that cannot be written (a read-only file system: root writes
-// anywhere else): the print stops before the register number.
+// A documents folder or a PDF folder that cannot be written (for root a read-only file system,
+// for a normal user a folder without the right to write): the print stops before the register
+// number.
 TEST_F(Refusi, AFolderThatCannotBeWrittenTakesNoNumber)
 {
     testsupport::DiscoVero disco(256);
-    SARVEL_DISCO_VERO(disco);
+    SARVEL_SOLO_LETTURA(disco);
     QDir().mkpath(disco.file("doc"));
-    ASSERT_EQ(::mount(nullptr, QFile::encodeName(disco.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
-              0);
+    testsupport::SoloLettura soloLettura(disco, disco.file("doc"));
+    ASSERT_TRUE(soloLettura.rendi());
     for (const char* cartella : {"DOCUMENTI", "PDF"}) {
         SCOPED_TRACE(cartella);
         shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
@@ -2077,16 +2079,18 @@ TEST_F(Refusi, AFolderThatCannotBeWrittenTakesNoNumber)
 // A print that fails after its register number is stored, before any page has left (its print
 // file or PDF on a full disk, the queue refusing the job at its end, the print script missing):
 // the number goes back, the header row as it was, and the notice does not call its numbers printed.
+// Where no disk can be filled (not root) the other roads are tried all the same, and the case is
+// then said skipped for the full disk's.
 TEST_F(Refusi, APrintFromWhichNothingLeftGivesTheNumberBack)
 {
     testsupport::DiscoVero disco(512);
-    SARVEL_DISCO_VERO(disco);
     QDir().mkpath(disco.file("pieno"));
     Articolo(1, {{"Bol38Netto", 12345678901234.0}});
     struct Caso {
         const char* come;
         const char* uscita;
         std::function<void()> prepara;
+        bool pieno = false; // on a full disk
     };
     printer::RecordingPrinter registro;
     const Caso casi[] = {
@@ -2095,19 +2099,23 @@ TEST_F(Refusi, APrintFromWhichNothingLeftGivesTheNumberBack)
              shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
                                disco.file("pieno/"));
              disco.riempi();
-         }},
+         },
+         true},
         {"PDF on a full disk", "P",
          [&] {
              shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("PDF"),
                                disco.file("pieno/"));
              disco.riempi();
-         }},
+         },
+         true},
         {"job refused at its end", "W",
          [&] { registro.refuse("laser_ufficio", printer::CallKind::End, "la coda non esiste"); }},
         {"print script missing", "D", [] {}},
         {"print script failing", "D", [this] { Script("#!/bin/sh\nexit 3\n"); }},
     };
     for (const Caso& c : casi) {
+        if (c.pieno && !disco.montato())
+            continue;
         SCOPED_TRACE(c.come);
         Imposta("BEXBDW", c.uscita);
         Abbina("BEXB", "laser_ufficio");
@@ -2139,6 +2147,7 @@ TEST_F(Refusi, APrintFromWhichNothingLeftGivesTheNumberBack)
     ASSERT_FALSE(risposte.shown().empty());
     EXPECT_EQ(risposte.last().text, "NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n"
                                     "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 STAMPATO ***********");
+    SARVEL_DISCO_VERO(disco);
 }
 
 // An error that ends the print on its way once the register number is stored (a data-layer error
