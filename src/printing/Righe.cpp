@@ -6,6 +6,7 @@
 #include "printing/Documenti.h"
 #include "printing/Tracciato.h"
 #include "model/Modello.h"
+#include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/newfile.h"
 #include "shared/accesso/StampanteCorrente.h"
@@ -18,6 +19,7 @@
 #include "shared/servizi/StatoStampa.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -39,6 +41,8 @@ constexpr int kErroreAccesso = 75;
 // How long the sheet waits for its print script to end, to know whether it went out (ms); a
 // script still running then has the sheet.
 constexpr int kAttesaScript = 5000;
+// Its pauses: the windows are drawn again between two (ms).
+constexpr int kPausaScript = 50;
 // How often a queue holding a print's job is asked whether the job has left it (ms).
 constexpr int kAttesaCoda = 2000;
 
@@ -610,6 +614,28 @@ std::function<QString()> NomePdf(const LavoroStampa& lavoro)
     };
 }
 
+namespace {
+
+// Waits up to kAttesaScript for the print script to end, with the hourglass, the windows drawn
+// as they stand at every pause (a box just answered gone, a part uncovered drawn again); the keys
+// and clicks given meanwhile go nowhere. True once it has ended.
+bool AttendiScript(printer::SpoolJob& job)
+{
+    forms::Screen::BusyUntilIdle();
+    QElapsedTimer attesa;
+    attesa.start();
+    for (;;) {
+        const qint64 resta = kAttesaScript - attesa.elapsed();
+        if (resta <= 0)
+            return !job.running();
+        if (job.waitFinished(int(std::min<qint64>(resta, kPausaScript))))
+            return true;
+        forms::paintAsTheyStand();
+    }
+}
+
+} // namespace
+
 void InviaStampa(LavoroStampa& lavoro)
 {
     const MotoreStampa& m = lavoro.motore;
@@ -671,7 +697,7 @@ void InviaStampa(LavoroStampa& lavoro)
     };
     // One that fails at once (a port or queue it cannot reach) is known before the sheet ends:
     // nothing of the sheet went out, and its register number goes back.
-    if (job->waitFinished(kAttesaScript) && !job->succeeded()) {
+    if (AttendiScript(*job) && !job->succeeded()) {
         diciFallito(*job, lavoro.FileStampa);
         return;
     }

@@ -2,6 +2,7 @@
 #include "platform/printer/pages.h"
 #include "support/contenuto.h"
 #include "support/disco.h"
+#include "support/sololettura.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -200,18 +201,18 @@ TEST(Pages, APreparedPdfTakesItsNameBeforeTheFirstText)
 }
 
 // A PDF folder that refuses the new file once the page is set up (a disk or share gone read-only
-// meanwhile): said as the folder that cannot be written, naming it, never as a file error; nothing
-// is written.
+// meanwhile, for a normal user a folder whose rights were taken away): said as the folder that
+// cannot be written, naming it, never as a file error; nothing is written.
 TEST(Pages, APdfFolderThatCannotBeWrittenIsNamed)
 {
     testsupport::DiscoVero disco(256);
-    SARVEL_DISCO_VERO(disco);
+    SARVEL_SOLO_LETTURA(disco);
     const QString cartella = disco.file("pdf");
     ASSERT_TRUE(QDir().mkpath(cartella));
+    testsupport::SoloLettura soloLettura(disco, cartella);
     auto out = openPdfOutput(cartella, [] { return QStringLiteral("EXB00040.pdf"); });
     ASSERT_TRUE(out->begin(Pagina())) << out->error().toStdString();
-    ASSERT_EQ(::mount(nullptr, QFile::encodeName(disco.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
-              0);
+    ASSERT_TRUE(soloLettura.rendi());
     EXPECT_FALSE(out->prepare());
     EXPECT_EQ(out->error(), "Cartella PDF non scrivibile: " + cartella);
     EXPECT_EQ(out->systemError(), 0);

@@ -17,11 +17,15 @@
 #include "support/screenshot.h"
 #include "support/cups.h"
 #include "support/disco.h"
+#include "support/sololettura.h"
 #include "support/programmi.h"
 #include "shared/finestre/frmPRT.h"
 #include "shared/servizi/StatoMessaggi.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QDir>
@@ -298,6 +302,101 @@ TEST_F(Dialogo, AFailingScriptIsSaidAndItsFileKept)
         } else {
             EXPECT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
             EXPECT_FALSE(QFileInfo::exists(file));
+        }
+    }
+}
+
+// A window of the program's that draws itself again whenever it can, and notes how it was drawn
+// while it is watched and the print script runs (`partito` there, `finito` not yet): how often,
+// and whether the hourglass was up every time.
+class Testimone : public QWidget {
+public:
+    Testimone(QString partito, QString finito) : partito_(std::move(partito)), finito_(std::move(finito))
+    {
+        resize(200, 100);
+    }
+    bool guarda = false;
+    int dipinti = 0;
+    bool clessidra = true;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Qt::white);
+        if (guarda && QFileInfo::exists(partito_) && !QFileInfo::exists(finito_)) {
+            ++dipinti;
+            const QCursor* c = QGuiApplication::overrideCursor();
+            clessidra =
+                clessidra && forms::Screen::MousePointer() == forms::vbHourglass && c && c->shape() == Qt::WaitCursor;
+        }
+        update();
+    }
+
+private:
+    const QString partito_, finito_;
+};
+
+// While the print waits for its script the hourglass is up and the windows are drawn again at
+// every pause; the pointer is the user's again at the box of a script that failed within the
+// wait, and once the print is over, whether the script ended well or outlasted the wait.
+TEST_F(Dialogo, TheWaitForTheScriptShowsTheHourglassAndDrawsTheWindows)
+{
+    Abbina("BEXB", "STAMPANTE AD AGHI");
+    Imposta("BEXBDW", "D");
+    Sistema("W95");
+    const QString partito = ditta.cartella() + QStringLiteral("partito");
+    const QString finito = ditta.cartella() + QStringLiteral("finito");
+    const QString via = ditta.cartella() + QStringLiteral("via");
+    struct Caso {
+        const char* come;
+        const char* attesa; // what the script waits for before it ends
+        int stato;
+        bool oltre; // the script outlasts the print's wait
+    };
+    for (const Caso& c : {Caso{"ends well", "sleep 1", 0, false}, Caso{"fails within the wait", "sleep 0.5", 3, false},
+                          Caso{"outlasts the wait", "while [ ! -e \"$d/via\" ]; do sleep 0.05; done", 0, true}}) {
+        SCOPED_TRACE(c.come);
+        for (const QString& f : {partito, finito, via})
+            QFile::remove(f);
+        Script(
+            QStringLiteral("#!/bin/sh\nd=\"$(dirname \"$0\")\"\n: > \"$d/partito\"\n%1\n: > \"$d/finito\"\nexit %2\n")
+                .arg(QLatin1String(c.attesa))
+                .arg(c.stato)
+                .toUtf8()
+                .constData());
+        Testimone testimone(partito, finito);
+        testimone.show();
+        risposte.clear();
+        int puntatoreAlBox = -1;
+        risposte.onShow = [&](const forms::ShownBox&) { puntatoreAlBox = forms::Screen::MousePointer(); };
+        QElapsedTimer t;
+        Apri([&](PrintBol& w) {
+            t.start();
+            testimone.guarda = true;
+            ft::click(w.Command1[cmdStampa]);
+            testimone.guarda = false;
+        });
+        const qint64 ms = t.elapsed();
+        risposte.onShow = nullptr;
+        const int dipinti = testimone.dipinti;
+        QFile(via).open(QIODevice::WriteOnly);
+        AttendiScript();
+        EXPECT_GE(dipinti, 5) << "the windows drawn again while the script ran";
+        EXPECT_TRUE(testimone.clessidra) << "the hourglass up while the script ran";
+        EXPECT_TRUE(testsupport::AttendiCiclo(
+            [] { return forms::Screen::MousePointer() == forms::vbDefault && !QGuiApplication::overrideCursor(); },
+            5000))
+            << "the pointer the user's again once the program waits for him";
+        if (c.oltre) {
+            EXPECT_GE(ms, 5000);
+        }
+        if (c.stato != 0) {
+            ASSERT_EQ(risposte.shown().size(), 1u);
+            EXPECT_TRUE(risposte.last().text.startsWith("STAMPA NON ESEGUITA: ZAPLIN.BAT TERMINATO CON CODICE 3"));
+            EXPECT_EQ(puntatoreAlBox, forms::vbDefault);
+            QFile::remove(lavoro.FileCreati.value(0));
+        } else {
+            EXPECT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
         }
     }
 }
@@ -1947,15 +2046,16 @@ TEST_F(Refusi, EveryPdfNameTakenTakesNoNumber)
     EXPECT_EQ(FileStampa(), QStringList());
 }
 
-// A documents folder or a PDF folder that cannot be written (a read-only file system: root writes
-// anywhere else): the print stops before the register number.
+// A documents folder or a PDF folder that cannot be written (for root a read-only file system,
+// for a normal user a folder without the right to write): the print stops before the register
+// number.
 TEST_F(Refusi, AFolderThatCannotBeWrittenTakesNoNumber)
 {
     testsupport::DiscoVero disco(256);
-    SARVEL_DISCO_VERO(disco);
+    SARVEL_SOLO_LETTURA(disco);
     QDir().mkpath(disco.file("doc"));
-    ASSERT_EQ(::mount(nullptr, QFile::encodeName(disco.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
-              0);
+    testsupport::SoloLettura soloLettura(disco, disco.file("doc"));
+    ASSERT_TRUE(soloLettura.rendi());
     for (const char* cartella : {"DOCUMENTI", "PDF"}) {
         SCOPED_TRACE(cartella);
         shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
@@ -1979,16 +2079,18 @@ TEST_F(Refusi, AFolderThatCannotBeWrittenTakesNoNumber)
 // A print that fails after its register number is stored, before any page has left (its print
 // file or PDF on a full disk, the queue refusing the job at its end, the print script missing):
 // the number goes back, the header row as it was, and the notice does not call its numbers printed.
+// Where no disk can be filled (not root) the other roads are tried all the same, and the case is
+// then said skipped for the full disk's.
 TEST_F(Refusi, APrintFromWhichNothingLeftGivesTheNumberBack)
 {
     testsupport::DiscoVero disco(512);
-    SARVEL_DISCO_VERO(disco);
     QDir().mkpath(disco.file("pieno"));
     Articolo(1, {{"Bol38Netto", 12345678901234.0}});
     struct Caso {
         const char* come;
         const char* uscita;
         std::function<void()> prepara;
+        bool pieno = false; // on a full disk
     };
     printer::RecordingPrinter registro;
     const Caso casi[] = {
@@ -1997,19 +2099,23 @@ TEST_F(Refusi, APrintFromWhichNothingLeftGivesTheNumberBack)
              shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
                                disco.file("pieno/"));
              disco.riempi();
-         }},
+         },
+         true},
         {"PDF on a full disk", "P",
          [&] {
              shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("PDF"),
                                disco.file("pieno/"));
              disco.riempi();
-         }},
+         },
+         true},
         {"job refused at its end", "W",
          [&] { registro.refuse("laser_ufficio", printer::CallKind::End, "la coda non esiste"); }},
         {"print script missing", "D", [] {}},
         {"print script failing", "D", [this] { Script("#!/bin/sh\nexit 3\n"); }},
     };
     for (const Caso& c : casi) {
+        if (c.pieno && !disco.montato())
+            continue;
         SCOPED_TRACE(c.come);
         Imposta("BEXBDW", c.uscita);
         Abbina("BEXB", "laser_ufficio");
@@ -2041,6 +2147,7 @@ TEST_F(Refusi, APrintFromWhichNothingLeftGivesTheNumberBack)
     ASSERT_FALSE(risposte.shown().empty());
     EXPECT_EQ(risposte.last().text, "NUMERI CHE IL LORO RIQUADRO NON CONTIENE INTERI:\n"
                                     "RIQUADRO 38 DELL'ARTICOLO 1: 12345678901234 STAMPATO ***********");
+    SARVEL_DISCO_VERO(disco);
 }
 
 // An error that ends the print on its way once the register number is stored (a data-layer error
