@@ -765,7 +765,8 @@ int main(int argc, char** argv)
                     banco::Cedi();
                     const double contoInizio = Processore();
                     t.restart();
-                    QueryNuda(nuda, search::ConteggioBolle(f, true, shared::Oggi()).Query(), INT_MAX, &e.bolleNude);
+                    QueryNuda(nuda, search::ConteggioBolle(f, true, shared::Oggi()).Query(a.DbDogana), INT_MAX,
+                              &e.bolleNude);
                     contoNudo = Ms(t);
                     processoreNudo = Processore() - contoInizio;
                 }
