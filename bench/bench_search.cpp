@@ -743,16 +743,6 @@ int main(int argc, char** argv)
                 };
                 if (casi[i].conta)
                     avanti = scorri(false, avantiProcessore);
-                // End: the last rows read and painted, in the main view and the fixed key column.
-                banco::Cedi();
-                const double inizioFondo = Processore();
-                t.restart();
-                w.VaiInFondo();
-                dipingi();
-                fondo = Ms(t);
-                fondoProcessore = Processore() - inizioFondo;
-                if (casi[i].conta)
-                    indietro = scorri(true, indietroProcessore);
                 // The keys of the last rows End shows.
                 const auto ultime = [&] {
                     std::vector<qint64> k;
@@ -760,20 +750,27 @@ int main(int argc, char** argv)
                         k.push_back(w.ChiaveRiga(r));
                     return k;
                 };
+                // End: the last rows read and painted, in the main view and the fixed key column.
+                const auto fine = [&](double& ms, double& cpu) {
+                    banco::Cedi();
+                    const double inizio = Processore();
+                    t.restart();
+                    w.VaiInFondo();
+                    dipingi();
+                    ms = Ms(t);
+                    cpu = Processore() - inizio;
+                };
+                fine(fondo, fondoProcessore);
                 e.chiaviFondo = ultime();
+                if (casi[i].conta)
+                    indietro = scorri(true, indietroProcessore);
                 // End pressed at once: ESTRAI again and End as soon as the first screen has
                 // painted, the count running, up to the last rows painted; its rows End's own.
                 if (casi[i].conta) {
                     w.EstraiBolle();
                     dipingi();
                     contando = w.ConteggioInCorso();
-                    banco::Cedi();
-                    const double inizioSubito = Processore();
-                    t.restart();
-                    w.VaiInFondo();
-                    dipingi();
-                    subito = Ms(t);
-                    subitoProcessore = Processore() - inizioSubito;
+                    fine(subito, subitoProcessore);
                     e.giusteSubito = e.giusteSubito && ultime() == e.chiaviFondo;
                     while (w.ConteggioInCorso())
                         QApplication::processEvents();
