@@ -972,16 +972,16 @@ bool CercaboM::LeggiPagina(bool indietro, const QVariantList& da, int quante, bo
         };
         LetturaLunga attesa(AttesaLettura);
         // End along the keys while the count runs: a walk back from the last key that finds no
-        // page within half the wait (the matches far from the end, on a file without the search's
-        // indexes) gives way to the rest of the count, which reads every match as the engine's own
-        // read of the last rows would, then reads from the last key found.
+        // page within half the wait of its own processor time (the matches far from the end, on a
+        // file without the search's indexes; a loaded machine's waits for a core not counted)
+        // gives way to the rest of the count, which reads every match as the engine's own read of
+        // the last rows would, then reads from the last key found.
         const bool contaPrima =
             indietro && da.isEmpty() && ConteggioInCorso() && lettura_->LungoLeChiavi(shared::avvio.DbDogana);
-        QElapsedTimer orologio;
-        orologio.start();
+        const double inizio = contaPrima ? ProcessoreMs() : 0;
         bool rinviata = false;
         lette = leggi([&] {
-            rinviata = contaPrima && orologio.elapsed() >= AttesaLettura / 2;
+            rinviata = contaPrima && ProcessoreMs() - inizio >= AttesaLettura / 2;
             return !rinviata && attesa.Avanti();
         });
         if (rinviata) {
