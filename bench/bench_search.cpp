@@ -10,7 +10,8 @@
 // step inside ESTRAI up to "Tot. bolle=" (the window's own clock of it; the steps run between
 // events: the longest step is the longest a key waits), against the same count in one read on the plain
 // connection; End (the last rows of the list made current, painted) and a page read past the
-// rows held, on from the first screens and back from End's rows. Each search is measured
+// rows held, on from the first screens and back from End's rows; End again pressed at once after
+// another ESTRAI, as soon as its first screen has painted (the count running). Each search is measured
 // in several passes, the window and the raw side in turn (each goes first in every other pass);
 // every figure is the median of the passes, a ratio the median of the passes' ratios (a count
 // over its limit is measured five passes more and judged on all its passes, both shown). The
@@ -34,7 +35,11 @@
 //                                               End or a page read past the rows held (scrolled
 //                                               on from the first screens, back from End's
 //                                               rows) takes 100 ms or more, whatever indexes
-//                                               the file holds, the blank search's
+//                                               the file holds, End pressed at once (the first
+//                                               screen painted, the count running) does, or
+//                                               shows other rows than End after the count (on
+//                                               the file without any search index: over the
+//                                               engine's own read of the last rows), the blank search's
 //                                               count (up to 1,000,000 declarations) 2 s or more
 //                                               while one raw read of it takes less, or the peak
 //                                               memory is 150 MB or more; on the file without the
@@ -615,6 +620,12 @@ int main(int argc, char** argv)
         // page and in the count's longest step (of each pass, as the times beside them).
         std::vector<double> estraiProcessore, primaProcessore, nudaProcessore, passoProcessore;
         std::vector<double> fondoProcessore, avantiProcessore, indietroProcessore; // End, the pages
+        // End pressed at once (the count running in `duranteConteggio` of the passes); its last
+        // rows the same keys as End's after the count in every pass.
+        std::vector<double> subito, subitoProcessore;
+        int duranteConteggio = 0;
+        bool giusteSubito = true;
+        std::vector<qint64> chiaviFondo;
         // A count measured again: its ratios' medians over the first passes alone.
         bool rimisurato = false;
         double primoRapporto = 0, primoProcessore = 0;
@@ -680,6 +691,8 @@ int main(int argc, char** argv)
             // This thread's processor time of ESTRAI, of the first screen and of the longest step.
             double estraiProcessore = 0, primaProcessore = 0, passoProcessore = 0;
             double fondoProcessore = 0, avantiProcessore = 0, indietroProcessore = 0; // End, the pages
+            double subito = -1, subitoProcessore = 0;                                 // End pressed at once
+            bool contando = false;                                                    // the count still running then
             const auto finestra = [&] {
                 banco::Cedi();
                 disegno.Riparti();
@@ -730,16 +743,38 @@ int main(int argc, char** argv)
                 };
                 if (casi[i].conta)
                     avanti = scorri(false, avantiProcessore);
+                // The keys of the last rows End shows.
+                const auto ultime = [&] {
+                    std::vector<qint64> k;
+                    for (int r = std::max(1, w.RigheRisultato() - 19); r <= w.RigheRisultato(); ++r)
+                        k.push_back(w.ChiaveRiga(r));
+                    return k;
+                };
                 // End: the last rows read and painted, in the main view and the fixed key column.
-                banco::Cedi();
-                const double inizioFondo = Processore();
-                t.restart();
-                w.VaiInFondo();
-                dipingi();
-                fondo = Ms(t);
-                fondoProcessore = Processore() - inizioFondo;
+                const auto fine = [&](double& ms, double& cpu) {
+                    banco::Cedi();
+                    const double inizio = Processore();
+                    t.restart();
+                    w.VaiInFondo();
+                    dipingi();
+                    ms = Ms(t);
+                    cpu = Processore() - inizio;
+                };
+                fine(fondo, fondoProcessore);
+                e.chiaviFondo = ultime();
                 if (casi[i].conta)
                     indietro = scorri(true, indietroProcessore);
+                // End pressed at once: ESTRAI again and End as soon as the first screen has
+                // painted, the count running, up to the last rows painted; its rows End's own.
+                if (casi[i].conta) {
+                    w.EstraiBolle();
+                    dipingi();
+                    contando = w.ConteggioInCorso();
+                    fine(subito, subitoProcessore);
+                    e.giusteSubito = e.giusteSubito && ultime() == e.chiaviFondo;
+                    while (w.ConteggioInCorso())
+                        QApplication::processEvents();
+                }
             };
             // The same first page and count on the raw API.
             double nuda1 = 0, contoNudo = 0, fondoNudo = 0, nudaProcessore = 0;
@@ -765,7 +800,8 @@ int main(int argc, char** argv)
                     banco::Cedi();
                     const double contoInizio = Processore();
                     t.restart();
-                    QueryNuda(nuda, search::ConteggioBolle(f, true, shared::Oggi()).Query(), INT_MAX, &e.bolleNude);
+                    QueryNuda(nuda, search::ConteggioBolle(f, true, shared::Oggi()).Query(a.DbDogana), INT_MAX,
+                              &e.bolleNude);
                     contoNudo = Ms(t);
                     processoreNudo = Processore() - contoInizio;
                 }
@@ -801,6 +837,10 @@ int main(int argc, char** argv)
                 e.fondo.push_back(fondo);
                 e.fondoProcessore.push_back(fondoProcessore);
                 e.fondoNudo.push_back(fondoNudo);
+                if (subito >= 0) {
+                    e.subito.push_back(subito), e.subitoProcessore.push_back(subitoProcessore);
+                    e.duranteConteggio += contando ? 1 : 0;
+                }
                 if (avanti >= 0)
                     e.avanti.push_back(avanti), e.avantiProcessore.push_back(avantiProcessore);
                 if (indietro >= 0)
@@ -833,8 +873,8 @@ int main(int argc, char** argv)
         "| Search | First page rows | Declarations | ESTRAI returns (ms) | First screen (ms) | Raw first page"
         " (ms) | First screen, processor (ms, worst) | Tot. bolle (ms) | Raw count (ms) | Count / raw | Count / raw,"
         " processor | Longest step (ms) | Longest step, processor (ms, worst) | End (ms) | Page on (ms) |"
-        " Page back (ms) |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+        " Page back (ms) | End at once (ms) |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (size_t i = 0; i < casi.size(); ++i) {
         const Esito& e = esiti[i];
         const double p = Mediana(e.prima), n = Mediana(e.nuda), c = Mediana(e.conto), cn = Mediana(e.contoNudo),
@@ -895,6 +935,18 @@ int main(int argc, char** argv)
             return ms.empty() || Mediana(ms) < 100;
         };
         const bool fine = !conta || sotto100(e.fondo, e.fondoProcessore);
+        // End pressed at once as well, its rows those of End after the count. On the file without
+        // any search index, where only the count's read of every match tells the last key of a
+        // range far from the end of the keys, at most the engine's own read of the last rows.
+        const bool subito = !conta || ((sotto100(e.subito, e.subitoProcessore) ||
+                                        (casi[i].senzaIndici && Mediana(e.subito) <= Mediana(e.fondoNudo))) &&
+                                       e.giusteSubito);
+        const QString testoSubito =
+            !conta || e.subito.empty()
+                ? QStringLiteral("-")
+                : QString::asprintf("%.1f (processor %.1f; the count running in %d of %zu)%s%s", Mediana(e.subito),
+                                    peggiore(e.subitoProcessore), e.duranteConteggio, e.subito.size(),
+                                    e.giusteSubito ? "" : " (other rows)", subito ? "" : " (over)");
         const auto pagina = [&](const std::vector<double>& ms, const std::vector<double>& cpu) {
             return !conta || ms.empty() ? QStringLiteral("-")
                                         : QString::asprintf("%.1f (processor %.1f)%s", Mediana(ms), peggiore(cpu),
@@ -903,7 +955,7 @@ int main(int argc, char** argv)
         const bool pagine =
             !conta || (sotto100(e.avanti, e.avantiProcessore) && sotto100(e.indietro, e.indietroProcessore));
         std::printf(
-            "| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f | %.1f | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
+            "| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f | %.1f | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
             qPrintable(casi[i].nome), e.righe,
             righe    ? ""
             : stesse ? qPrintable(QStringLiteral(" (window %1)").arg(e.attese))
@@ -921,8 +973,9 @@ int main(int argc, char** argv)
                         senza ? qPrintable(QString::asprintf(" (engine %.1f)", Mediana(e.fondoNudo))) : "",
                         fine ? "" : " (over)"))
                   : "-",
-            qPrintable(pagina(e.avanti, e.avantiProcessore)), qPrintable(pagina(e.indietro, e.indietroProcessore)));
-        if (!schermo || !passo || !conto || !fine || !pagine || !uguale || !righe)
+            qPrintable(pagina(e.avanti, e.avantiProcessore)), qPrintable(pagina(e.indietro, e.indietroProcessore)),
+            qPrintable(testoSubito));
+        if (!schermo || !passo || !conto || !fine || !subito || !pagine || !uguale || !righe)
             stato = 1;
     }
     const double mb = double(memoria.picco) / 1024.0;

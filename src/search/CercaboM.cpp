@@ -109,6 +109,9 @@ private:
 // ended by the clock at this time (the first one in ESTRAI, so a count that fits in it is shown
 // at once): a slow moment of the machine never makes a key wait longer.
 constexpr double PassaggioMs = 20;
+// The passes of the count a read waits for (End while it runs): as long as the read's looks at the
+// window system's events, between which only Esc is heard.
+constexpr double PassaggioAttesaMs = 100;
 // Between passes: a timer due at once can be run twice in one turn of the loop (its normal and its
 // idle source), and a key would wait for both passes.
 constexpr int PausaMs = 1;
@@ -898,12 +901,12 @@ void CercaboM::EstraiBolle()
     if (letta) {
         LeggiAttorno(); // a view laid out taller than the first read: a screen beyond it now
         inizioConteggio_.start();
-        ContaPasso();
+        ContaPasso(PassaggioMs);
         if (conteggio_ && !conteggio_->Finito()) {
             if (!contatore_) {
                 contatore_ = std::make_unique<QTimer>();
                 contatore_->setTimerType(Qt::PreciseTimer);
-                QObject::connect(contatore_.get(), &QTimer::timeout, [this] { ContaPasso(); });
+                QObject::connect(contatore_.get(), &QTimer::timeout, [this] { ContaPasso(PassaggioMs); });
             }
             contatore_->start(PausaMs);
         }
@@ -968,22 +971,23 @@ bool CercaboM::LeggiPagina(bool indietro, const QVariantList& da, int quante, bo
                                    trovate ? &*trovate : nullptr);
         };
         LetturaLunga attesa(AttesaLettura);
-        // End along the keys while the count runs: a read that outlasts the wait (one that would
-        // read the matches and sort them, on a file without the search's indexes) gives way to the
-        // rest of the count, then reads from the last key found.
+        // End along the keys while the count runs: a walk back from the last key that finds no
+        // page within half the wait of its own processor time (the matches far from the end, on a
+        // file without the search's indexes; a loaded machine's waits for a core not counted)
+        // gives way to the rest of the count, which reads every match as the engine's own read of
+        // the last rows would, then reads from the last key found.
         const bool contaPrima =
             indietro && da.isEmpty() && ConteggioInCorso() && lettura_->LungoLeChiavi(shared::avvio.DbDogana);
-        QElapsedTimer orologio;
-        orologio.start();
+        const double inizio = contaPrima ? ProcessoreMs() : 0;
         bool rinviata = false;
         lette = leggi([&] {
-            rinviata = contaPrima && orologio.elapsed() >= AttesaLettura;
+            rinviata = contaPrima && ProcessoreMs() - inizio >= AttesaLettura / 2;
             return !rinviata && attesa.Avanti();
         });
         if (rinviata) {
             lette.clear();
             interrotta = false;
-            while (!ContaPasso())
+            while (!ContaPasso(PassaggioAttesaMs))
                 if (!attesa.Avanti()) {
                     interrotta = true;
                     break;
@@ -1061,7 +1065,7 @@ bool CercaboM::LeggiPagina(bool indietro, const QVariantList& da, int quante, bo
     return true;
 }
 
-bool CercaboM::ContaPasso()
+bool CercaboM::ContaPasso(double durata)
 {
     if (!conteggio_ || !shared::avvio.DbDogana)
         return true;
@@ -1069,7 +1073,7 @@ bool CercaboM::ContaPasso()
         QElapsedTimer passaggio;
         passaggio.start();
         const double processore = ProcessoreMs();
-        const bool finito = conteggio_->Passaggio(shared::avvio.DbDogana, PassaggioMs,
+        const bool finito = conteggio_->Passaggio(shared::avvio.DbDogana, durata,
                                                   [&passaggio] { return double(passaggio.nsecsElapsed()) / 1e6; });
         processoreConteggio_ += ProcessoreMs() - processore;
         if (!finito)

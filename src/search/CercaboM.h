@@ -184,8 +184,8 @@ private:
     void RileggiDaCapo(bool dallaFine, int quante); // the list emptied and read again from either end
     // Drops the rows held far above (`sopra`) or below the rows shown.
     void Sfoltisci(bool sopra);
-    // One step of the count; true once it is over (and shown).
-    bool ContaPasso();
+    // One pass of the count, of `durata` ms; true once it is over (and shown).
+    bool ContaPasso(double durata);
     void FermaConteggio();
     // Columns 1 and 11 fitted to the longest VAT texts, laid out again only when one changes.
     void AdattaColonne(int piva, int dichiarante);

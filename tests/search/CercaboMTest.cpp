@@ -1186,6 +1186,61 @@ TEST_F(ListaLunga, EndDuranteIlConteggioLoLasciaFinire)
     }
 }
 
+// End pressed as soon as the first screen is shown, the count running, in every state of the
+// search's indexes a company's opening can leave (each dropped in turn, down to none): the year's
+// last rows, the last one current, and the count's total once it ends.
+TEST_F(ListaLunga, EndDuranteIlConteggioInOgniStatoDegliIndici)
+{
+    db().execute("UPDATE Modellobase SET BolDataPS = ?, BolSeriePS = 'PS01' WHERE BolKey <= 1300", {QDate(2020, 3, 1)});
+    db().execute("UPDATE Modellobase SET BolDataPS = ?, BolSeriePS = 'PS02' WHERE BolKey > 1300", {QDate(2021, 3, 1)});
+    const struct {
+        const char* stato;
+        std::vector<const char*> tolti; // dropped, with those of the states before
+    } stati[] = {
+        {"ogni indice", {}},
+        {"senza DataPSBloccoChiave", {"Modellobase.DataPSBloccoChiave"}},
+        {"senza i quattro dei blocchi",
+         {"Modellobase.PivaBloccoChiave", "Modellobase.SeriePSBloccoChiave", "Modellobase.NumeroPSBloccoChiave"}},
+        {"senza DataPSChiave", {"Modellobase.DataPSChiave"}},
+        {"senza indici della ricerca", {}},
+    };
+    for (const auto& k : stati) {
+        for (const char* nome : k.tolti)
+            db().execute(QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(QLatin1String(nome)));
+        if (QLatin1String(k.stato) == QLatin1String("senza indici della ricerca"))
+            for (const shared::Indice& i : IndiciDellaRicerca())
+                db().execute(QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(QLatin1String(i.nome)));
+        for (const bool serie : {false, true}) {
+            SCOPED_TRACE(testing::Message() << k.stato << (serie ? ", serie PS" : ""));
+            CercaboM w;
+            w.Show();
+            w.Move(0, 0, 15360, 11520);
+            if (serie)
+                w.Btxt[30].setText("PS");
+            w.Btxt[33].setText("01"), w.Btxt[34].setText("01"), w.Btxt[35].setText("2020");
+            w.Btxt[36].setText("31"), w.Btxt[37].setText("12"), w.Btxt[38].setText("2020");
+            dao::Workspace& ws = PassiLenti();
+            w.EstraiBolle();
+            const bool inCorso = w.ConteggioInCorso();
+            w.VaiInFondo();
+            const std::vector<int> t = tenute(w);
+            const int corrente = w.GridRic.Row(), righe = w.GridRic.Rows();
+            QElapsedTimer orologio;
+            orologio.start();
+            while (w.ConteggioInCorso() && orologio.elapsed() < 60000)
+                forms::DoEvents();
+            ws.setProgressNotice({});
+            EXPECT_TRUE(inCorso) << "a count of several passes";
+            ASSERT_GE(t.size(), 2u);
+            EXPECT_EQ(t.back(), 1300);
+            EXPECT_EQ(t[t.size() - 2], 1299);
+            EXPECT_EQ(corrente, righe - 1);
+            EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 1300");
+            w.Unload();
+        }
+    }
+}
+
 TEST_F(ListaLunga, UnPrefissoLargoLettoLungoLOrdine)
 {
     for (int colonna : {0, 2}) {

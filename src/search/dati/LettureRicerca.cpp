@@ -50,12 +50,21 @@ struct Registro {
 // The keys of a block: a register filter's first keys are sought a block at a time.
 constexpr int kBlocco = 4096;
 
+// A header field equal to a value, and the index on the field and the key that holds it (null:
+// none).
+struct Uguaglianza {
+    const char* campo;
+    QString valore;
+    const char* indice;
+};
+
 // The filters as conditions: those on the header and those on the article, each with its values.
 struct CondizioniBolle {
     QString testata, articolo;
     QVariantList parametriTestata, parametriArticolo;
     std::vector<Intervallo> intervalli;
     std::vector<Registro> registri;
+    std::vector<Uguaglianza> uguali; // the header's equalities, in the order of `testata`
 };
 
 namespace {
@@ -169,15 +178,18 @@ enum class Indici { Tutti, SenzaPrefissi, Nessuno };
 class Condizioni {
 public:
     Condizioni(QString& sql, QVariantList& parametri, std::vector<Intervallo>& intervalli, const char* tabella,
-               Indici indici)
-        : sql_(sql), p_(parametri), intervalli_(intervalli), tabella_(QLatin1String(tabella)),
+               Indici indici, std::vector<Uguaglianza>* uguali = nullptr)
+        : sql_(sql), p_(parametri), intervalli_(intervalli), uguali_(uguali), tabella_(QLatin1String(tabella)),
           piu_(indici != Indici::Tutti ? QStringLiteral("+") : QString()),
           piuTutti_(indici == Indici::Nessuno ? QStringLiteral("+") : QString())
     {}
-    void uguale(const char* campo, const QString& valore)
+    // `indice`: the index on the field and the key.
+    void uguale(const char* campo, const QString& valore, const char* indice = nullptr)
     {
         sql_ += QStringLiteral(" AND (%1%2 = ?)").arg(piuTutti_, QLatin1String(campo));
         p_ << valore;
+        if (uguali_)
+            uguali_->push_back({campo, valore, indice});
     }
     // Texts that begin with `testo`: a range of the collation (an index serves it), the LIKE exact.
     void prefisso(const char* campo, const QString& testo)
@@ -210,6 +222,7 @@ private:
     QString& sql_;
     QVariantList& p_;
     std::vector<Intervallo>& intervalli_;
+    std::vector<Uguaglianza>* uguali_;
     QString tabella_, piu_, piuTutti_;
 };
 
@@ -228,7 +241,7 @@ CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const 
 {
     using shared::TrimSpazi;
     CondizioniBolle k;
-    Condizioni c(k.testata, k.parametriTestata, k.intervalli, "Modellobase", indici);
+    Condizioni c(k.testata, k.parametriTestata, k.intervalli, "Modellobase", indici, &k.uguali);
     Condizioni a(k.articolo, k.parametriArticolo, k.intervalli, "ModelloArticoli", indici);
     const auto testo = [](const QString& t) { return TrimSpazi(t); };
     constexpr qint64 primaRiga = std::numeric_limits<qint64>::min(), ultimaRiga = std::numeric_limits<qint64>::max();
@@ -239,13 +252,13 @@ CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const 
                               "Modellobase.PivaChiave", "Modellobase.Speditore"});
     }
     if (!testo(f.formulario).isEmpty())
-        c.uguale("Modellobase.Bol01Formulario", testo(f.formulario));
+        c.uguale("Modellobase.Bol01Formulario", testo(f.formulario), "Modellobase.FormularioChiave");
     if (!testo(f.dichiarazione).isEmpty())
         c.uguale("Modellobase.Bol01Dichiarazione", testo(f.dichiarazione));
     if (!testo(f.transito).isEmpty())
         c.uguale("Modellobase.Bol01Transito", testo(f.transito));
     if (!testo(f.dogana).isEmpty())
-        c.uguale("Modellobase.BolSezioneDoganale", testo(f.dogana));
+        c.uguale("Modellobase.BolSezioneDoganale", testo(f.dogana), "Modellobase.SezioneChiave");
     if (const QString taric = testo(f.taric); !taric.isEmpty()) {
         // The code of 10 digits is kept in two fields: 8 and the 2 of the import subdivision.
         a.prefisso("ModelloArticoli.Bol33Taric8", taric.left(8));
@@ -260,7 +273,8 @@ CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const 
     if (!testo(f.addizionale2).isEmpty())
         a.uguale("ModelloArticoli.Bol33Addizionale2", quattroCifre(f.addizionale2));
     if (!testo(f.nazione).isEmpty())
-        c.uguale(esportazione ? "Modellobase.Bol17CasellaA" : "Modellobase.Bol15CasellaA", testo(f.nazione));
+        c.uguale(esportazione ? "Modellobase.Bol17CasellaA" : "Modellobase.Bol15CasellaA", testo(f.nazione),
+                 esportazione ? "Modellobase.Nazione17Chiave" : "Modellobase.Nazione15Chiave");
     if (const QString serie = testo(f.registro); !serie.isEmpty()) {
         c.prefisso("Modellobase.BolSeriePS", serie);
         // Up to the first text after the prefix's range, that text itself left out.
@@ -1396,6 +1410,13 @@ struct ConteggioBolle::Dati {
     // filter an index may serve).
     QString sqlChiavi;
     QVariantList parametri;
+    // The header filters all equalities, each with its index on the field and the key: the range
+    // of keys read in the first one's index, the date and VAT texts from the count's index by the
+    // key, the others' indexes sought by the key; no header row read (taken up at the first step
+    // where the file has those indexes).
+    QString sqlUguali;
+    QVariantList parametriUguali;
+    std::vector<shared::Indice> indiciUguali;
     CondizioniBolle senzaIndici;
     std::vector<Registro> registri;
     qint64 ristretto = 0; // the exporter's index walked below as many rows (0: a third of the file)
@@ -1483,6 +1504,10 @@ QString ConteggioBolle::Dati::Intervallo(const Cammino& c, bool fino)
 void ConteggioBolle::Dati::Prepara(dao::Database& db)
 {
     preparata = true;
+    if (!sqlUguali.isEmpty() && shared::IndiciMancanti(db, indiciUguali).empty()) {
+        sqlChiavi = sqlUguali;
+        parametri = parametriUguali;
+    }
     // Each filter walks its index on the field and the key or, in a file without it, the schema's
     // own index on the field (its entries in the order of the field and the row number); a filter
     // with neither is only tested on the rows.
@@ -1704,14 +1729,42 @@ ConteggioBolle::ConteggioBolle(const FiltriBolle& f, bool esportazione, const QD
                                                 " AND (Modellobase.BolKey + 0 > ?) AND (Modellobase.BolKey + 0 <= ?)"),
                                  k);
     d_->parametri = k.parametriTestata + k.parametriArticolo;
+    if (k.registri.empty() && !k.uguali.empty() &&
+        std::all_of(k.uguali.begin(), k.uguali.end(), [](const Uguaglianza& u) { return u.indice != nullptr; })) {
+        CondizioniBolle u = k;
+        u.testata.clear();
+        const QLatin1String tabella("Modellobase.");
+        d_->indiciUguali.push_back({"Modellobase.ContoChiave", ""});
+        for (size_t i = 0; i < k.uguali.size(); ++i) {
+            const Uguaglianza& g = k.uguali[i];
+            const QString campo = QLatin1String(g.campo).sliced(tabella.size());
+            u.testata += i == 0 ? QStringLiteral(" AND (Uguale.%1 = ?)").arg(campo)
+                                : QStringLiteral(" AND EXISTS (SELECT 1 FROM Modellobase AS Uguale%1 INDEXED BY \"%2\""
+                                                 " WHERE Uguale%1.%3 = ? AND Uguale%1.BolKey = Uguale.BolKey)")
+                                      .arg(QString::number(i), QLatin1String(g.indice), campo);
+            d_->parametriUguali << g.valore;
+            d_->indiciUguali.push_back({g.indice, ""});
+        }
+        // The key's range in the first equality's index; the count's index sought by the key as its
+        // expression (the same affinity on both sides, so that the seek is taken).
+        d_->sqlUguali = SqlConteggio(QStringLiteral(" AND (Uguale.BolKey > ?) AND (Uguale.BolKey <= ?)"
+                                                    " AND (Uguale.BolKey + 0 > ?) AND (Uguale.BolKey + 0 <= ?)"
+                                                    " AND (Modellobase.BolKey + 0 = Uguale.BolKey + 0)"),
+                                     u, "Modellobase.ContoChiave",
+                                     QStringLiteral("Modellobase AS Uguale INDEXED BY \"%1\" CROSS JOIN ")
+                                         .arg(QLatin1String(k.uguali.front().indice)));
+        d_->parametriUguali += k.parametriArticolo;
+    }
     // With one, ranges of its index's entries, which no other filter's index may serve.
     d_->registri = k.registri;
     if (!k.registri.empty())
         d_->senzaIndici = CondizioniFiltri(f, esportazione, oggi, Indici::Nessuno);
 }
 
-shared::QueryElenco ConteggioBolle::Query() const
+shared::QueryElenco ConteggioBolle::Query(const shared::ArchivioDati& archivio) const
 {
+    if (!d_->preparata)
+        d_->Prepara(*archivio);
     constexpr qint64 da = std::numeric_limits<qint64>::min(), a = std::numeric_limits<qint64>::max();
     shared::QueryElenco q{d_->sqlChiavi, {da, a, da, a}};
     q.parametri += d_->parametri;

@@ -166,8 +166,8 @@ public:
     // Once every key is counted, on a file no program changed from the count's first step until
     // now (asked of the file): the keys of the declarations counted, a superset of the list's.
     std::optional<ChiaviTrovate> Trovate(const shared::ArchivioDati& db) const;
-    // The SQL and values that count every key in one read.
-    shared::QueryElenco Query() const;
+    // The SQL and values that count every key in one read, as the steps read `db`.
+    shared::QueryElenco Query(const shared::ArchivioDati& db) const;
     // The SQL and values of the next step's count (its range up to the end of the file): a range
     // of keys or, with a register filter, a range of the filter's own index.
     shared::QueryElenco QueryPasso(const shared::ArchivioDati& db) const;

@@ -488,6 +488,10 @@ TEST_F(LetturaAPagine, IlConteggioDiOgniFiltroEQuelloDellaQueryIntera)
         {"esportatore e data",
          [](FiltriBolle& f) { f.esportatore = "IT", f.giornoDa = "1", f.meseDa = "1", f.annoDa = "24"; }},
         {"nazione e registro", [](FiltriBolle& f) { f.nazione = "US", f.registro = "PS0"; }},
+        {"nazione e dogana", [](FiltriBolle& f) { f.nazione = "US", f.dogana = "076100"; }},
+        {"formulario, nazione e taric",
+         [](FiltriBolle& f) { f.formulario = "EX", f.nazione = "US", f.taric = "8471"; }},
+        {"nazione e transito", [](FiltriBolle& f) { f.nazione = "US", f.transito = "T1"; }},
     };
     // The declarations of the whole query with every article and the longest VAT texts of theirs.
     const auto attesi = [&](const FiltriBolle& f) {
@@ -518,6 +522,7 @@ TEST_F(LetturaAPagine, IlConteggioDiOgniFiltroEQuelloDellaQueryIntera)
     for (bool conIndice : {true, false}) {
         if (!conIndice) {
             db().execute("DROP INDEX \"Modellobase.ContoChiave\"");
+            db().execute("DROP INDEX \"Modellobase.Nazione17Chiave\"");
             db().execute("DROP INDEX \"Modellobase.SeriePSChiave\"");
             db().execute("DROP INDEX \"Modellobase.PivaChiave\"");
         }
@@ -550,7 +555,7 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
         });
         return righe.join('\n');
     };
-    const QString conto = piano(ConteggioBolle({}, true, QDate(2024, 12, 31)).Query());
+    const QString conto = piano(ConteggioBolle({}, true, QDate(2024, 12, 31)).Query(archivio()));
     EXPECT_TRUE(conto.contains("COVERING INDEX Modellobase.ContoChiave")) << conto.toStdString();
     struct Caso {
         const char* nome;
@@ -579,8 +584,6 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
     const auto date = [](FiltriBolle& f) { f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2024"; };
     const Passo passi[] = {
         {"nessun filtro", [](FiltriBolle&) {}, "COVERING INDEX Modellobase.ContoChiave (<expr>>? AND <expr><?)"},
-        {"nazione", [](FiltriBolle& f) { f.nazione = "US"; },
-         "INDEX Modellobase.Nazione17Chiave (Bol17CasellaA=? AND BolKey>? AND BolKey<?)"},
         {"numeri", [](FiltriBolle& f) { f.numeroDa = "1", f.numeroA = "100"; },
          "INDEX Modellobase.NumeroPSChiave ((BolNumeroPS,BolKey)>(?,?) AND (BolNumeroPS,BolKey)<(?,?))"},
         {"numero da", [](FiltriBolle& f) { f.numeroDa = "101"; },
@@ -609,6 +612,46 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
         EXPECT_TRUE(passo.startsWith(QStringLiteral("SEARCH Modellobase USING ") + QLatin1String(k.intervallo)))
             << k.nome << "\n"
             << passo.toStdString();
+    }
+    // Header filters that are all equalities with an index on the field and the key: the range of
+    // keys in the first one's index, the count's fields from the count's index sought by the key,
+    // the others sought in their own; no header row read. A field without such an index (the
+    // declaration's type) reads the headers.
+    const struct {
+        const char* nome;
+        std::function<void(FiltriBolle&)> imposta;
+        const char* indice; // the index of the range; null: the headers read
+    } uguali[] = {
+        {"nazione", [](FiltriBolle& f) { f.nazione = "US"; }, "Modellobase.Nazione17Chiave"},
+        {"dogana", [](FiltriBolle& f) { f.dogana = "076100"; }, "Modellobase.SezioneChiave"},
+        {"formulario e taric", [](FiltriBolle& f) { f.formulario = "EX", f.taric = "8471"; },
+         "Modellobase.FormularioChiave"},
+        {"nazione e dogana", [](FiltriBolle& f) { f.nazione = "US", f.dogana = "076100"; },
+         "Modellobase.SezioneChiave"},
+        {"nazione e dichiarazione", [](FiltriBolle& f) { f.nazione = "US", f.dichiarazione = "1"; }, nullptr},
+    };
+    for (const auto& k : uguali) {
+        FiltriBolle f;
+        k.imposta(f);
+        for (const bool intero : {false, true}) {
+            const ConteggioBolle c(f, true, QDate(2024, 12, 31));
+            const QString passo = piano(intero ? c.Query(archivio()) : c.QueryPasso(archivio()));
+            if (!k.indice) {
+                EXPECT_FALSE(passo.contains("Uguale")) << k.nome << "\n" << passo.toStdString();
+                continue;
+            }
+            EXPECT_TRUE(passo.startsWith(
+                QStringLiteral("SEARCH Uguale USING COVERING INDEX %1 (").arg(QLatin1String(k.indice))))
+                << k.nome << "\n"
+                << passo.toStdString();
+            EXPECT_TRUE(passo.contains("SEARCH Modellobase USING COVERING INDEX Modellobase.ContoChiave (<expr>=?)"))
+                << k.nome << "\n"
+                << passo.toStdString();
+            for (const QString& riga : passo.split('\n'))
+                EXPECT_TRUE(riga.contains("COVERING") || !riga.contains("Modellobase"))
+                    << k.nome << ": a header row read\n"
+                    << passo.toStdString();
+        }
     }
     // Two register filters, or a narrow exporter's prefix alone: the blocks where each has entries
     // (a seek of each block index), the headers read by row number along one filter's block
