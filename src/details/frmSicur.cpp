@@ -55,17 +55,18 @@ constexpr std::array<const char*, kCaselle + 1> kColonne = {
     "BolSicTraNome",  "BolSicTraIndi",    "BolSicTraCAP",     "BolSicTraLoca",    "BolSicTraNazi",
 };
 
-// The places of the record's field of column `nome`.
-int LarghezzaCampo(model::RecordSicurezza& s, const char* nome)
+// The box's name in what the window says of it, boxes 1 to 24.
+QString NomeCasella(int casella)
 {
-    for (const auto& c : model::ColonneSicurezza()) {
-        if (std::strcmp(c.nome, nome) != 0)
-            continue;
-        const model::campi::CampoRecord campo = c.campo(s, 0);
-        if (const auto* vista = std::get_if<model::campi::VistaTesto>(&campo))
-            return vista->larghezza();
-    }
-    return 0;
+    static constexpr const char* luoghi[] = {"IL CODICE DEL LUOGO DI CARICO",  "IL LUOGO DI CARICO",
+                                             "IL CODICE DEL LUOGO DI SCARICO", "IL LUOGO DI SCARICO",
+                                             "IL RIFERIMENTO UNICO",           "IL RIFERIMENTO DEL MEZZO"};
+    static constexpr const char* dati[] = {"L'EORI", "IL NOME", "L'INDIRIZZO", "IL CAP", "LA LOCALITA'", "LA NAZIONE"};
+    static constexpr const char* soggetti[] = {"DELLO SPEDITORE", "DEL DESTINATARIO", "DEL VETTORE"};
+    if (casella <= 6)
+        return QString::fromLatin1(luoghi[casella - 1]);
+    const int k = casella - 7;
+    return QStringLiteral("%1 %2").arg(QLatin1String(dati[k % 6]), QLatin1String(soggetti[k / 6]));
 }
 
 bool ConRicerca(int casella)
@@ -385,11 +386,11 @@ void frmSicur::MemorizzaSicurezza()
 
 int frmSicur::TestoNonConservabile()
 {
-    auto& s = modello_.Sicurezza;
+    const auto& s = modello_.Sicurezza;
     for (int i = 1; i <= kCaselle; ++i) {
-        const QString testo = model::Trim(Txt[i].Text());
-        if (os::storedLength(testo) > LarghezzaCampo(s, kColonne[size_t(i)]) &&
-            !model::TestoLettoIntero(s, kColonne[size_t(i)], testo))
+        const char* colonna = kColonne[size_t(i)];
+        if (!model::TestoConservabile(s, colonna, model::campi::LarghezzaTesto(model::ColonneSicurezza(), colonna),
+                                      model::Trim(Txt[i].Text())))
             return i;
     }
     return 0;
@@ -400,10 +401,11 @@ void frmSicur::Conferma()
     // A text longer than its column, other than another program's stored text shown unchanged,
     // would be stored cut: said, and the box given back.
     if (const int casella = TestoNonConservabile()) {
-        forms::MsgBox(QStringLiteral("LA CASELLA CONTIENE AL MASSIMO %1 CARATTERI:\n%2\n"
-                                     "I DATI DELLA SICUREZZA NON SONO STATI MEMORIZZATI")
-                          .arg(LarghezzaCampo(modello_.Sicurezza, kColonne[size_t(casella)]))
-                          .arg(model::Trim(Txt[casella].Text())),
+        const char* colonna = kColonne[size_t(casella)];
+        forms::MsgBox(model::TestoNonConservabile(NomeCasella(casella),
+                                                  model::campi::LarghezzaTesto(model::ColonneSicurezza(), colonna),
+                                                  model::Trim(Txt[casella].Text()),
+                                                  QStringLiteral("I DATI DELLA SICUREZZA NON SONO STATI MEMORIZZATI")),
                       forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
         tasti_.imposta(casella);
         FuocoCorrente();

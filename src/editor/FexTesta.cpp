@@ -957,7 +957,7 @@ bool FexTesta::ControllaEMemorizza()
         return false;
     }
     // A party's line longer than its field is said, never copied cut.
-    if (const auto riga = SoggettoNonTenutoDi(aperto_.modello.Testata, Caselle().testi(Txt))) {
+    if (const auto riga = SoggettoNonTenutoDi(aperto_.modello, Caselle().testi(Txt))) {
         forms::MsgBox(riga->messaggio, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
         Fuoco(riga->casella);
         return false;

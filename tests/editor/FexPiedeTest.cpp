@@ -1060,6 +1060,92 @@ TEST_F(PiedeDallaTestata, OgniTestoLungoDiTestataEPiedeRestaInteroOCambiaComeScr
     }
 }
 
+// Every text column of the header's table walk and of the footer, read from the schema, planted
+// longer than its column by another program (the column's last place a blank, a letter), typed
+// over in its box still longer than its column (its first character deleted): the header's save
+// and the footer's CONFERMA are refused, naming the text, one box after another, each box then
+// given back its whole text; once taken, every column is stored as planted, never cut.
+TEST_F(PiedeDallaTestata, OgniTestoLungoBattutoAncoraPiuLungoDellaColonnaEDetto)
+{
+    const qint32 chiave = aperto.modello.ChiaveModello;
+    forms::test::ModalWindow<FexPiede> primo("FexPiede", [&](FexPiede& p) { forms::test::click(p.CmdP_si[0]); });
+    forms::test::click(f->CmdT[1]);
+    forms::DoEvents();
+    ASSERT_FALSE(f->Loaded());
+    struct Tabella {
+        QString nome, dove;
+        std::function<bool(const QString&)> lasciata;
+    };
+    const Tabella tabelle[] = {
+        {QStringLiteral("Modellobase"), QStringLiteral("BolKey = %1").arg(chiave),
+         [](const QString& n) {
+             return n.startsWith(QLatin1String("BolCFPI")) ||
+                    !testsupport::TestoDelleDueVie(model::ColonneTestata(), n);
+         }},
+        {QStringLiteral("ModelloPiede"), QStringLiteral("BolBaseRif = %1").arg(chiave),
+         [](const QString& n) { return testsupport::ColonnaNumerica(model::ColonnePiede(), n); }},
+    };
+    std::vector<QString> messaggi;
+    risposte.onShow = [&](const forms::ShownBox& b) {
+        messaggi.push_back(b.text);
+        risposte.push(forms::vbYes);
+    };
+    for (const testsupport::FormaLunga forma : {testsupport::FormaLunga::Spazio, testsupport::FormaLunga::Lettera}) {
+        SCOPED_TRACE(int(forma));
+        std::vector<std::vector<testsupport::TestoPiantato>> testi;
+        for (const Tabella& t : tabelle) {
+            testi.push_back(testsupport::TestiDelloSchema(*shared::avvio.DbDogana, t.nome, t.dove, forma, t.lasciata,
+                                                          int(testi.size()) * 100));
+            ASSERT_EQ(testsupport::PiantaTesti(*shared::avvio.DbDogana, t.nome, t.dove, testi.back()), QString());
+        }
+        ASSERT_TRUE(Apri(chiave));
+        std::vector<forms::TextBox*> caselle;
+        for (int i = 0; i < editor::NumeroCaselle; ++i)
+            caselle.push_back(&box(i));
+        std::vector<testsupport::TestoAccorciato> accorciati[2];
+        // The header's boxes as shown: their own road is the header's save (tested apart).
+        std::set<QString> detti[2];
+        int mostrato = 0;
+        forms::test::ModalWindow<FexPiede> piede("FexPiede", [&](FexPiede& p) {
+            // Shown again after a refusal of the header's save: taken as it is.
+            if (mostrato > 0) {
+                forms::test::click(p.CmdP_si[0]);
+                return;
+            }
+            std::vector<forms::TextBox*> righe;
+            for (int i = 0; i < editor::NumeroCasellePiede; ++i)
+                righe.push_back(&p.Txt[i]);
+            accorciati[1] = testsupport::AccorciaTestiLunghi(righe, testi[1]);
+            detti[1] = testsupport::RifiutiUnoAUno(accorciati[1], [&] {
+                messaggi.clear();
+                forms::test::click(p.CmdP_si[0]);
+                return p.Loaded() && !messaggi.empty() ? messaggi.back() : QString();
+            });
+            mostrato = int(accorciati[1].size());
+            if (p.Loaded())
+                forms::test::click(p.CmdP_no);
+        });
+        // PIEDE: the footer and its CONFERMA, then the save of header and footer.
+        detti[0] = testsupport::RifiutiUnoAUno(accorciati[0], [&] {
+            messaggi.clear();
+            forms::test::click(f->CmdT[1]);
+            forms::DoEvents();
+            return f->Loaded() && !messaggi.empty() ? messaggi.back() : QString();
+        });
+        EXPECT_GE(piede.runs(), 1);
+        ASSERT_FALSE(f->Loaded());
+        EXPECT_GT(mostrato, 40);
+        for (size_t k = 0; k < std::size(tabelle); ++k)
+            for (const testsupport::TestoAccorciato& a : accorciati[k]) {
+                EXPECT_TRUE(detti[k].count(a.piantato->colonna)) << a.piantato->colonna.toStdString();
+                EXPECT_EQ(Campo(tabelle[k].nome, a.piantato->colonna, k == 0 ? "BolKey" : "BolBaseRif", chiave),
+                          a.piantato->testo)
+                    << a.piantato->colonna.toStdString();
+            }
+    }
+    risposte.onShow = nullptr;
+}
+
 // An office of box 51 longer than its column cannot move to an office before it nor be typed
 // over still longer: said, and the box given back; nothing is stored cut.
 TEST_F(PiedeDallaTestata, UfficioLungoCheCambiaPostoODiventaAltroEDetto)

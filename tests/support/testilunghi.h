@@ -130,6 +130,56 @@ inline void CaselleConTestiLunghi(const std::vector<forms::TextBox*>& caselle, c
         }
 }
 
+// A box that showed a planted longer text, typed over still longer than its column: its first
+// character deleted.
+struct TestoAccorciato {
+    forms::TextBox* box;
+    const TestoPiantato* piantato;
+    bool reso = false; // given back its whole text after the window said it
+};
+inline std::vector<TestoAccorciato> AccorciaTestiLunghi(const std::vector<forms::TextBox*>& caselle,
+                                                        const std::vector<TestoPiantato>& testi)
+{
+    std::vector<TestoAccorciato> accorciati;
+    for (forms::TextBox* b : caselle)
+        for (const TestoPiantato& t : testi)
+            if (t.piuLungo() && b->Text() == t.testo) {
+                b->setText(t.testo.mid(1));
+                accorciati.push_back({b, &t});
+            }
+    return accorciati;
+}
+
+// A window's CONFERMA (`conferma`: pressed, what the window said, empty for nothing) while boxes of
+// `accorciati` hold their shortened texts: each is said in turn with its text, and given back its
+// whole text, until the window takes the CONFERMA. The columns said.
+inline std::set<QString> RifiutiUnoAUno(std::vector<TestoAccorciato>& accorciati,
+                                        const std::function<QString()>& conferma)
+{
+    std::set<QString> detti;
+    for (size_t giro = 0; giro <= accorciati.size(); ++giro) {
+        const QString detto = conferma();
+        if (detto.isEmpty())
+            return detti;
+        TestoAccorciato* a = nullptr;
+        for (TestoAccorciato& c : accorciati)
+            if (const QString t = c.piantato->testo.mid(1).trimmed();
+                !c.reso &&
+                (detto.contains(t + QLatin1Char('\n')) || detto.contains(QLatin1Char('"') + t + QLatin1Char('"'))))
+                a = &c;
+        EXPECT_TRUE(a) << detto.toStdString();
+        if (!a)
+            return detti;
+        // The column's places said.
+        EXPECT_TRUE(detto.contains(QStringLiteral(" %1 CARATTERI").arg(a->piantato->larghezza))) << detto.toStdString();
+        a->box->setText(a->piantato->testo);
+        a->reso = true;
+        detti.insert(a->piantato->colonna);
+    }
+    ADD_FAILURE() << "the window says more than each text once";
+    return detti;
+}
+
 // The text stored for a planted one after a window's save: as planted (blanks around a text that
 // fits aside), or as typed where its box lost the blank and the last word.
 inline void ControllaScritto(const TestoPiantato& t, const QString& scritto, bool cambiato)
