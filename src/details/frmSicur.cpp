@@ -350,38 +350,37 @@ void frmSicur::MemorizzaSicurezza()
     s.BolSicPagam = Voce(cmbTabSic[2]);
     s.BolSicCodUN = Voce(cmbTabSic[3]);
     // A longer text another program stored, shown unchanged, is kept as stored.
-    for (int i = 1; i <= kCaselle; ++i)
-        model::TestoRiscritto(s, kColonne[size_t(i)], Txt[i].Text());
-    s.BolSicLuoCariCod = Txt[1].Text();
-    s.BolSicLuoCariDes = Txt[2].Text();
-    s.BolSicLuoScarCod = Txt[3].Text();
-    s.BolSicLuoScarDes = Txt[4].Text();
-    s.BolSicRifUnico = Txt[5].Text();
-    s.BolSicRifMezzo = Txt[6].Text();
+    const auto testo = [&](int i) { return model::TestoRiscritto(s, kColonne[size_t(i)], Txt[i].Text()); };
+    s.BolSicLuoCariCod = testo(1);
+    s.BolSicLuoCariDes = testo(2);
+    s.BolSicLuoScarCod = testo(3);
+    s.BolSicLuoScarDes = testo(4);
+    s.BolSicRifUnico = testo(5);
+    s.BolSicRifMezzo = testo(6);
     s.BolSicNaz1 = Voce(cmbNaz[0]);
     s.BolSicNaz2 = Voce(cmbNaz[1]);
     s.BolSicNaz3 = Voce(cmbNaz[2]);
     s.BolSicNaz4 = Voce(cmbNaz[3]);
     s.BolSicNaz5 = Voce(cmbNaz[4]);
     s.BolSicNaz6 = Voce(cmbNaz[5]);
-    s.BolSicSpeEORI = Txt[7].Text();
-    s.BolSicSpeNome = Txt[8].Text();
-    s.BolSicSpeIndi = Txt[9].Text();
-    s.BolSicSpeCAP = Txt[10].Text();
-    s.BolSicSpeLoca = Txt[11].Text();
-    s.BolSicSpeNazi = Txt[12].Text();
-    s.BolSicDesEORI = Txt[13].Text();
-    s.BolSicDesNome = Txt[14].Text();
-    s.BolSicDesIndi = Txt[15].Text();
-    s.BolSicDesCAP = Txt[16].Text();
-    s.BolSicDesLoca = Txt[17].Text();
-    s.BolSicDesNazi = Txt[18].Text();
-    s.BolSicTraEORI = Txt[19].Text();
-    s.BolSicTraNome = Txt[20].Text();
-    s.BolSicTraIndi = Txt[21].Text();
-    s.BolSicTraCAP = Txt[22].Text();
-    s.BolSicTraLoca = Txt[23].Text();
-    s.BolSicTraNazi = Txt[24].Text();
+    s.BolSicSpeEORI = testo(7);
+    s.BolSicSpeNome = testo(8);
+    s.BolSicSpeIndi = testo(9);
+    s.BolSicSpeCAP = testo(10);
+    s.BolSicSpeLoca = testo(11);
+    s.BolSicSpeNazi = testo(12);
+    s.BolSicDesEORI = testo(13);
+    s.BolSicDesNome = testo(14);
+    s.BolSicDesIndi = testo(15);
+    s.BolSicDesCAP = testo(16);
+    s.BolSicDesLoca = testo(17);
+    s.BolSicDesNazi = testo(18);
+    s.BolSicTraEORI = testo(19);
+    s.BolSicTraNome = testo(20);
+    s.BolSicTraIndi = testo(21);
+    s.BolSicTraCAP = testo(22);
+    s.BolSicTraLoca = testo(23);
+    s.BolSicTraNazi = testo(24);
 }
 
 int frmSicur::TestoNonConservabile()

@@ -70,8 +70,7 @@ double ImportoGaranzia(const QString& testo)
     },                                                                                                                 \
         [](model::Modello& m, const QString& s) {                                                                      \
             const QString testo = modo == 'T' ? Trim(s) : RTrim(s);                                                    \
-            model::TestoRiscritto(m.Piede, colonna, testo);                                                            \
-            m.Piede.campo = testo;                                                                                     \
+            m.Piede.campo = model::TestoRiscritto(m.Piede, colonna, testo);                                            \
         }
 #define CAMPO(campo, modo) TESTO(campo, #campo, modo)
 #define RIGA_B(campo)                                                                                                  \

@@ -24,15 +24,15 @@ QString ScrittoTestata(const QString& testo, char modo, bool numero)
 
 // A field of the header or footer record kept as read while its box shows it unchanged: how it is
 // shown, how the box is stored, a number or not. `ComeLetto` gives the stored value whole where
-// the field could not hold it, `Riscritto` drops it once the box holds another text.
+// the field could not hold it, `Riscritto` drops it once the box holds another text (and gives the
+// field what it takes).
 #define LETTO(record, campo, mostra, memorizza, numero, ComeLetto, Riscritto)                                          \
     [](const model::Modello& m) {                                                                                      \
         return MostratoTestata(model::ComeLetto(m.record, #campo, m.record.campo), mostra, numero);                    \
     },                                                                                                                 \
         [](model::Modello& m, const QString& s) {                                                                      \
             const QString scritto = ScrittoTestata(s, memorizza, numero);                                              \
-            model::Riscritto(m.record, #campo, scritto);                                                               \
-            m.record.campo = scritto;                                                                                  \
+            m.record.campo = model::Riscritto(m.record, #campo, scritto);                                              \
         }
 // A text: another program's text longer than the field is shown whole and kept.
 #define CAMPO(record, campo, mostra, memorizza, numero)                                                                \
@@ -221,7 +221,8 @@ std::optional<TotaleNonTenuto> SoggettoNonTenutoDi(const model::Modello& m, cons
     };
     const auto testo = [&testi](int i) { return testi[CasellaTestata(i)]; };
     const QString esito = QStringLiteral("LA TESTATA NON E' STATA MEMORIZZATA");
-    auto non = TestoNonTenutoDi<model::RecordTestata>(testata, m.Testata, model::ColonneTestata(), testo, esito);
+    auto non = TestoNonTenutoDi<model::RecordTestata>(testata, m.Testata, model::ColonneTestata(), testo, esito,
+                                                      [](int i) { return CasellaDi(i).limite; });
     if (!non)
         non = TestoNonTenutoDi<model::RecordPiede>(piede, m.Piede, model::ColonnePiede(), testo, esito);
     if (!non)

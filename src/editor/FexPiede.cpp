@@ -340,8 +340,7 @@ void FexPiede::LeggiVideo()
         if (Compressa(i) && !Trim(testo).isEmpty())
             testo = QStringLiteral("~") + testo;
         // A longer line another program stored, shown unchanged, is kept as stored.
-        model::TestoRiscritto(p, colonna, testo);
-        campo = testo;
+        campo = model::TestoRiscritto(p, colonna, testo);
     });
     // The offices of transit in screen order, without gaps; a longer office as read is kept in its
     // place.

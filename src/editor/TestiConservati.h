@@ -32,18 +32,22 @@ struct TestoNonTenuto {
 
 // The first box of `caselle`, in their order, whose text (`testo`: as the box writes it back) the
 // field of its column in record `r` (the record's column table `tabella`) would cut; `esito` ends
-// the message. A column of no fixed width is the database's to refuse.
+// the message. A column whose member has no fixed width holds as many characters as its box takes
+// (`limite`, the box's limit: the column's size in the schema).
 template <class R>
 std::optional<TestoNonTenuto> TestoNonTenutoDi(std::span<const CaselleDiTesto> caselle, const R& r,
                                                std::span<const model::campi::Colonna<R>> tabella,
-                                               const std::function<QString(int)>& testo, const QString& esito)
+                                               const std::function<QString(int)>& testo, const QString& esito,
+                                               const std::function<int(int)>& limite = {})
 {
     for (const CaselleDiTesto& c : caselle)
         for (int i = c.primo; i <= c.ultimo; ++i) {
             const bool righe = c.primo != c.ultimo;
             const int riga = c.prima + i - c.primo;
             const QByteArray colonna = righe ? QByteArray(c.colonna) + QByteArray::number(riga) : QByteArray(c.colonna);
-            const int larghezza = model::campi::LarghezzaTesto(tabella, colonna.constData());
+            int larghezza = model::campi::LarghezzaTesto(tabella, colonna.constData());
+            if (larghezza == 0 && limite)
+                larghezza = limite(i);
             const QString scritto = testo(i);
             if (larghezza == 0 || model::TestoConservabile(r, colonna.constData(), larghezza, scritto))
                 continue;

@@ -260,13 +260,15 @@ QString NumeroComeLetto(const R& r, const char* colonna, const QString& campo)
 }
 
 // The text `testo` (with "." as decimal separator) given back to a number column's field: a text
-// other than the one the column was shown with drops the value as read.
+// other than the one the column was shown with drops the value as read. What the field takes:
+// `testo`.
 template <class R>
-void NumeroRiscritto(R& r, const char* colonna, const QString& testo)
+QString NumeroRiscritto(R& r, const char* colonna, const QString& testo)
 {
     std::erase_if(r.NumeriLetti, [&](const NumeroLetto& n) {
         return std::strcmp(n.colonna, colonna) == 0 && Trim(testo) != campi::TestoIntero(n.valore);
     });
+    return testo;
 }
 
 // The text of a text column as its box shows it: the stored text whole when it is longer than the
@@ -293,14 +295,18 @@ bool TestoLettoIntero(const R& r, const char* colonna, const QString& testo, int
 }
 
 // The text `testo` given back to a text column's field from its box: a text other than the stored
-// one drops the text as read, so that the field is written.
+// one drops the text as read, so that the field is written. What the field takes: `testo`, or the
+// field as read where the box shows the stored text unchanged (blanks on either side aside), so
+// that the writer leaves the column as stored.
 template <class R>
-void TestoRiscritto(R& r, const char* colonna, const QString& testo, int elemento = 0)
+QString TestoRiscritto(R& r, const char* colonna, const QString& testo, int elemento = 0)
 {
-    if (!TestoLettoIntero(r, colonna, testo, elemento))
-        std::erase_if(r.NumeriLetti, [&](const NumeroLetto& n) {
-            return std::strcmp(n.colonna, colonna) == 0 && n.elemento == elemento;
-        });
+    for (const NumeroLetto& n : r.NumeriLetti)
+        if (std::strcmp(n.colonna, colonna) == 0 && n.elemento == elemento && Trim(testo) == Trim(n.valore.toString()))
+            return n.campo;
+    std::erase_if(r.NumeriLetti,
+                  [&](const NumeroLetto& n) { return std::strcmp(n.colonna, colonna) == 0 && n.elemento == elemento; });
+    return testo;
 }
 
 // `testo`, given back from its box to the text column `colonna` (element `elemento` of a repeated

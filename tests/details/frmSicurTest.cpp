@@ -666,7 +666,7 @@ TEST_F(Sicurezza, EveryLongTextOfAnotherProgramIsKeptOrStoredAsTyped)
 }
 
 // Every text column of the safety row, read from the schema, planted longer than its column by
-// another program and typed over in its box still longer than its column (its first character
+// another program and typed over in its box still longer than its column (a character
 // deleted): the CONFERMA is refused naming the text, one box after another, each then given back
 // its whole text; once taken, every column is stored as planted.
 TEST_F(Sicurezza, EveryLongTextTypedOverStillTooLongIsSaidBoxByBox)

@@ -333,7 +333,7 @@ TEST_F(Articoli, OgniTestoLungoDellArticoloEDeiDocumentiRestaInteroOCambiaComeSc
 
 // Every text column of the article's row its table walk reads and writes, of its documents row and
 // its container marks, read from the schema, planted longer than its column by another program and
-// typed over in its box still longer than its column (its first character deleted): the article's
+// typed over in its box still longer than its column (a character deleted): the article's
 // CONFERMA and the documents window's are refused naming the text, one box after another, each box
 // then given back its whole text; once taken, every column is stored as planted.
 TEST_F(Articoli, OgniTestoLungoBattutoAncoraPiuLungoDellaColonnaEDetto)

@@ -1062,9 +1062,9 @@ TEST_F(PiedeDallaTestata, OgniTestoLungoDiTestataEPiedeRestaInteroOCambiaComeScr
 
 // Every text column of the header's table walk and of the footer, read from the schema, planted
 // longer than its column by another program (the column's last place a blank, a letter), typed
-// over in its box still longer than its column (its first character deleted): the header's save
-// and the footer's CONFERMA are refused, naming the text, one box after another, each box then
-// given back its whole text; once taken, every column is stored as planted, never cut.
+// over in its box still longer than its column (a character deleted): PIEDE (before the
+// header is copied) and the footer's CONFERMA are refused, naming the text, one box after another,
+// each box then given back its whole text; once taken, every column is stored as planted.
 TEST_F(PiedeDallaTestata, OgniTestoLungoBattutoAncoraPiuLungoDellaColonnaEDetto)
 {
     const qint32 chiave = aperto.modello.ChiaveModello;
@@ -1103,15 +1103,10 @@ TEST_F(PiedeDallaTestata, OgniTestoLungoBattutoAncoraPiuLungoDellaColonnaEDetto)
         for (int i = 0; i < editor::NumeroCaselle; ++i)
             caselle.push_back(&box(i));
         std::vector<testsupport::TestoAccorciato> accorciati[2];
-        // The header's boxes as shown: their own road is the header's save (tested apart).
+        accorciati[0] = testsupport::AccorciaTestiLunghi(caselle, testi[0]);
         std::set<QString> detti[2];
         int mostrato = 0;
         forms::test::ModalWindow<FexPiede> piede("FexPiede", [&](FexPiede& p) {
-            // Shown again after a refusal of the header's save: taken as it is.
-            if (mostrato > 0) {
-                forms::test::click(p.CmdP_si[0]);
-                return;
-            }
             std::vector<forms::TextBox*> righe;
             for (int i = 0; i < editor::NumeroCasellePiede; ++i)
                 righe.push_back(&p.Txt[i]);
@@ -1130,17 +1125,28 @@ TEST_F(PiedeDallaTestata, OgniTestoLungoBattutoAncoraPiuLungoDellaColonnaEDetto)
             messaggi.clear();
             forms::test::click(f->CmdT[1]);
             forms::DoEvents();
-            return f->Loaded() && !messaggi.empty() ? messaggi.back() : QString();
+            if (!f->Loaded())
+                return QString();
+            // The refusal, before the questions of the boxes' lookups.
+            const auto detto = std::find_if(messaggi.rbegin(), messaggi.rend(), [](const QString& m) {
+                return m.endsWith(QLatin1String("LA TESTATA NON E' STATA MEMORIZZATA"));
+            });
+            return detto == messaggi.rend() ? QString() : *detto;
         });
-        EXPECT_GE(piede.runs(), 1);
+        EXPECT_EQ(piede.runs(), 1);
         ASSERT_FALSE(f->Loaded());
+        EXPECT_GT(accorciati[0].size(), 40u);
         EXPECT_GT(mostrato, 40);
         for (size_t k = 0; k < std::size(tabelle); ++k)
             for (const testsupport::TestoAccorciato& a : accorciati[k]) {
                 EXPECT_TRUE(detti[k].count(a.piantato->colonna)) << a.piantato->colonna.toStdString();
-                EXPECT_EQ(Campo(tabelle[k].nome, a.piantato->colonna, k == 0 ? "BolKey" : "BolBaseRif", chiave),
-                          a.piantato->testo)
-                    << a.piantato->colonna.toStdString();
+                // As planted; or the save's own value (box 3's forms, box 15's country), never a
+                // piece of the text.
+                const QString scritto =
+                    Campo(tabelle[k].nome, a.piantato->colonna, k == 0 ? "BolKey" : "BolBaseRif", chiave);
+                EXPECT_TRUE(scritto == a.piantato->testo || (!a.piantato->testo.startsWith(scritto.trimmed()) &&
+                                                             !a.battuto.trimmed().startsWith(scritto.trimmed())))
+                    << a.piantato->colonna.toStdString() << " " << scritto.toStdString();
             }
     }
     risposte.onShow = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/forms/controls.h"
 #include "support/RigaTenuta.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -131,10 +132,11 @@ inline void CaselleConTestiLunghi(const std::vector<forms::TextBox*>& caselle, c
 }
 
 // A box that showed a planted longer text, typed over still longer than its column: its first
-// character deleted.
+// character other than a blank deleted.
 struct TestoAccorciato {
     forms::TextBox* box;
     const TestoPiantato* piantato;
+    QString battuto;   // the text typed over
     bool reso = false; // given back its whole text after the window said it
 };
 inline std::vector<TestoAccorciato> AccorciaTestiLunghi(const std::vector<forms::TextBox*>& caselle,
@@ -144,8 +146,10 @@ inline std::vector<TestoAccorciato> AccorciaTestiLunghi(const std::vector<forms:
     for (forms::TextBox* b : caselle)
         for (const TestoPiantato& t : testi)
             if (t.piuLungo() && b->Text() == t.testo) {
-                b->setText(t.testo.mid(1));
-                accorciati.push_back({b, &t});
+                const qsizetype primo = t.testo.indexOf(QRegularExpression(QStringLiteral("[^ ]")));
+                const QString battuto = QString(t.testo).remove(primo, 1);
+                b->setText(battuto);
+                accorciati.push_back({b, &t, battuto});
             }
     return accorciati;
 }
@@ -163,7 +167,7 @@ inline std::set<QString> RifiutiUnoAUno(std::vector<TestoAccorciato>& accorciati
             return detti;
         TestoAccorciato* a = nullptr;
         for (TestoAccorciato& c : accorciati)
-            if (const QString t = c.piantato->testo.mid(1).trimmed();
+            if (const QString t = c.battuto.trimmed();
                 !c.reso &&
                 (detto.contains(t + QLatin1Char('\n')) || detto.contains(QLatin1Char('"') + t + QLatin1Char('"'))))
                 a = &c;
