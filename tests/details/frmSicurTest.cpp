@@ -705,3 +705,25 @@ TEST_F(Sicurezza, EveryLongTextTypedOverStillTooLongIsSaidBoxByBox)
         }
     }
 }
+
+// A longer text stored with blanks before it, shown without them: confirmed with nothing typed, the
+// column keeps it as stored, blanks included.
+TEST_F(Sicurezza, ALongTextWithLeadingBlanksIsKeptAsStored)
+{
+    const QString dove = QStringLiteral("BolBaseRif = %1").arg(kChiave);
+    Inserisci(QStringLiteral("BolSicSiNo"), QStringLiteral("'S'"));
+    const QString nome = QStringLiteral("  ") + QString(40, QLatin1Char('N'));
+    ASSERT_EQ(testsupport::ScriveSenzaLarghezze(
+                  shared::avvio.DbDogana->path(),
+                  QStringLiteral("UPDATE ModelloSicur SET BolSicSpeNome = '%1' WHERE %2;").arg(nome, dove)),
+              QString());
+    aperto.modello.Sicurezza = {};
+    frmSicur f(aperto.modello);
+    Apri(f);
+    EXPECT_TESTO(f.Txt[8].Text(), nome.trimmed());
+    risposte.onShow = [&](const forms::ShownBox&) { risposte.push(forms::vbYes); };
+    ft::click(f.CmdA[0]);
+    risposte.onShow = nullptr;
+    EXPECT_FALSE(f.Loaded());
+    EXPECT_TESTO(Sicur("BolSicSpeNome"), nome);
+}

@@ -22,6 +22,21 @@ namespace {
 
 class Articoli : public ConArticoli {};
 
+// The article's row of model `chiave` (its first article: the columns its table walk reads and
+// writes, and the container marks) and its documents row, as a window's test plants them.
+std::vector<testsupport::TabellaPiantata> TabelleArticoloEDocumenti(qint32 chiave)
+{
+    return {
+        {QStringLiteral("ModelloArticoli"), QStringLiteral("BolBaseRif = %1 AND Bol32Articolo = 1").arg(chiave),
+         [](const QString& n) {
+             return !n.startsWith(QLatin1String("BolCntSigla")) &&
+                    !testsupport::TestoDelleDueVie(model::ColonneArticolo(), n);
+         }},
+        {QStringLiteral("ModelloDocAll"), QStringLiteral("BolBaseRif = %1 AND BolBaseArt = 1").arg(chiave),
+         [](const QString& n) { return testsupport::ColonnaNumerica(model::ColonneDocumenti(), n); }},
+    };
+}
+
 TEST_F(Articoli, TitoloConChiaveArticoloENumero)
 {
     for (int n = 1; n <= 3; ++n)
@@ -263,20 +278,7 @@ TEST_F(Articoli, OgniTestoLungoDellArticoloEDeiDocumentiRestaInteroOCambiaComeSc
     Articolo(chiave, 1, QStringLiteral("MERCE"));
     Db().execute("UPDATE ModelloDocAll SET BolDocNum = 15 WHERE BolBaseRif = ?", {chiave});
     Db().execute("UPDATE ModelloArticoli SET BolCntNum = 15 WHERE BolBaseRif = ?", {chiave});
-    struct Tabella {
-        QString nome, dove;
-        std::function<bool(const QString&)> lasciata;
-    };
-    const Tabella tabelle[] = {
-        // The article's columns its table walk reads and writes, and the container marks.
-        {QStringLiteral("ModelloArticoli"), QStringLiteral("BolBaseRif = %1 AND Bol32Articolo = 1").arg(chiave),
-         [](const QString& n) {
-             return !n.startsWith(QLatin1String("BolCntSigla")) &&
-                    !testsupport::TestoDelleDueVie(model::ColonneArticolo(), n);
-         }},
-        {QStringLiteral("ModelloDocAll"), QStringLiteral("BolBaseRif = %1 AND BolBaseArt = 1").arg(chiave),
-         [](const QString& n) { return testsupport::ColonnaNumerica(model::ColonneDocumenti(), n); }},
-    };
+    const auto tabelle = TabelleArticoloEDocumenti(chiave);
     // The columns the save puts its own value into, seen in the first round.
     std::set<QString> propri;
     for (const testsupport::GiroLungo giro : testsupport::GiriLunghi) {
@@ -341,19 +343,7 @@ TEST_F(Articoli, OgniTestoLungoBattutoAncoraPiuLungoDellaColonnaEDetto)
     Articolo(chiave, 1, QStringLiteral("MERCE"));
     Db().execute("UPDATE ModelloDocAll SET BolDocNum = 15 WHERE BolBaseRif = ?", {chiave});
     Db().execute("UPDATE ModelloArticoli SET BolCntNum = 15 WHERE BolBaseRif = ?", {chiave});
-    struct Tabella {
-        QString nome, dove;
-        std::function<bool(const QString&)> lasciata;
-    };
-    const Tabella tabelle[] = {
-        {QStringLiteral("ModelloArticoli"), QStringLiteral("BolBaseRif = %1 AND Bol32Articolo = 1").arg(chiave),
-         [](const QString& n) {
-             return !n.startsWith(QLatin1String("BolCntSigla")) &&
-                    !testsupport::TestoDelleDueVie(model::ColonneArticolo(), n);
-         }},
-        {QStringLiteral("ModelloDocAll"), QStringLiteral("BolBaseRif = %1 AND BolBaseArt = 1").arg(chiave),
-         [](const QString& n) { return testsupport::ColonnaNumerica(model::ColonneDocumenti(), n); }},
-    };
+    const auto tabelle = TabelleArticoloEDocumenti(chiave);
     std::vector<QString> messaggi;
     for (const testsupport::FormaLunga forma : {testsupport::FormaLunga::Spazio, testsupport::FormaLunga::Lettera}) {
         SCOPED_TRACE(int(forma));

@@ -837,6 +837,22 @@ TEST_F(Destinazioni, NessunaDestinazioneIlMessaggio)
 
 // ---- with the header window ---------------------------------------------------------------------
 
+// The header's and footer's rows of model `chiave` and the columns of each a window's test plants:
+// the header's columns written by code beside its table are the header's own; the co-holders'
+// codes go with a box 2 number that names none (the planted one).
+std::vector<testsupport::TabellaPiantata> TabelleTestataEPiede(qint32 chiave)
+{
+    return {
+        {QStringLiteral("Modellobase"), QStringLiteral("BolKey = %1").arg(chiave),
+         [](const QString& n) {
+             return n.startsWith(QLatin1String("BolCFPI")) ||
+                    !testsupport::TestoDelleDueVie(model::ColonneTestata(), n);
+         }},
+        {QStringLiteral("ModelloPiede"), QStringLiteral("BolBaseRif = %1").arg(chiave),
+         [](const QString& n) { return testsupport::ColonnaNumerica(model::ColonnePiede(), n); }},
+    };
+}
+
 class PiedeDallaTestata : public ConFinestra {
 protected:
     void SetUp() override
@@ -997,28 +1013,14 @@ TEST_F(PiedeDallaTestata, OgniTestoLungoDiTestataEPiedeRestaInteroOCambiaComeScr
     forms::test::click(f->CmdT[1]);
     forms::DoEvents();
     ASSERT_FALSE(f->Loaded());
-    struct Tabella {
-        QString nome, dove;
-        std::function<bool(const QString&)> lasciata;
-    };
-    const Tabella tabelle[] = {
-        // The header's columns written by code beside its table are the header's own; the
-        // co-holders' codes go with a box 2 number that names none (the planted one).
-        {QStringLiteral("Modellobase"), QStringLiteral("BolKey = %1").arg(chiave),
-         [](const QString& n) {
-             return n.startsWith(QLatin1String("BolCFPI")) ||
-                    !testsupport::TestoDelleDueVie(model::ColonneTestata(), n);
-         }},
-        {QStringLiteral("ModelloPiede"), QStringLiteral("BolBaseRif = %1").arg(chiave),
-         [](const QString& n) { return testsupport::ColonnaNumerica(model::ColonnePiede(), n); }},
-    };
+    const auto tabelle = TabelleTestataEPiede(chiave);
     // The columns the save puts its own value into, seen in the first round (box 3's forms counted
     // from the articles, box 15's country named from its code).
     std::set<QString> propri;
     for (const testsupport::GiroLungo giro : testsupport::GiriLunghi) {
         SCOPED_TRACE(int(giro.forma) * 10 + giro.cambia);
         std::vector<std::vector<testsupport::TestoPiantato>> testi;
-        for (const Tabella& t : tabelle) {
+        for (const testsupport::TabellaPiantata& t : tabelle) {
             testi.push_back(testsupport::TestiDelloSchema(*shared::avvio.DbDogana, t.nome, t.dove, giro.forma,
                                                           t.lasciata, int(testi.size()) * 100));
             ASSERT_GT(testi.back().size(), 40u);
@@ -1072,19 +1074,7 @@ TEST_F(PiedeDallaTestata, OgniTestoLungoBattutoAncoraPiuLungoDellaColonnaEDetto)
     forms::test::click(f->CmdT[1]);
     forms::DoEvents();
     ASSERT_FALSE(f->Loaded());
-    struct Tabella {
-        QString nome, dove;
-        std::function<bool(const QString&)> lasciata;
-    };
-    const Tabella tabelle[] = {
-        {QStringLiteral("Modellobase"), QStringLiteral("BolKey = %1").arg(chiave),
-         [](const QString& n) {
-             return n.startsWith(QLatin1String("BolCFPI")) ||
-                    !testsupport::TestoDelleDueVie(model::ColonneTestata(), n);
-         }},
-        {QStringLiteral("ModelloPiede"), QStringLiteral("BolBaseRif = %1").arg(chiave),
-         [](const QString& n) { return testsupport::ColonnaNumerica(model::ColonnePiede(), n); }},
-    };
+    const auto tabelle = TabelleTestataEPiede(chiave);
     std::vector<QString> messaggi;
     risposte.onShow = [&](const forms::ShownBox& b) {
         messaggi.push_back(b.text);
@@ -1093,7 +1083,7 @@ TEST_F(PiedeDallaTestata, OgniTestoLungoBattutoAncoraPiuLungoDellaColonnaEDetto)
     for (const testsupport::FormaLunga forma : {testsupport::FormaLunga::Spazio, testsupport::FormaLunga::Lettera}) {
         SCOPED_TRACE(int(forma));
         std::vector<std::vector<testsupport::TestoPiantato>> testi;
-        for (const Tabella& t : tabelle) {
+        for (const testsupport::TabellaPiantata& t : tabelle) {
             testi.push_back(testsupport::TestiDelloSchema(*shared::avvio.DbDogana, t.nome, t.dove, forma, t.lasciata,
                                                           int(testi.size()) * 100));
             ASSERT_EQ(testsupport::PiantaTesti(*shared::avvio.DbDogana, t.nome, t.dove, testi.back()), QString());

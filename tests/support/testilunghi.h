@@ -19,6 +19,13 @@
 
 namespace testsupport {
 
+// A table's row another program writes texts into: the table, the row (`dove`) and the columns its
+// test leaves out.
+struct TabellaPiantata {
+    QString nome, dove;
+    std::function<bool(const QString&)> lasciata;
+};
+
 // Where the column's last place falls in the planted text.
 enum class FormaLunga {
     Spazio,  // the column's last place the blank before " TAIL" and the column's number
