@@ -1,6 +1,5 @@
 #include "details/GesNctsA.h"
 #include "shared/finestre/RigheCaselle.h"
-#include "platform/os/columns.h"
 #include "platform/os/traccia.h"
 #include "shared/finestre/Palette.h"
 
@@ -730,18 +729,15 @@ bool GesNctsA::NazioneConservabile(int casellaTipo)
 {
     const QString nazione = shared::TrimSpazi(Txt(casellaTipo + 1).Text());
     const int riga = RigaDi(casellaTipo);
-    return os::storedLength(nazione) <= LunghezzaNazione ||
-           (ElementoDi(riga) == riga &&
-            model::TestoLettoIntero(modello_.DocumentiAllegati, "BolDocNaz", nazione, riga));
+    return model::TestoConservabile(modello_.DocumentiAllegati, "BolDocNaz", LunghezzaNazione, nazione, riga,
+                                    ElementoDi(riga) == riga);
 }
 
 int GesNctsA::TestoNonConservabile() const
 {
     const model::RecordDocumenti& d = modello_.DocumentiAllegati;
     const auto conservabile = [](const forms::TextBox& box, const auto& record, const char* colonna, int da, int a) {
-        const QString testo = shared::TrimSpazi(box.Text());
-        return os::storedLength(testo) <= box.MaxLength() ||
-               (da == a && model::TestoLettoIntero(record, colonna, testo, da));
+        return model::TestoConservabile(record, colonna, box.MaxLength(), shared::TrimSpazi(box.Text()), da, da == a);
     };
     for (int r = 1; r <= RigheDocumenti; ++r) {
         const int t = CasellaTipo(r);

@@ -55,17 +55,18 @@ constexpr std::array<const char*, kCaselle + 1> kColonne = {
     "BolSicTraNome",  "BolSicTraIndi",    "BolSicTraCAP",     "BolSicTraLoca",    "BolSicTraNazi",
 };
 
-// The places of the record's field of column `nome`.
-int LarghezzaCampo(model::RecordSicurezza& s, const char* nome)
+// The box's name in what the window says of it, boxes 1 to 24.
+QString NomeCasella(int casella)
 {
-    for (const auto& c : model::ColonneSicurezza()) {
-        if (std::strcmp(c.nome, nome) != 0)
-            continue;
-        const model::campi::CampoRecord campo = c.campo(s, 0);
-        if (const auto* vista = std::get_if<model::campi::VistaTesto>(&campo))
-            return vista->larghezza();
-    }
-    return 0;
+    static constexpr const char* luoghi[] = {"IL CODICE DEL LUOGO DI CARICO",  "IL LUOGO DI CARICO",
+                                             "IL CODICE DEL LUOGO DI SCARICO", "IL LUOGO DI SCARICO",
+                                             "IL RIFERIMENTO UNICO",           "IL RIFERIMENTO DEL MEZZO"};
+    static constexpr const char* dati[] = {"L'EORI", "IL NOME", "L'INDIRIZZO", "IL CAP", "LA LOCALITA'", "LA NAZIONE"};
+    static constexpr const char* soggetti[] = {"DELLO SPEDITORE", "DEL DESTINATARIO", "DEL VETTORE"};
+    if (casella <= 6)
+        return QString::fromLatin1(luoghi[casella - 1]);
+    const int k = casella - 7;
+    return QStringLiteral("%1 %2").arg(QLatin1String(dati[k % 6]), QLatin1String(soggetti[k / 6]));
 }
 
 bool ConRicerca(int casella)
@@ -349,47 +350,46 @@ void frmSicur::MemorizzaSicurezza()
     s.BolSicPagam = Voce(cmbTabSic[2]);
     s.BolSicCodUN = Voce(cmbTabSic[3]);
     // A longer text another program stored, shown unchanged, is kept as stored.
-    for (int i = 1; i <= kCaselle; ++i)
-        model::TestoRiscritto(s, kColonne[size_t(i)], Txt[i].Text());
-    s.BolSicLuoCariCod = Txt[1].Text();
-    s.BolSicLuoCariDes = Txt[2].Text();
-    s.BolSicLuoScarCod = Txt[3].Text();
-    s.BolSicLuoScarDes = Txt[4].Text();
-    s.BolSicRifUnico = Txt[5].Text();
-    s.BolSicRifMezzo = Txt[6].Text();
+    const auto testo = [&](int i) { return model::TestoRiscritto(s, kColonne[size_t(i)], Txt[i].Text()); };
+    s.BolSicLuoCariCod = testo(1);
+    s.BolSicLuoCariDes = testo(2);
+    s.BolSicLuoScarCod = testo(3);
+    s.BolSicLuoScarDes = testo(4);
+    s.BolSicRifUnico = testo(5);
+    s.BolSicRifMezzo = testo(6);
     s.BolSicNaz1 = Voce(cmbNaz[0]);
     s.BolSicNaz2 = Voce(cmbNaz[1]);
     s.BolSicNaz3 = Voce(cmbNaz[2]);
     s.BolSicNaz4 = Voce(cmbNaz[3]);
     s.BolSicNaz5 = Voce(cmbNaz[4]);
     s.BolSicNaz6 = Voce(cmbNaz[5]);
-    s.BolSicSpeEORI = Txt[7].Text();
-    s.BolSicSpeNome = Txt[8].Text();
-    s.BolSicSpeIndi = Txt[9].Text();
-    s.BolSicSpeCAP = Txt[10].Text();
-    s.BolSicSpeLoca = Txt[11].Text();
-    s.BolSicSpeNazi = Txt[12].Text();
-    s.BolSicDesEORI = Txt[13].Text();
-    s.BolSicDesNome = Txt[14].Text();
-    s.BolSicDesIndi = Txt[15].Text();
-    s.BolSicDesCAP = Txt[16].Text();
-    s.BolSicDesLoca = Txt[17].Text();
-    s.BolSicDesNazi = Txt[18].Text();
-    s.BolSicTraEORI = Txt[19].Text();
-    s.BolSicTraNome = Txt[20].Text();
-    s.BolSicTraIndi = Txt[21].Text();
-    s.BolSicTraCAP = Txt[22].Text();
-    s.BolSicTraLoca = Txt[23].Text();
-    s.BolSicTraNazi = Txt[24].Text();
+    s.BolSicSpeEORI = testo(7);
+    s.BolSicSpeNome = testo(8);
+    s.BolSicSpeIndi = testo(9);
+    s.BolSicSpeCAP = testo(10);
+    s.BolSicSpeLoca = testo(11);
+    s.BolSicSpeNazi = testo(12);
+    s.BolSicDesEORI = testo(13);
+    s.BolSicDesNome = testo(14);
+    s.BolSicDesIndi = testo(15);
+    s.BolSicDesCAP = testo(16);
+    s.BolSicDesLoca = testo(17);
+    s.BolSicDesNazi = testo(18);
+    s.BolSicTraEORI = testo(19);
+    s.BolSicTraNome = testo(20);
+    s.BolSicTraIndi = testo(21);
+    s.BolSicTraCAP = testo(22);
+    s.BolSicTraLoca = testo(23);
+    s.BolSicTraNazi = testo(24);
 }
 
 int frmSicur::TestoNonConservabile()
 {
-    auto& s = modello_.Sicurezza;
+    const auto& s = modello_.Sicurezza;
     for (int i = 1; i <= kCaselle; ++i) {
-        const QString testo = model::Trim(Txt[i].Text());
-        if (os::storedLength(testo) > LarghezzaCampo(s, kColonne[size_t(i)]) &&
-            !model::TestoLettoIntero(s, kColonne[size_t(i)], testo))
+        const char* colonna = kColonne[size_t(i)];
+        if (!model::TestoConservabile(s, colonna, model::campi::LarghezzaTesto(model::ColonneSicurezza(), colonna),
+                                      model::Trim(Txt[i].Text())))
             return i;
     }
     return 0;
@@ -400,10 +400,11 @@ void frmSicur::Conferma()
     // A text longer than its column, other than another program's stored text shown unchanged,
     // would be stored cut: said, and the box given back.
     if (const int casella = TestoNonConservabile()) {
-        forms::MsgBox(QStringLiteral("LA CASELLA CONTIENE AL MASSIMO %1 CARATTERI:\n%2\n"
-                                     "I DATI DELLA SICUREZZA NON SONO STATI MEMORIZZATI")
-                          .arg(LarghezzaCampo(modello_.Sicurezza, kColonne[size_t(casella)]))
-                          .arg(model::Trim(Txt[casella].Text())),
+        const char* colonna = kColonne[size_t(casella)];
+        forms::MsgBox(model::TestoNonConservabile(NomeCasella(casella),
+                                                  model::campi::LarghezzaTesto(model::ColonneSicurezza(), colonna),
+                                                  model::Trim(Txt[casella].Text()),
+                                                  QStringLiteral("I DATI DELLA SICUREZZA NON SONO STATI MEMORIZZATI")),
                       forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
         tasti_.imposta(casella);
         FuocoCorrente();

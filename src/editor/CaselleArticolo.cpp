@@ -25,8 +25,7 @@ namespace {
     [](const RecordArticolo& a) { return model::RTrim(model::TestoComeLetto(a, #campo, a.campo)); },                   \
         [](RecordArticolo& a, const QString& s) {                                                                      \
             const QString testo = scritto(s);                                                                          \
-            model::TestoRiscritto(a, #campo, testo);                                                                   \
-            a.campo = testo;                                                                                           \
+            a.campo = model::TestoRiscritto(a, #campo, testo);                                                         \
         }
 // A number held as text: the locale's separator on screen, "." in the record. A stored value its
 // field could not hold is shown whole, and kept as read while the box shows it unchanged.

@@ -62,16 +62,17 @@ double ImportoGaranzia(const QString& testo)
 // and written back alike.
 // A text another program stored longer than the field is shown whole and kept while the box shows
 // it unchanged.
-#define CAMPO(campo, modo)                                                                                             \
+// (`colonna`: the field's column, its name where the field is no entry of a list.)
+#define TESTO(campo, colonna, modo)                                                                                    \
     [](const model::Modello& m) {                                                                                      \
-        const QString testo = model::TestoComeLetto(m.Piede, #campo, m.Piede.campo.str());                             \
+        const QString testo = model::TestoComeLetto(m.Piede, colonna, m.Piede.campo.str());                            \
         return modo == 'T' ? Trim(testo) : RTrim(testo);                                                               \
     },                                                                                                                 \
         [](model::Modello& m, const QString& s) {                                                                      \
             const QString testo = modo == 'T' ? Trim(s) : RTrim(s);                                                    \
-            model::TestoRiscritto(m.Piede, #campo, testo);                                                             \
-            m.Piede.campo = testo;                                                                                     \
+            m.Piede.campo = model::TestoRiscritto(m.Piede, colonna, testo);                                            \
         }
+#define CAMPO(campo, modo) TESTO(campo, #campo, modo)
 #define RIGA_B(campo)                                                                                                  \
     [](const model::Modello& m) {                                                                                      \
         return RigaMostrataB(model::TestoComeLetto(m.Piede, #campo, m.Piede.campo.str()));                             \
@@ -150,10 +151,10 @@ std::vector<RigaPiede> RighePiede()
         {cpTimbro8, {4860, 7290, 2040, Linea}, 15, Maiuscole, false, CAMPO(BolDTimbro8, 'R'), nullptr},
         {cpGarTipo, {135, 405, 600, Singola}, 1, Maiuscole, true, [](const model::Modello& m) { return RTrim(m.Piede.BolGarTip[1]); },
          [](model::Modello& m, const QString& s) { m.Piede.BolGarTip[1] = s.left(1); }, nullptr},
-        {cpGarNumero, {810, 405, 3420, Singola}, 24, Maiuscole, false, CAMPO(BolGarNum[1], 'R'), nullptr},
-        {cpGarAltre, {135, 1005, 5190, Singola}, 35, Maiuscole, false, CAMPO(BolGarAltr[1], 'R'), nullptr},
-        {cpGarAccesso, {4305, 405, 1020, Singola}, 4, Maiuscole, false, CAMPO(BolGarAcc[1], 'R'), nullptr},
-        {cpGarUfficio, {135, 1605, 1300, Singola}, 6, Maiuscole, true, CAMPO(BolGarUff[1], 'R'), nullptr},
+        {cpGarNumero, {810, 405, 3420, Singola}, 24, Maiuscole, false, TESTO(BolGarNum[1], "BolGarNum", 'R'), nullptr},
+        {cpGarAltre, {135, 1005, 5190, Singola}, 35, Maiuscole, false, TESTO(BolGarAltr[1], "BolGarAltr", 'R'), nullptr},
+        {cpGarAccesso, {4305, 405, 1020, Singola}, 4, Maiuscole, false, TESTO(BolGarAcc[1], "BolGarAcc", 'R'), nullptr},
+        {cpGarUfficio, {135, 1605, 1300, Singola}, 6, Maiuscole, true, TESTO(BolGarUff[1], "BolGarUff", 'R'), nullptr},
         {cpGarImporto, {1500, 1605, 1950, Singola}, 13, Maiuscole, false, [](const model::Modello& m) { return NumeroLocale(m.Piede.BolGarImp[1]); },
          [](model::Modello& m, const QString& s) { m.Piede.BolGarImp[1] = ImportoGaranzia(s); }, nullptr},
     };
@@ -161,6 +162,7 @@ std::vector<RigaPiede> RighePiede()
 }
 
 #undef CAMPO
+#undef TESTO
 #undef RIGA_B
 #undef TRANSITO
 

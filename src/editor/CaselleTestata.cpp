@@ -1,6 +1,8 @@
 #include "editor/CaselleTestata.h"
 
-#include "platform/os/columns.h"
+#include "editor/TestiConservati.h"
+#include "model/Piede.h"
+#include "model/Testata.h"
 #include "shared/servizi/Formato.h"
 
 namespace editor {
@@ -22,15 +24,15 @@ QString ScrittoTestata(const QString& testo, char modo, bool numero)
 
 // A field of the header or footer record kept as read while its box shows it unchanged: how it is
 // shown, how the box is stored, a number or not. `ComeLetto` gives the stored value whole where
-// the field could not hold it, `Riscritto` drops it once the box holds another text.
+// the field could not hold it, `Riscritto` drops it once the box holds another text (and gives the
+// field what it takes).
 #define LETTO(record, campo, mostra, memorizza, numero, ComeLetto, Riscritto)                                          \
     [](const model::Modello& m) {                                                                                      \
         return MostratoTestata(model::ComeLetto(m.record, #campo, m.record.campo), mostra, numero);                    \
     },                                                                                                                 \
         [](model::Modello& m, const QString& s) {                                                                      \
             const QString scritto = ScrittoTestata(s, memorizza, numero);                                              \
-            model::Riscritto(m.record, #campo, scritto);                                                               \
-            m.record.campo = scritto;                                                                                  \
+            m.record.campo = model::Riscritto(m.record, #campo, scritto);                                              \
         }
 // A text: another program's text longer than the field is shown whole and kept.
 #define CAMPO(record, campo, mostra, memorizza, numero)                                                                \
@@ -166,44 +168,66 @@ std::optional<TotaleNonTenuto> TotaleNonTenutoDi(const model::RecordTestata& t, 
     return std::nullopt;
 }
 
-std::optional<TotaleNonTenuto> SoggettoNonTenutoDi(const model::RecordTestata& t, const TestiTestata& testi)
+std::optional<TotaleNonTenuto> SoggettoNonTenutoDi(const model::Modello& m, const TestiTestata& testi)
 {
-    struct Blocco {
-        CasellaTestata numero;
-        int riquadro;
-        const char* colonna;
+    // Every box that writes a text column of the header record, then those of the footer's.
+    static constexpr CaselleDiTesto testata[] = {
+        {ctNostre, ctNostre, "IL NOSTRO RIFERIMENTO", "BolNostre"},
+        {ctSpeditoreN, ctSpeditoreN, "IL NUMERO DEL RIQUADRO 2", "Bol02SpeditorePiva"},
+        {ctSpeditore1, ctSpeditore5, "LA RIGA %1 DEL RIQUADRO 2", "Bol02Speditore"},
+        {ctDestinatarioN, ctDestinatarioN, "IL NUMERO DEL RIQUADRO 8", "Bol08DestinatarioPiva"},
+        {ctDestinatario1, ctDestinatario5, "LA RIGA %1 DEL RIQUADRO 8", "Bol08Destinatario"},
+        {ctDichiaranteN, ctDichiaranteN, "IL NUMERO DEL RIQUADRO 14", "Bol14DichiarantePiva"},
+        {ctDichiarante1, ctDichiarante3, "LA RIGA %1 DEL RIQUADRO 14", "Bol14Dichiarante"},
+        {ctMezzoPartenza, ctMezzoPartenza, "IL RIQUADRO 18", "Bol18MezzoPartenza"},
+        {ctNazionePartenza, ctNazionePartenza, "LA NAZIONALITA' DEL RIQUADRO 18", "Bol18Nazione"},
+        {ctContenitori, ctContenitori, "IL RIQUADRO 19", "Bol19Ctr"},
+        {ctMezzoFrontiera, ctMezzoFrontiera, "IL RIQUADRO 21", "Bol21MezzoFrontiera"},
+        {ctNazioneFrontiera, ctNazioneFrontiera, "LA NAZIONALITA' DEL RIQUADRO 21", "Bol21Nazione"},
+        {ctTrasportoFrontiera, ctTrasportoFrontiera, "IL RIQUADRO 25", "Bol25TrasportoFrontiera"},
+        {ctTrasportoInterno, ctTrasportoInterno, "IL RIQUADRO 26", "Bol26TrasportoInterno"},
+        {ctLuogoCarico, ctLuogoCarico, "IL RIQUADRO 27", "Bol27LuogoCarico"},
+        {ctUfficioUscita, ctUfficioUscita, "IL RIQUADRO 29", "BolRiq29C"},
+        {ctLocalizzazione, ctLocalizzazione, "IL RIQUADRO 30", "Bol30Localizzazione"},
+        {ctUfficioA, ctUfficioA, "IL CODICE DEL RIQUADRO A", "BolSezioneDoganale"},
+        {ctUfficioA1, ctUfficioA4, "LA RIGA %1 DEL RIQUADRO A", "BolADescrizione"},
+        {ctFormulario, ctFormulario, "LA PRIMA PARTE DEL RIQUADRO 1", "Bol01Formulario"},
+        {ctDichiarazione, ctDichiarazione, "LA SECONDA PARTE DEL RIQUADRO 1", "Bol01Dichiarazione"},
+        {ctTransito, ctTransito, "LA TERZA PARTE DEL RIQUADRO 1", "Bol01Transito"},
+        {ctFoglio, ctFogli, "LA PARTE %1 DEL RIQUADRO 3", "Bol03Casella"},
+        {ctDistinta, ctDistinta, "IL RIQUADRO 4", "Bol04Distinta"},
+        {ctRiferimento, ctRiferimento, "IL RIQUADRO 7", "NumeroRiferimento"},
+        {ctMerci2, ctMerci4, "LA RIGA %1 DEL RIQUADRO 9", "Bol09Descrizione", 2},
+        {ctPrimaDestinazione, ctPrimaDestinazione, "IL RIQUADRO 10", "Bol10PPrimaDestinazione"},
+        {ctPaeseTransazione, ctPaeseTransazione, "IL RIQUADRO 11", "Bol11PTransazione"},
+        {ctPAC, ctPAC, "IL RIQUADRO 13", "Bol13PAC"},
+        {ctPaeseSpedizione, ctPaeseSpedizione, "IL RIQUADRO 15", "Bol15PSpedizione"},
+        {ctSpedizioneA, ctSpedizioneA, "IL RIQUADRO 15 a", "Bol15CasellaA"},
+        {ctSpedizioneB, ctSpedizioneB, "IL RIQUADRO 15 b", "Bol15CasellaB"},
+        {ctDestinazioneA, ctDestinazioneA, "IL RIQUADRO 17 a", "Bol17CasellaA"},
+        {ctDestinazioneB, ctDestinazioneB, "IL RIQUADRO 17 b", "Bol17CasellaB"},
+        {ctPaeseOrigine, ctPaeseOrigine, "IL RIQUADRO 16", "Bol16POrigine"},
+        {ctPaeseDestinazione, ctPaeseDestinazione, "IL RIQUADRO 17", "Bol17PDestinazione"},
+        {ctResa, ctResa, "IL CODICE DEL RIQUADRO 20", "Bol20ResaCoDice"},
+        {ctResaLuogo, ctResaLuogo, "IL LUOGO DEL RIQUADRO 20", "Bol20ResaLuogo"},
+        {ctResaStato, ctResaStato, "LA TERZA PARTE DEL RIQUADRO 20", "Bol20ResaStato"},
+        {ctMoneta, ctMoneta, "LA MONETA DEL RIQUADRO 22", "Bol22MonetaFatturato"},
+        {ctTransazione, ctTransazione, "IL RIQUADRO 24", "Bol24Transazione"},
+        {ctFinanziari1, ctFinanziari3, "LA RIGA %1 DEL RIQUADRO 28", "Bol28Descrizione"},
     };
-    struct Casella {
-        CasellaTestata casella;
-        QString nome;
-        QByteArray colonna;
+    static constexpr CaselleDiTesto piede[] = {
+        {ctConto, ctConto, "IL RIQUADRO 48", "Bol48DilazioniPagamento"},
+        {ctMagazzino, ctMagazzino, "IL MAGAZZINO DEL RIQUADRO 49", "Bol49Magazzino"},
     };
-    std::vector<Casella> caselle;
-    for (const Blocco b :
-         {Blocco{ctSpeditoreN, 2, "Bol02Speditore"}, Blocco{ctDestinatarioN, 8, "Bol08Destinatario"}}) {
-        caselle.push_back(
-            {b.numero, QStringLiteral("IL NUMERO DEL RIQUADRO %1").arg(b.riquadro), QByteArray(b.colonna) + "Piva"});
-        for (int riga = 1; riga <= 5; ++riga)
-            caselle.push_back({CasellaTestata(b.numero + riga),
-                               QStringLiteral("LA RIGA %1 DEL RIQUADRO %2").arg(riga).arg(b.riquadro),
-                               QByteArray(b.colonna) + QByteArray::number(riga)});
-    }
-    caselle.push_back({ctSpedizioneB, QStringLiteral("IL RIQUADRO 15 b"), "Bol15CasellaB"});
-    for (const auto& [casella, nome, colonna] : caselle) {
-        // The N. and box 15 b are stored trimmed, the lines without their trailing blanks.
-        const bool riga = casella != ctSpeditoreN && casella != ctDestinatarioN && casella != ctSpedizioneB;
-        const QString testo = riga ? model::RTrim(testi[casella]) : model::Trim(testi[casella]);
-        const int limite = CasellaDi(casella).limite;
-        // Another program's longer text, shown unchanged, is kept as stored.
-        if (os::storedLength(testo) <= limite || model::TestoLettoIntero(t, colonna.constData(), testo))
-            continue;
-        return TotaleNonTenuto{casella, QStringLiteral("%1 CONTIENE AL MASSIMO %2 CARATTERI:\n%3\n"
-                                                       "LA TESTATA NON E' STATA MEMORIZZATA")
-                                            .arg(nome)
-                                            .arg(limite)
-                                            .arg(testo)};
-    }
-    return std::nullopt;
+    const auto testo = [&testi](int i) { return testi[CasellaTestata(i)]; };
+    const QString esito = QStringLiteral("LA TESTATA NON E' STATA MEMORIZZATA");
+    auto non = TestoNonTenutoDi<model::RecordTestata>(testata, m.Testata, model::ColonneTestata(), testo, esito,
+                                                      [](int i) { return CasellaDi(i).limite; });
+    if (!non)
+        non = TestoNonTenutoDi<model::RecordPiede>(piede, m.Piede, model::ColonnePiede(), testo, esito);
+    if (!non)
+        return std::nullopt;
+    return TotaleNonTenuto{CasellaTestata(non->casella), non->messaggio};
 }
 
 QString Rifila(const QString& testo, char modo)

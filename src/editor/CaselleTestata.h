@@ -104,11 +104,12 @@ struct TotaleNonTenuto {
 };
 std::optional<TotaleNonTenuto> TotaleNonTenutoDi(const model::RecordTestata& t, const TestiTestata& testi);
 
-// A box of the exporter's or consignee's block (its N. and lines) or box 15 b whose text, filled
-// from the party registry, is longer than its field: the box and the message that says what does
-// not fit, so that the header is not copied with the line cut. A stored text longer than its field
-// that its box shows unchanged is no such text: it is kept as stored.
-std::optional<TotaleNonTenuto> SoggettoNonTenutoDi(const model::RecordTestata& t, const TestiTestata& testi);
+// A box of the window that writes a text column of the header or footer record (the exporter's
+// and consignee's lines filled from the party registry, another program's longer text typed over)
+// whose text is longer than its field: the box and the message that says what does not fit, so
+// that the header is not copied with the text cut. A stored text longer than its field that its
+// box shows unchanged is no such text: it is kept as stored.
+std::optional<TotaleNonTenuto> SoggettoNonTenutoDi(const model::Modello& m, const TestiTestata& testi);
 
 // Texts of a box and of a field: R trailing blanks removed, T both sides, anything else unchanged.
 QString Rifila(const QString& testo, char modo);

@@ -335,12 +335,9 @@ bool FexCorpo::MettiTesto(int Index, const QString& testo, bool comeLetto)
         if (os::storedLength(testo) > posti) {
             const bool riga31 = Index <= CasDescrizione8;
             const int linea = Index - (riga31 ? CasDescrizione1 : CasMenzioni1) + 1;
-            forms::MsgBox(QStringLiteral("LA RIGA %1 DEL RIQUADRO %2 CONTIENE AL MASSIMO %3 CARATTERI:\n%4\n"
-                                         "IL TESTO NON E' STATO INSERITO")
-                              .arg(linea)
-                              .arg(riga31 ? 31 : 44)
-                              .arg(posti)
-                              .arg(testo),
+            forms::MsgBox(model::TestoNonConservabile(
+                              QStringLiteral("LA RIGA %1 DEL RIQUADRO %2").arg(linea).arg(riga31 ? 31 : 44), int(posti),
+                              testo, QStringLiteral("IL TESTO NON E' STATO INSERITO")),
                           forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
             return false;
         }

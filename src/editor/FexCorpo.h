@@ -182,6 +182,9 @@ private:
     bool ScriviRigaArticolo(bool documenti);
     // After a refused save: the article stays on screen and its box takes the focus back.
     bool RiprendiArticolo();
+    // The texts of the boxes as their columns keep them: a text longer than its column, other than
+    // another program's shown unchanged, is said and its box takes the focus (false).
+    bool TestiConservabili();
     // NuovoSingolo without the activation steps.
     void PreparaSingolo();
     void MessaggioQuaranta(const QString& riga);

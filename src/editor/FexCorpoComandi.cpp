@@ -2,6 +2,9 @@
 // and deleting them, and the sequence that saves the article left.
 #include "editor/dati/ArticoliDati.h"
 #include "editor/FexCorpo.h"
+#include "editor/TestiConservati.h"
+
+#include "editor/TestiConservati.h"
 #include "editor/FexTribu.h"
 #include "editor/TotaliTestata.h"
 
@@ -104,8 +107,10 @@ void FexCorpo::CmdA_Click(int Index)
 bool FexCorpo::LasciaArticolo(int Index)
 {
     const bool controlli = LasciaConControlli(Index);
-    // A. The validate-all.
+    // A. The validate-all, and every text as its column keeps it.
     if (controlli && !ControllaArticolo())
+        return false;
+    if ((controlli || Index == 8) && !TestiConservabili())
         return false;
     // B. Provisional totals against the control totals; the command goes on whatever they say.
     if (Index == 0 || Index == 7) {
@@ -132,6 +137,36 @@ bool FexCorpo::LasciaArticolo(int Index)
     if (Index == 0 || Index == 7 || Index == 8)
         TotaliBolla();
     return true;
+}
+
+bool FexCorpo::TestiConservabili()
+{
+    // Every box that writes a text column of the article record.
+    static constexpr CaselleDiTesto caselle[] = {
+        {CasTaric, CasTaric, "IL CODICE DEL RIQUADRO 33", "Bol33Taric8"},
+        {CasTaric2, CasTaric2, "LE CIFRE 9 E 10 DEL RIQUADRO 33", "Bol33Taric2"},
+        {CasAddizionale1, CasAddizionale2, "IL CODICE ADDIZIONALE %1 DEL RIQUADRO 33", "Bol33Addizionale"},
+        {CasDescrizione1, CasDescrizione8, "LA RIGA %1 DEL RIQUADRO 31", "Bol31Descrizione"},
+        {CasMenzioni1, CasMenzioni5, "LA RIGA %1 DEL RIQUADRO 44", "Bol44Descrizione"},
+        {CasOrigine, CasOrigine, "IL RIQUADRO 34 a", "Bol34POrigineA"},
+        {CasProvincia, CasProvincia, "IL RIQUADRO 34 b", "Bol34POrigineB"},
+        {CasSpeciale, CasSpeciale, "IL REGIME SPECIALE DEL RIQUADRO 37", "Bol37RegimeSpeciale"},
+        {CasContingenti, CasContingenti, "IL RIQUADRO 39", "Bol39Contingenti"},
+        {CasCodiceMS, CasCodiceMS, "IL CODICE MS", "BolCoDiceMS"},
+    };
+    // A line of box 31 or 44 as stored: a condensed one with its mark in front.
+    const auto testo = [this](int i) {
+        const QString t = model::RTrim(Txt[i].Text());
+        return RigaCompressa(i) && !model::Trim(t).isEmpty() ? QStringLiteral("~") + t : t;
+    };
+    const auto non =
+        TestoNonTenutoDi<model::RecordArticolo>(caselle, aperto_.modello.Articolo, model::ColonneArticolo(), testo,
+                                                QStringLiteral("L'ARTICOLO NON E' STATO SALVATO"));
+    if (!non)
+        return true;
+    forms::MsgBox(non->messaggio, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
+    tasti_.imposta(non->casella);
+    return RiprendiArticolo();
 }
 
 bool FexCorpo::RiprendiArticolo()

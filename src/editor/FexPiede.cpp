@@ -1,5 +1,7 @@
 #include "editor/FexPiede.h"
 
+#include "editor/TestiConservati.h"
+
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
 #include "platform/os/columns.h"
@@ -338,8 +340,7 @@ void FexPiede::LeggiVideo()
         if (Compressa(i) && !Trim(testo).isEmpty())
             testo = QStringLiteral("~") + testo;
         // A longer line another program stored, shown unchanged, is kept as stored.
-        model::TestoRiscritto(p, colonna, testo);
-        campo = testo;
+        campo = model::TestoRiscritto(p, colonna, testo);
     });
     // The offices of transit in screen order, without gaps; a longer office as read is kept in its
     // place.
@@ -457,7 +458,7 @@ void FexPiede::Conferma(bool stampa)
             return;
         }
     }
-    if (!UfficiConservabili())
+    if (!TestiConservabili())
         return;
     aperto_.StampaDopoConferma = stampa;
     LeggiVideo();
@@ -484,35 +485,67 @@ void FexPiede::Uscita()
     Unload();
 }
 
-bool FexPiede::UfficiConservabili()
+bool FexPiede::TestiConservabili()
 {
+    // Every box that writes a text column of the footer record; the offices of transit apart (they
+    // close up their gaps).
+    static constexpr CaselleDiTesto caselle[] = {
+        {cpB1, cpB7, "LA RIGA %1 DEL RIQUADRO B", "BolBDescrizione"},
+        {cpObbligatoN, cpObbligatoN, "IL NUMERO DEL RIQUADRO 50", "Bol50ObbligatoPiva"},
+        {cpObbligato1, cpObbligato3, "LA RIGA %1 DEL RIQUADRO 50", "Bol50Descrizione"},
+        {cpFirma1, cpFirma2, "LA RIGA %1 DELLA FIRMA DEL RIQUADRO 50", "Bol50Firma"},
+        {cpRappresentante, cpRappresentante, "IL RAPPRESENTANTE DEL RIQUADRO 50", "Bol50Rappresentante"},
+        {cpLuogo50, cpLuogo50, "IL LUOGO E DATA DEL RIQUADRO 50", "Bol50Luogo"},
+        {cpPartenza1, cpPartenza5, "LA RIGA %1 DEL RIQUADRO C", "BolCDescrizione"},
+        {cpGaranzia1, cpGaranzia1, "LA RIGA 1 DEL RIQUADRO 52", "Bol52Garanzia"},
+        {cpGaranzia2, cpGaranzia2, "LA RIGA 2 DEL RIQUADRO 52", "Bol52Garanzia2"},
+        {cpGaranziaCodice, cpGaranziaCodice, "IL CODICE DEL RIQUADRO 52", "Bol52GaranziaCoDice"},
+        {cpDestinazione, cpDestinazione, "IL RIQUADRO 53", "Bol53UfficioDestinazione"},
+        {cpLuogo54, cpLuogo54, "IL LUOGO DEL RIQUADRO 54", "Bol54Luogo"},
+        {cpDichiarante1, cpDichiarante5, "LA RIGA %1 DELLA FIRMA DEL RIQUADRO 54", "Bol54Firma"},
+        {cpRisultato, cpRisultato, "IL RISULTATO DEL RIQUADRO D", "BolDRisultato"},
+        {cpPiombi, cpPiombi, "I SIGILLI DEL RIQUADRO D", "BolDPiombi"},
+        {cpMarche, cpMarche, "LE MARCHE DEL RIQUADRO D", "BolDMarche"},
+        {cpFirmaD1, cpFirmaD4, "LA RIGA %1 DELLA FIRMA DEL RIQUADRO D", "BolDFirma"},
+        {cpTimbro1, cpTimbro8, "LA RIGA %1 DEL TIMBRO DEL RIQUADRO D", "BolDTimbro"},
+        {cpGarNumero, cpGarNumero, "L'IDENTIFICATIVO DELLA GARANZIA", "BolGarNum"},
+        {cpGarAltre, cpGarAltre, "IL CAMPO ALTRE DELLA GARANZIA", "BolGarAltr"},
+        {cpGarAccesso, cpGarAccesso, "IL CODICE DI ACCESSO DELLA GARANZIA", "BolGarAcc"},
+        {cpGarUfficio, cpGarUfficio, "L'UFFICIO DI STIPULA DELLA GARANZIA", "BolGarUff"},
+    };
+    const QString esito = QStringLiteral("IL PIEDE NON E' STATO MEMORIZZATO");
     const model::RecordPiede& p = aperto_.modello.Piede;
+    // A line of box B as stored: a compressed one with its mark in front.
+    const auto testo = [this](int i) {
+        const QString t = RTrim(Txt[i].Text());
+        return RigaB(i) && Compressa(i) && !Trim(t).isEmpty() ? QStringLiteral("~") + t : t;
+    };
+    auto non = TestoNonTenutoDi<model::RecordPiede>(caselle, p, model::ColonnePiede(), testo, esito);
+    // An office keeps another program's longer text only in its place: one before it emptied
+    // moves it up.
     int k = 0;
-    for (int i = cpTransito1; i <= cpTransito6; ++i) {
-        const QString testo = Trim(Txt[i].Text());
-        if (testo.isEmpty())
+    for (int i = cpTransito1; i <= cpTransito6 && !non; ++i) {
+        const QString ufficio = Trim(Txt[i].Text());
+        if (ufficio.isEmpty())
             continue;
         const int da = i - cpTransito1 + 1;
         const int a = ++k;
-        if (os::storedLength(testo) <= p.Bol51Ufficio[1].larghezza ||
-            (a == da && model::TestoLettoIntero(p, "Bol51Ufficio", testo, da)))
-            continue;
-        forms::MsgBox(QStringLiteral("L'UFFICIO DI TRANSITO %1 CONTIENE AL MASSIMO %2 CARATTERI:\n%3\n"
-                                     "IL PIEDE NON E' STATO MEMORIZZATO")
-                          .arg(da)
-                          .arg(p.Bol51Ufficio[1].larghezza)
-                          .arg(testo),
-                      forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
-        tasti_.imposta(i);
-        AttivaCampo();
-        return false;
+        const int larghezza = p.Bol51Ufficio[1].larghezza;
+        if (!model::TestoConservabile(p, "Bol51Ufficio", larghezza, ufficio, da, a == da))
+            non = TestoNonTenuto{i, model::TestoNonConservabile(QStringLiteral("L'UFFICIO DI TRANSITO %1").arg(da),
+                                                                larghezza, ufficio, esito)};
     }
-    return true;
+    if (!non)
+        return true;
+    forms::MsgBox(non->messaggio, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
+    tasti_.imposta(non->casella);
+    AttivaCampo();
+    return false;
 }
 
 void FexPiede::Testata()
 {
-    if (!UfficiConservabili())
+    if (!TestiConservabili())
         return;
     aperto_.CampoPiede = tasti_.corrente();
     LeggiVideo();

@@ -99,9 +99,10 @@ private:
     void Conferma(bool stampa);
     void Uscita();
     void Testata();
-    // The offices of transit as their columns keep them: a longer one than the column takes, other
-    // than another program's shown unchanged in its place, is said and takes the focus (false).
-    bool UfficiConservabili();
+    // The texts of the boxes as their columns keep them: a text longer than its column, other than
+    // another program's shown unchanged (an office of transit: in its place), is said and its box
+    // takes the focus (false).
+    bool TestiConservabili();
     QString StatoCasella(int Index) const;
     bool Transito() const;
 

@@ -651,6 +651,8 @@ void FexTesta::VaiPiede()
 {
     ControllaCampo(26);
     messaggi.NumeroErrore = CampoInErrore;
+    if (!TestiConservabili())
+        return;
     MemorizzaTestata();
     if (!figli.piede)
         return; // no footer window (a test): nothing else
@@ -956,14 +958,22 @@ bool FexTesta::ControllaEMemorizza()
         Fuoco(CampoRitorno);
         return false;
     }
-    // A party's line longer than its field is said, never copied cut.
-    if (const auto riga = SoggettoNonTenutoDi(aperto_.modello.Testata, Caselle().testi(Txt))) {
-        forms::MsgBox(riga->messaggio, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
-        Fuoco(riga->casella);
+    if (!TestiConservabili())
         return false;
-    }
     MemorizzaTestata();
     return true;
+}
+
+bool FexTesta::TestiConservabili()
+{
+    // A text longer than its field (a party's line, another program's text typed over) is said,
+    // never copied cut: the record keeps the stored text as read.
+    const auto riga = SoggettoNonTenutoDi(aperto_.modello, Caselle().testi(Txt));
+    if (!riga)
+        return true;
+    forms::MsgBox(riga->messaggio, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
+    Fuoco(riga->casella);
+    return false;
 }
 
 void FexTesta::ControllaTutto(int& risultato)

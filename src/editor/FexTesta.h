@@ -100,6 +100,9 @@ public:
     // Every box checked from the top (pending events first); on a box in error the focus goes to
     // it and false comes back, otherwise the boxes are copied into the header in hand.
     bool ControllaEMemorizza();
+    // The boxes' texts as their fields keep them (SoggettoNonTenutoDi): one that does not fit is said
+    // and takes the focus (false).
+    bool TestiConservabili();
     void ControllaDaPosizione();
     void SaltaRiquadro();
     void ControllaCampo(int Index);

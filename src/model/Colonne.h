@@ -7,6 +7,7 @@
 
 #include "model/Campi.h"
 #include "model/Testo.h"
+#include "platform/os/columns.h"
 #include "shared/accesso/DbAccess.h"
 
 #include <QByteArray>
@@ -192,6 +193,22 @@ constexpr Colonna<dettaglio::Classe<M>> CR(const char* nome, int n, Conversione 
     return Colonna<dettaglio::Classe<M>>{nome, &dettaglio::Elemento<M>, c}.ripetuta(n);
 }
 
+// The places of the fixed-width text field of column `colonna` (the elements of a repeated one
+// alike); 0 where the table has no such column.
+template <class R>
+int LarghezzaTesto(std::span<const Colonna<R>> tabella, const char* colonna)
+{
+    R vuoto{};
+    for (const Colonna<R>& c : tabella) {
+        if (std::strcmp(c.nome, colonna) != 0)
+            continue;
+        const CampoRecord campo = c.campo(vuoto, c.ripetizioni == 0 ? 0 : 1);
+        if (const auto* vista = std::get_if<VistaTesto>(&campo))
+            return vista->larghezza();
+    }
+    return 0;
+}
+
 // The value the writer assigns to the column for the member.
 QVariant ValoreDa(const CampoRecord& campo, Conversione conversione);
 // The member blanked: blanks, 0, the date value 0.
@@ -243,13 +260,15 @@ QString NumeroComeLetto(const R& r, const char* colonna, const QString& campo)
 }
 
 // The text `testo` (with "." as decimal separator) given back to a number column's field: a text
-// other than the one the column was shown with drops the value as read.
+// other than the one the column was shown with drops the value as read. What the field takes:
+// `testo`.
 template <class R>
-void NumeroRiscritto(R& r, const char* colonna, const QString& testo)
+QString NumeroRiscritto(R& r, const char* colonna, const QString& testo)
 {
     std::erase_if(r.NumeriLetti, [&](const NumeroLetto& n) {
         return std::strcmp(n.colonna, colonna) == 0 && Trim(testo) != campi::TestoIntero(n.valore);
     });
+    return testo;
 }
 
 // The text of a text column as its box shows it: the stored text whole when it is longer than the
@@ -276,14 +295,36 @@ bool TestoLettoIntero(const R& r, const char* colonna, const QString& testo, int
 }
 
 // The text `testo` given back to a text column's field from its box: a text other than the stored
-// one drops the text as read, so that the field is written.
+// one drops the text as read, so that the field is written. What the field takes: `testo`, or the
+// field as read where the box shows the stored text unchanged (blanks on either side aside), so
+// that the writer leaves the column as stored.
 template <class R>
-void TestoRiscritto(R& r, const char* colonna, const QString& testo, int elemento = 0)
+QString TestoRiscritto(R& r, const char* colonna, const QString& testo, int elemento = 0)
 {
-    if (!TestoLettoIntero(r, colonna, testo, elemento))
-        std::erase_if(r.NumeriLetti, [&](const NumeroLetto& n) {
-            return std::strcmp(n.colonna, colonna) == 0 && n.elemento == elemento;
-        });
+    for (const NumeroLetto& n : r.NumeriLetti)
+        if (std::strcmp(n.colonna, colonna) == 0 && n.elemento == elemento && Trim(testo) == Trim(n.valore.toString()))
+            return n.campo;
+    std::erase_if(r.NumeriLetti,
+                  [&](const NumeroLetto& n) { return std::strcmp(n.colonna, colonna) == 0 && n.elemento == elemento; });
+    return testo;
+}
+
+// `testo`, given back from its box to the text column `colonna` (element `elemento` of a repeated
+// one) whose field holds `larghezza` characters, is stored whole: it fits the field (trailing
+// blanks aside), or it is the column's longer stored text as read, while it stays in the element
+// it was read from (`fermo`). Otherwise the window says so: the field would cut it.
+template <class R>
+bool TestoConservabile(const R& r, const char* colonna, int larghezza, const QString& testo, int elemento = 0,
+                       bool fermo = true)
+{
+    return os::storedLength(RTrim(testo)) <= larghezza || (fermo && TestoLettoIntero(r, colonna, testo, elemento));
+}
+
+// What a window says of a text TestoConservabile refuses: the box (`nome`), its field's places,
+// the text, and what was not done (`esito`).
+inline QString TestoNonConservabile(const QString& nome, int larghezza, const QString& testo, const QString& esito)
+{
+    return QStringLiteral("%1 CONTIENE AL MASSIMO %2 CARATTERI:\n%3\n%4").arg(nome).arg(larghezza).arg(testo, esito);
 }
 
 // Takes out of `letti` the texts as read of the repeated column `colonna`, for TestoInElemento.

@@ -658,9 +658,72 @@ TEST_F(Sicurezza, EveryLongTextOfAnotherProgramIsKeptOrStoredAsTyped)
     ft::click(f.CmdA[0]);
     EXPECT_TRUE(f.Loaded());
     ASSERT_FALSE(risposte.shown().empty());
-    EXPECT_TESTO(risposte.last().text, "LA CASELLA CONTIENE AL MASSIMO 35 CARATTERI:\n" + nome.left(39) +
+    EXPECT_TESTO(risposte.last().text, "IL NOME DELLO SPEDITORE CONTIENE AL MASSIMO 35 CARATTERI:\n" + nome.left(39) +
                                            "\nI DATI DELLA SICUREZZA NON SONO STATI MEMORIZZATI");
     EXPECT_EQ(f.ActiveControl(), &f.Txt[8]);
     EXPECT_TESTO(Sicur("BolSicSpeNome"), nome);
     ft::click(f.CmdA[1]);
+}
+
+// Every text column of the safety row, read from the schema, planted longer than its column by
+// another program and typed over in its box still longer than its column (a character
+// deleted): the CONFERMA is refused naming the text, one box after another, each then given back
+// its whole text; once taken, every column is stored as planted.
+TEST_F(Sicurezza, EveryLongTextTypedOverStillTooLongIsSaidBoxByBox)
+{
+    const auto noText = [](const QString& n) { return !testsupport::TestoDelleDueVie(model::ColonneSicurezza(), n); };
+    const QString dove = QStringLiteral("BolBaseRif = %1").arg(kChiave);
+    Inserisci(QStringLiteral("BolSicSiNo"), QStringLiteral("'S'"));
+    for (const testsupport::FormaLunga forma : {testsupport::FormaLunga::Spazio, testsupport::FormaLunga::Lettera}) {
+        SCOPED_TRACE(int(forma));
+        const auto testi =
+            testsupport::TestiDelloSchema(*shared::avvio.DbDogana, QStringLiteral("ModelloSicur"), dove, forma, noText);
+        ASSERT_EQ(testsupport::PiantaTesti(*shared::avvio.DbDogana, QStringLiteral("ModelloSicur"), dove, testi),
+                  QString());
+        aperto.modello.Sicurezza = {};
+        frmSicur f(aperto.modello);
+        Apri(f);
+        std::vector<forms::TextBox*> boxes;
+        for (int i = 1; i <= 24; ++i)
+            boxes.push_back(&f.Txt[i]);
+        // Boxes 2 and 4, the places' names, are given by their codes (left out here).
+        std::vector<forms::TextBox*> typed;
+        for (forms::TextBox* b : boxes)
+            if (b != &f.Txt[2] && b != &f.Txt[4])
+                typed.push_back(b);
+        auto accorciati = testsupport::AccorciaTestiLunghi(typed, testi);
+        EXPECT_GE(accorciati.size(), 20u);
+        const auto detti = testsupport::RifiutiUnoAUno(accorciati, [&] {
+            risposte.clear();
+            ft::click(f.CmdA[0]);
+            return f.Loaded() && !risposte.shown().empty() ? risposte.last().text : QString();
+        });
+        EXPECT_FALSE(f.Loaded());
+        for (const auto& a : accorciati) {
+            EXPECT_TRUE(detti.count(a.piantato->colonna)) << a.piantato->colonna.toStdString();
+            EXPECT_TESTO(Sicur(a.piantato->colonna.toLatin1().constData()), a.piantato->testo);
+        }
+    }
+}
+
+// A longer text stored with blanks before it, shown without them: confirmed with nothing typed, the
+// column keeps it as stored, blanks included.
+TEST_F(Sicurezza, ALongTextWithLeadingBlanksIsKeptAsStored)
+{
+    const QString dove = QStringLiteral("BolBaseRif = %1").arg(kChiave);
+    Inserisci(QStringLiteral("BolSicSiNo"), QStringLiteral("'S'"));
+    const QString nome = QStringLiteral("  ") + QString(40, QLatin1Char('N'));
+    ASSERT_EQ(testsupport::ScriveSenzaLarghezze(
+                  shared::avvio.DbDogana->path(),
+                  QStringLiteral("UPDATE ModelloSicur SET BolSicSpeNome = '%1' WHERE %2;").arg(nome, dove)),
+              QString());
+    aperto.modello.Sicurezza = {};
+    frmSicur f(aperto.modello);
+    Apri(f);
+    EXPECT_TESTO(f.Txt[8].Text(), nome.trimmed());
+    risposte.onShow = [&](const forms::ShownBox&) { risposte.push(forms::vbYes); };
+    ft::click(f.CmdA[0]);
+    risposte.onShow = nullptr;
+    EXPECT_FALSE(f.Loaded());
+    EXPECT_TESTO(Sicur("BolSicSpeNome"), nome);
 }

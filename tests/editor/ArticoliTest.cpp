@@ -22,6 +22,21 @@ namespace {
 
 class Articoli : public ConArticoli {};
 
+// The article's row of model `chiave` (its first article: the columns its table walk reads and
+// writes, and the container marks) and its documents row, as a window's test plants them.
+std::vector<testsupport::TabellaPiantata> TabelleArticoloEDocumenti(qint32 chiave)
+{
+    return {
+        {QStringLiteral("ModelloArticoli"), QStringLiteral("BolBaseRif = %1 AND Bol32Articolo = 1").arg(chiave),
+         [](const QString& n) {
+             return !n.startsWith(QLatin1String("BolCntSigla")) &&
+                    !testsupport::TestoDelleDueVie(model::ColonneArticolo(), n);
+         }},
+        {QStringLiteral("ModelloDocAll"), QStringLiteral("BolBaseRif = %1 AND BolBaseArt = 1").arg(chiave),
+         [](const QString& n) { return testsupport::ColonnaNumerica(model::ColonneDocumenti(), n); }},
+    };
+}
+
 TEST_F(Articoli, TitoloConChiaveArticoloENumero)
 {
     for (int n = 1; n <= 3; ++n)
@@ -263,20 +278,7 @@ TEST_F(Articoli, OgniTestoLungoDellArticoloEDeiDocumentiRestaInteroOCambiaComeSc
     Articolo(chiave, 1, QStringLiteral("MERCE"));
     Db().execute("UPDATE ModelloDocAll SET BolDocNum = 15 WHERE BolBaseRif = ?", {chiave});
     Db().execute("UPDATE ModelloArticoli SET BolCntNum = 15 WHERE BolBaseRif = ?", {chiave});
-    struct Tabella {
-        QString nome, dove;
-        std::function<bool(const QString&)> lasciata;
-    };
-    const Tabella tabelle[] = {
-        // The article's columns its table walk reads and writes, and the container marks.
-        {QStringLiteral("ModelloArticoli"), QStringLiteral("BolBaseRif = %1 AND Bol32Articolo = 1").arg(chiave),
-         [](const QString& n) {
-             return !n.startsWith(QLatin1String("BolCntSigla")) &&
-                    !testsupport::TestoDelleDueVie(model::ColonneArticolo(), n);
-         }},
-        {QStringLiteral("ModelloDocAll"), QStringLiteral("BolBaseRif = %1 AND BolBaseArt = 1").arg(chiave),
-         [](const QString& n) { return testsupport::ColonnaNumerica(model::ColonneDocumenti(), n); }},
-    };
+    const auto tabelle = TabelleArticoloEDocumenti(chiave);
     // The columns the save puts its own value into, seen in the first round.
     std::set<QString> propri;
     for (const testsupport::GiroLungo giro : testsupport::GiriLunghi) {
@@ -328,6 +330,93 @@ TEST_F(Articoli, OgniTestoLungoDellArticoloEDeiDocumentiRestaInteroOCambiaComeSc
                     testsupport::ControllaScritto(t, scritto, giro.cambia && mostrati.count(t.colonna));
             }
         EXPECT_LE(propri.size(), 6u);
+    }
+}
+
+// Every text column of the article's row its table walk reads and writes, of its documents row and
+// its container marks, read from the schema, planted longer than its column by another program and
+// typed over in its box still longer than its column (a character deleted): the article's
+// CONFERMA and the documents window's are refused naming the text, one box after another, each box
+// then given back its whole text; once taken, every column is stored as planted.
+TEST_F(Articoli, OgniTestoLungoBattutoAncoraPiuLungoDellaColonnaEDetto)
+{
+    Articolo(chiave, 1, QStringLiteral("MERCE"));
+    Db().execute("UPDATE ModelloDocAll SET BolDocNum = 15 WHERE BolBaseRif = ?", {chiave});
+    Db().execute("UPDATE ModelloArticoli SET BolCntNum = 15 WHERE BolBaseRif = ?", {chiave});
+    const auto tabelle = TabelleArticoloEDocumenti(chiave);
+    std::vector<QString> messaggi;
+    for (const testsupport::FormaLunga forma : {testsupport::FormaLunga::Spazio, testsupport::FormaLunga::Lettera}) {
+        SCOPED_TRACE(int(forma));
+        std::vector<testsupport::TestoPiantato> testi[2];
+        for (size_t k = 0; k < 2; ++k) {
+            testi[k] = testsupport::TestiDelloSchema(Db(), tabelle[k].nome, tabelle[k].dove, forma, tabelle[k].lasciata,
+                                                     int(k) * 100);
+            ASSERT_EQ(testsupport::PiantaTesti(Db(), tabelle[k].nome, tabelle[k].dove, testi[k]), QString());
+        }
+        aperto.modello.Testata.Bol19Ctr = QStringLiteral("1");
+        Apri(1, 1);
+        std::vector<forms::TextBox*> caselle;
+        for (int i = f->Txt.LBound(); i <= f->Txt.UBound(); ++i)
+            if (f->Txt.exists(i))
+                caselle.push_back(&box(i));
+        std::vector<testsupport::TestoAccorciato> accorciati[2];
+        accorciati[0] = testsupport::AccorciaTestiLunghi(caselle, testi[0]);
+        std::set<QString> detti[2];
+        forms::test::ModalWindow<details::GesNctsA> finestra("GesNctsA", [&](details::GesNctsA& w) {
+            std::vector<forms::TextBox*> righe;
+            for (int b = 1; b <= details::UltimoContenitore; ++b)
+                righe.push_back(&w.Txt(b));
+            // A document's country has its own road (no country of the document when it would be cut).
+            for (const auto& t : testi) {
+                auto a = testsupport::AccorciaTestiLunghi(righe, t);
+                std::erase_if(a, [](const testsupport::TestoAccorciato& c) {
+                    if (!c.piantato->colonna.startsWith(QLatin1String("BolDocNaz")))
+                        return false;
+                    c.box->setText(c.piantato->testo);
+                    return true;
+                });
+                accorciati[1].insert(accorciati[1].end(), a.begin(), a.end());
+            }
+            detti[1] = testsupport::RifiutiUnoAUno(accorciati[1], [&] {
+                messaggi.clear();
+                forms::test::click(w.Cmdv[0]); // CONFERMA
+                return w.Loaded() && !messaggi.empty() ? messaggi.back() : QString();
+            });
+            if (w.Loaded())
+                forms::test::click(w.Cmdv[1]);
+        });
+        risposte.onShow = [&](const forms::ShownBox& b) {
+            messaggi.push_back(b.text);
+            risposte.push(forms::vbYes);
+        };
+        detti[0] = testsupport::RifiutiUnoAUno(accorciati[0], [&] {
+            messaggi.clear();
+            comando(0); // CONFERMA
+            return f->Loaded() && finestra.runs() == 0 && !messaggi.empty() ? messaggi.back() : QString();
+        });
+        risposte.onShow = nullptr;
+        EXPECT_EQ(finestra.runs(), 1);
+        EXPECT_FALSE(f->Loaded());
+        EXPECT_GE(accorciati[0].size(), 10u);
+        EXPECT_GE(accorciati[1].size(), 15u * 3);
+        for (const auto& a : accorciati[0])
+            EXPECT_TRUE(detti[0].count(a.piantato->colonna)) << a.piantato->colonna.toStdString();
+        for (const auto& a : accorciati[1])
+            EXPECT_TRUE(detti[1].count(a.piantato->colonna)) << a.piantato->colonna.toStdString();
+        for (size_t k = 0; k < 2; ++k)
+            for (const auto& t : testi[k]) {
+                const bool accorciato = std::any_of(accorciati[0].begin(), accorciati[0].end(),
+                                                    [&](const auto& a) { return a.piantato->colonna == t.colonna; }) ||
+                                        std::any_of(accorciati[1].begin(), accorciati[1].end(),
+                                                    [&](const auto& a) { return a.piantato->colonna == t.colonna; });
+                if (accorciato) {
+                    EXPECT_EQ(Righe(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                        .arg(t.colonna, tabelle[k].nome, tabelle[k].dove),
+                                    {}),
+                              t.testo)
+                        << t.colonna.toStdString();
+                }
+            }
     }
 }
 

@@ -158,7 +158,7 @@ TEST_F(Controlli, ArticoliSenzaErroriCopiaLeCaselle)
 {
     box(2).setText("ROSSI");
     box(5).setText("20100");
-    box(14).setText(QString(35, 'X'));
+    box(14).setText(QString(33, 'X'));
     box(39).setText("3");
     int articoli = 0;
     f->figli.articoli = [&] { ++articoli; };

@@ -837,6 +837,22 @@ TEST_F(Destinazioni, NessunaDestinazioneIlMessaggio)
 
 // ---- with the header window ---------------------------------------------------------------------
 
+// The header's and footer's rows of model `chiave` and the columns of each a window's test plants:
+// the header's columns written by code beside its table are the header's own; the co-holders'
+// codes go with a box 2 number that names none (the planted one).
+std::vector<testsupport::TabellaPiantata> TabelleTestataEPiede(qint32 chiave)
+{
+    return {
+        {QStringLiteral("Modellobase"), QStringLiteral("BolKey = %1").arg(chiave),
+         [](const QString& n) {
+             return n.startsWith(QLatin1String("BolCFPI")) ||
+                    !testsupport::TestoDelleDueVie(model::ColonneTestata(), n);
+         }},
+        {QStringLiteral("ModelloPiede"), QStringLiteral("BolBaseRif = %1").arg(chiave),
+         [](const QString& n) { return testsupport::ColonnaNumerica(model::ColonnePiede(), n); }},
+    };
+}
+
 class PiedeDallaTestata : public ConFinestra {
 protected:
     void SetUp() override
@@ -997,28 +1013,14 @@ TEST_F(PiedeDallaTestata, OgniTestoLungoDiTestataEPiedeRestaInteroOCambiaComeScr
     forms::test::click(f->CmdT[1]);
     forms::DoEvents();
     ASSERT_FALSE(f->Loaded());
-    struct Tabella {
-        QString nome, dove;
-        std::function<bool(const QString&)> lasciata;
-    };
-    const Tabella tabelle[] = {
-        // The header's columns written by code beside its table are the header's own; the
-        // co-holders' codes go with a box 2 number that names none (the planted one).
-        {QStringLiteral("Modellobase"), QStringLiteral("BolKey = %1").arg(chiave),
-         [](const QString& n) {
-             return n.startsWith(QLatin1String("BolCFPI")) ||
-                    !testsupport::TestoDelleDueVie(model::ColonneTestata(), n);
-         }},
-        {QStringLiteral("ModelloPiede"), QStringLiteral("BolBaseRif = %1").arg(chiave),
-         [](const QString& n) { return testsupport::ColonnaNumerica(model::ColonnePiede(), n); }},
-    };
+    const auto tabelle = TabelleTestataEPiede(chiave);
     // The columns the save puts its own value into, seen in the first round (box 3's forms counted
     // from the articles, box 15's country named from its code).
     std::set<QString> propri;
     for (const testsupport::GiroLungo giro : testsupport::GiriLunghi) {
         SCOPED_TRACE(int(giro.forma) * 10 + giro.cambia);
         std::vector<std::vector<testsupport::TestoPiantato>> testi;
-        for (const Tabella& t : tabelle) {
+        for (const testsupport::TabellaPiantata& t : tabelle) {
             testi.push_back(testsupport::TestiDelloSchema(*shared::avvio.DbDogana, t.nome, t.dove, giro.forma,
                                                           t.lasciata, int(testi.size()) * 100));
             ASSERT_GT(testi.back().size(), 40u);
@@ -1058,6 +1060,86 @@ TEST_F(PiedeDallaTestata, OgniTestoLungoDiTestataEPiedeRestaInteroOCambiaComeScr
             }
         EXPECT_LE(propri.size(), 6u) << QStringList(propri.begin(), propri.end()).join(' ').toStdString();
     }
+}
+
+// Every text column of the header's table walk and of the footer, read from the schema, planted
+// longer than its column by another program (the column's last place a blank, a letter), typed
+// over in its box still longer than its column (a character deleted): PIEDE (before the
+// header is copied) and the footer's CONFERMA are refused, naming the text, one box after another,
+// each box then given back its whole text; once taken, every column is stored as planted.
+TEST_F(PiedeDallaTestata, OgniTestoLungoBattutoAncoraPiuLungoDellaColonnaEDetto)
+{
+    const qint32 chiave = aperto.modello.ChiaveModello;
+    forms::test::ModalWindow<FexPiede> primo("FexPiede", [&](FexPiede& p) { forms::test::click(p.CmdP_si[0]); });
+    forms::test::click(f->CmdT[1]);
+    forms::DoEvents();
+    ASSERT_FALSE(f->Loaded());
+    const auto tabelle = TabelleTestataEPiede(chiave);
+    std::vector<QString> messaggi;
+    risposte.onShow = [&](const forms::ShownBox& b) {
+        messaggi.push_back(b.text);
+        risposte.push(forms::vbYes);
+    };
+    for (const testsupport::FormaLunga forma : {testsupport::FormaLunga::Spazio, testsupport::FormaLunga::Lettera}) {
+        SCOPED_TRACE(int(forma));
+        std::vector<std::vector<testsupport::TestoPiantato>> testi;
+        for (const testsupport::TabellaPiantata& t : tabelle) {
+            testi.push_back(testsupport::TestiDelloSchema(*shared::avvio.DbDogana, t.nome, t.dove, forma, t.lasciata,
+                                                          int(testi.size()) * 100));
+            ASSERT_EQ(testsupport::PiantaTesti(*shared::avvio.DbDogana, t.nome, t.dove, testi.back()), QString());
+        }
+        ASSERT_TRUE(Apri(chiave));
+        std::vector<forms::TextBox*> caselle;
+        for (int i = 0; i < editor::NumeroCaselle; ++i)
+            caselle.push_back(&box(i));
+        std::vector<testsupport::TestoAccorciato> accorciati[2];
+        accorciati[0] = testsupport::AccorciaTestiLunghi(caselle, testi[0]);
+        std::set<QString> detti[2];
+        int mostrato = 0;
+        forms::test::ModalWindow<FexPiede> piede("FexPiede", [&](FexPiede& p) {
+            std::vector<forms::TextBox*> righe;
+            for (int i = 0; i < editor::NumeroCasellePiede; ++i)
+                righe.push_back(&p.Txt[i]);
+            accorciati[1] = testsupport::AccorciaTestiLunghi(righe, testi[1]);
+            detti[1] = testsupport::RifiutiUnoAUno(accorciati[1], [&] {
+                messaggi.clear();
+                forms::test::click(p.CmdP_si[0]);
+                return p.Loaded() && !messaggi.empty() ? messaggi.back() : QString();
+            });
+            mostrato = int(accorciati[1].size());
+            if (p.Loaded())
+                forms::test::click(p.CmdP_no);
+        });
+        // PIEDE: the footer and its CONFERMA, then the save of header and footer.
+        detti[0] = testsupport::RifiutiUnoAUno(accorciati[0], [&] {
+            messaggi.clear();
+            forms::test::click(f->CmdT[1]);
+            forms::DoEvents();
+            if (!f->Loaded())
+                return QString();
+            // The refusal, before the questions of the boxes' lookups.
+            const auto detto = std::find_if(messaggi.rbegin(), messaggi.rend(), [](const QString& m) {
+                return m.endsWith(QLatin1String("LA TESTATA NON E' STATA MEMORIZZATA"));
+            });
+            return detto == messaggi.rend() ? QString() : *detto;
+        });
+        EXPECT_EQ(piede.runs(), 1);
+        ASSERT_FALSE(f->Loaded());
+        EXPECT_GT(accorciati[0].size(), 40u);
+        EXPECT_GT(mostrato, 40);
+        for (size_t k = 0; k < std::size(tabelle); ++k)
+            for (const testsupport::TestoAccorciato& a : accorciati[k]) {
+                EXPECT_TRUE(detti[k].count(a.piantato->colonna)) << a.piantato->colonna.toStdString();
+                // As planted; or the save's own value (box 3's forms, box 15's country), never a
+                // piece of the text.
+                const QString scritto =
+                    Campo(tabelle[k].nome, a.piantato->colonna, k == 0 ? "BolKey" : "BolBaseRif", chiave);
+                EXPECT_TRUE(scritto == a.piantato->testo || (!a.piantato->testo.startsWith(scritto.trimmed()) &&
+                                                             !a.battuto.trimmed().startsWith(scritto.trimmed())))
+                    << a.piantato->colonna.toStdString() << " " << scritto.toStdString();
+            }
+    }
+    risposte.onShow = nullptr;
 }
 
 // An office of box 51 longer than its column cannot move to an office before it nor be typed

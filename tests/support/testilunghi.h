@@ -8,6 +8,7 @@
 #include "platform/forms/controls.h"
 #include "support/RigaTenuta.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,6 +18,13 @@
 #include <gtest/gtest.h>
 
 namespace testsupport {
+
+// A table's row another program writes texts into: the table, the row (`dove`) and the columns its
+// test leaves out.
+struct TabellaPiantata {
+    QString nome, dove;
+    std::function<bool(const QString&)> lasciata;
+};
 
 // Where the column's last place falls in the planted text.
 enum class FormaLunga {
@@ -128,6 +136,59 @@ inline void CaselleConTestiLunghi(const std::vector<forms::TextBox*>& caselle, c
             if (cambia)
                 b->setText(t.testo.left(t.larghezza - 1));
         }
+}
+
+// A box that showed a planted longer text, typed over still longer than its column: its first
+// character other than a blank deleted.
+struct TestoAccorciato {
+    forms::TextBox* box;
+    const TestoPiantato* piantato;
+    QString battuto;   // the text typed over
+    bool reso = false; // given back its whole text after the window said it
+};
+inline std::vector<TestoAccorciato> AccorciaTestiLunghi(const std::vector<forms::TextBox*>& caselle,
+                                                        const std::vector<TestoPiantato>& testi)
+{
+    std::vector<TestoAccorciato> accorciati;
+    for (forms::TextBox* b : caselle)
+        for (const TestoPiantato& t : testi)
+            if (t.piuLungo() && b->Text() == t.testo) {
+                const qsizetype primo = t.testo.indexOf(QRegularExpression(QStringLiteral("[^ ]")));
+                const QString battuto = QString(t.testo).remove(primo, 1);
+                b->setText(battuto);
+                accorciati.push_back({b, &t, battuto});
+            }
+    return accorciati;
+}
+
+// A window's CONFERMA (`conferma`: pressed, what the window said, empty for nothing) while boxes of
+// `accorciati` hold their shortened texts: each is said in turn with its text, and given back its
+// whole text, until the window takes the CONFERMA. The columns said.
+inline std::set<QString> RifiutiUnoAUno(std::vector<TestoAccorciato>& accorciati,
+                                        const std::function<QString()>& conferma)
+{
+    std::set<QString> detti;
+    for (size_t giro = 0; giro <= accorciati.size(); ++giro) {
+        const QString detto = conferma();
+        if (detto.isEmpty())
+            return detti;
+        TestoAccorciato* a = nullptr;
+        for (TestoAccorciato& c : accorciati)
+            if (const QString t = c.battuto.trimmed();
+                !c.reso &&
+                (detto.contains(t + QLatin1Char('\n')) || detto.contains(QLatin1Char('"') + t + QLatin1Char('"'))))
+                a = &c;
+        EXPECT_TRUE(a) << detto.toStdString();
+        if (!a)
+            return detti;
+        // The column's places said.
+        EXPECT_TRUE(detto.contains(QStringLiteral(" %1 CARATTERI").arg(a->piantato->larghezza))) << detto.toStdString();
+        a->box->setText(a->piantato->testo);
+        a->reso = true;
+        detti.insert(a->piantato->colonna);
+    }
+    ADD_FAILURE() << "the window says more than each text once";
+    return detti;
 }
 
 // The text stored for a planted one after a window's save: as planted (blanks around a text that
