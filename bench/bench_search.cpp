@@ -40,10 +40,10 @@
 //                                               memory is 150 MB or more; on the file without the
 //                                               search's indexes (or without some: the blocks'
 //                                               four, or one of the combinations' alone) a first
-//                                               screen or ESTRAI over those limits passes
-//                                               within 1.5 times the engine's own read of the same
-//                                               rows and a frame (the median of the passes side
-//                                               by side, or the worst of their processor times)
+//                                               screen over those limits passes within the
+//                                               engine's own read of the same rows, ESTRAI within
+//                                               it and 50 ms (the median of the passes side by
+//                                               side, or the worst of their processor times)
 //        bench_search [runs] [declarations] piano  the query plans of the first pages
 //        bench_search 1 [declarations] crea FILE   fills FILE (a company's dogana.mdb, its rows
 //                                               deleted) with the declarations and exits
@@ -845,9 +845,9 @@ int main(int argc, char** argv)
         const double limite = casi[i].nome.startsWith(QLatin1String("register numbers")) ? 30 : 100;
         const double es = Mediana(e.estrai);
         // Without the search's indexes (some or all) the engine's own plan of the same page may
-        // take longer: the window then within 1.5 times it and a frame (ESTRAI: and the count's
-        // first pass), the passes side by side (the median of each pass's window over its raw
-        // side): a slow moment of one side alone does not decide.
+        // take longer: the first screen then within it, its paint included (ESTRAI: and 50 ms, the
+        // count's first pass), the passes side by side (the median of each pass's window over its
+        // raw side): a slow moment of one side alone does not decide.
         const bool senza = casi[i].motore();
         // A time within its limit on the median of the passes, or on the processor time of each
         // pass (its worst): the work itself, the waits of a loaded machine for a core left out.
@@ -862,14 +862,14 @@ int main(int argc, char** argv)
             const auto sopra = [&](const std::vector<double>& tempi, const std::vector<double>& motore) {
                 std::vector<double> v;
                 for (size_t g = 0; g < tempi.size() && g < motore.size(); ++g)
-                    v.push_back(tempi[g] - (1.5 * motore[g] + oltre));
+                    v.push_back(tempi[g] - (motore[g] + oltre));
                 return v;
             };
             const std::vector<double> oltreNudo = sopra(ms, nudo), oltreCpu = sopra(cpu, nudoCpu);
             return senza &&
                    ((!oltreNudo.empty() && Mediana(oltreNudo) <= 0) || (!oltreCpu.empty() && peggiore(oltreCpu) <= 0));
         };
-        const bool schermo = entro(e.prima, e.primaProcessore, limite, e.nuda, e.nudaProcessore, 16) &&
+        const bool schermo = entro(e.prima, e.primaProcessore, limite, e.nuda, e.nudaProcessore, 0) &&
                              (e.righe == 0 || p >= 0) &&
                              entro(e.estrai, e.estraiProcessore, 100, e.nuda, e.nudaProcessore, 50);
         const bool passo = !conta || s < 50 || peggiore(e.passoProcessore) < 50;
