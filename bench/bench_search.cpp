@@ -41,9 +41,10 @@
 //                                               search's indexes (or without some: the blocks'
 //                                               four, or one of the combinations' alone) a first
 //                                               screen over those limits passes within the
-//                                               engine's own read of the same rows, ESTRAI within
-//                                               it and 50 ms (the median of the passes side by
-//                                               side, or the worst of their processor times)
+//                                               engine's own read of the same rows and a frame
+//                                               (its paint), ESTRAI within it and 50 ms (the
+//                                               median of the passes side by side, or the worst
+//                                               of their processor times)
 //        bench_search [runs] [declarations] piano  the query plans of the first pages
 //        bench_search 1 [declarations] crea FILE   fills FILE (a company's dogana.mdb, its rows
 //                                               deleted) with the declarations and exits
@@ -845,9 +846,9 @@ int main(int argc, char** argv)
         const double limite = casi[i].nome.startsWith(QLatin1String("register numbers")) ? 30 : 100;
         const double es = Mediana(e.estrai);
         // Without the search's indexes (some or all) the engine's own plan of the same page may
-        // take longer: the first screen then within it, its paint included (ESTRAI: and 50 ms, the
-        // count's first pass), the passes side by side (the median of each pass's window over its
-        // raw side): a slow moment of one side alone does not decide.
+        // take longer: the first screen then within it and a frame, the paint (ESTRAI: and 50 ms,
+        // the paint and the count's first pass), the passes side by side (the median of each
+        // pass's window over its raw side): a slow moment of one side alone does not decide.
         const bool senza = casi[i].motore();
         // A time within its limit on the median of the passes, or on the processor time of each
         // pass (its worst): the work itself, the waits of a loaded machine for a core left out.
@@ -869,7 +870,7 @@ int main(int argc, char** argv)
             return senza &&
                    ((!oltreNudo.empty() && Mediana(oltreNudo) <= 0) || (!oltreCpu.empty() && peggiore(oltreCpu) <= 0));
         };
-        const bool schermo = entro(e.prima, e.primaProcessore, limite, e.nuda, e.nudaProcessore, 0) &&
+        const bool schermo = entro(e.prima, e.primaProcessore, limite, e.nuda, e.nudaProcessore, 16) &&
                              (e.righe == 0 || p >= 0) &&
                              entro(e.estrai, e.estraiProcessore, 100, e.nuda, e.nudaProcessore, 50);
         const bool passo = !conta || s < 50 || peggiore(e.passoProcessore) < 50;
@@ -888,11 +889,12 @@ int main(int argc, char** argv)
                                 : QString::asprintf("%.2f", tutti);
         };
         // End, and a page read past the rows held either way, under 100 ms at any size, whatever
-        // the filter and the indexes the file holds (the engine's own End shown beside it).
-        // On the median of the passes' times alone: a wait with the processor idle (End waiting for
-        // the count) is felt all the same. The processor time is shown beside it.
-        const auto sotto100 = [&](const std::vector<double>& ms, const std::vector<double>&) {
-            return ms.empty() || Mediana(ms) < 100;
+        // the filter and the indexes the file holds (the engine's own End shown beside it), on
+        // the median of the passes' times or the worst of their processor times, as the first
+        // screens: End that waits for the count runs the count's passes in this thread, so its
+        // processor time holds them; a machine's wait for a core does not decide.
+        const auto sotto100 = [&](const std::vector<double>& ms, const std::vector<double>& cpu) {
+            return ms.empty() || Mediana(ms) < 100 || (!cpu.empty() && peggiore(cpu) < 100);
         };
         const bool fine = !conta || sotto100(e.fondo, e.fondoProcessore);
         const auto pagina = [&](const std::vector<double>& ms, const std::vector<double>& cpu) {

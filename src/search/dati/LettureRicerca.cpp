@@ -1173,7 +1173,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
         }
         // Where nothing bounds it (no filter has an index that tells where its keys begin) the
         // walk is short: the engine's keys would come after it.
-        if (!primaLungoLeChiavi(chiave.isNull() ? std::max(d_->cammino / 10, 1) : d_->cammino))
+        if (!primaLungoLeChiavi(chiave.isNull() ? std::max(d_->cammino / 100, 1) : d_->cammino))
             return righe;
         pagineDiChiavi(true);
         return righe;
