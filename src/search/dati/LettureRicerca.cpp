@@ -492,7 +492,7 @@ struct LetturaBolle::Dati {
     int passi = 0;           // thousands of the engine's steps a read along the keys may take
     // No guide in the keys' order with register filters: each read walks the keys (`selezione`,
     // no filter open to its index) between the bounds of `limiti`, the filters with an index on
-    // the field and the key, for at most `cammino` thousand steps (a tenth of them where nothing
+    // the field and the key, for at most `cammino` thousand steps (a hundredth of them where nothing
     // bounds the walk); then the keys of the rest of the page as the engine plans the headers'
     // filters (`motore`, every filter open to its index, only the keys sorted), their rows read
     // by key.
