@@ -27,7 +27,8 @@ after which the area never changes is no paint: the run stops with exit status 2
 when End pressed again at the list's end (which changes nothing) is seen as a paint. A page is past
 the rows held when the scroll bar's handle got shorter: rows were read.
 
-Usage: python3 bench/tasti_display.py FILE [--keys N] [--cpu 4,5 | --cpu 0-5] [--build build] [--screens DIR]
+Usage: python3 bench/tasti_display.py FILE [--keys N] [--cpu 4,5 | --cpu 0-5] [--display N] [--build build]
+                                       [--screens DIR]
   FILE  a company's dogana.mdb holding the declarations (`bench_search 1 3000000 riusa FILE
         prepara` makes one); copied into a folder under --work (as much free space is needed, the
         copy removed at the end); FILE itself is only read.
