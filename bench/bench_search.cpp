@@ -905,13 +905,14 @@ int main(int argc, char** argv)
         const bool pagine =
             !conta || (sotto100(e.avanti, e.avantiProcessore) && sotto100(e.indietro, e.indietroProcessore));
         std::printf(
-            "| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f | %.1f | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
+            "| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f (processor %.1f) | %.1f | %s | %s | %s | %s | %s | %s | %s | %s "
+            "| %s |\n",
             qPrintable(casi[i].nome), e.righe,
             righe    ? ""
             : stesse ? qPrintable(QStringLiteral(" (window %1)").arg(e.attese))
                      : qPrintable(QStringLiteral(" (other keys)")),
             e.bolle, uguale ? "" : qPrintable(QString::asprintf(" (raw %lld)", static_cast<long long>(e.bolleNude))),
-            es, p, schermo ? "" : " (over)", n, peggiore(e.primaProcessore),
+            es, p, schermo ? "" : " (over)", n, Mediana(e.nudaProcessore), peggiore(e.primaProcessore),
             conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
             conta ? qPrintable(QString::asprintf("%.1f", cn)) : "-",
             conta ? qPrintable(rapporto(r, e.primoRapporto)) : "-",

@@ -505,8 +505,8 @@ struct LetturaBolle::Dati {
     // The keys after `da` (before it, `giu`; null: from the first or the last) of the
     // declarations whose header passes every filter, with an outcome row and, given an article's
     // filter, an article that passes it: at most `quante` (the last parameter), in the keys'
-    // order.
-    shared::QueryElenco ChiaviMotore(const QVariant& da, bool giu, qint64 quante) const;
+    // order, none outside `trovate` when given.
+    shared::QueryElenco ChiaviMotore(const QVariant& da, bool giu, qint64 quante, const ChiaviTrovate* trovate) const;
 
     // The keys of the guide's index after `da` (null: from the first) in the keys' order or,
     // `giu`, its reverse: at most `quante` (the last parameter); without `ordinate` any of them.
@@ -722,9 +722,14 @@ shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, 
     return q;
 }
 
-shared::QueryElenco LetturaBolle::Dati::ChiaviMotore(const QVariant& da, bool giu, qint64 quante) const
+shared::QueryElenco LetturaBolle::Dati::ChiaviMotore(const QVariant& da, bool giu, qint64 quante,
+                                                     const ChiaviTrovate* trovate) const
 {
     shared::QueryElenco q{motore, parametriMotore};
+    if (trovate) {
+        q.sql += QStringLiteral(" AND (Modellobase.BolKey BETWEEN ? AND ?)");
+        q.parametri << trovate->prima << trovate->ultima;
+    }
     if (!da.isNull()) {
         q.sql +=
             giu ? QStringLiteral(" AND (Modellobase.BolKey < ?)") : QStringLiteral(" AND (Modellobase.BolKey > ?)");
@@ -1122,7 +1127,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
                 lette = d_->Incrociate(db, chiave, giu, pagina, chiavi, ultima);
             } else {
                 const shared::QueryElenco c =
-                    delMotore ? d_->ChiaviMotore(chiave, giu, pagina) : d_->Candidate(chiave, giu, pagina);
+                    delMotore ? d_->ChiaviMotore(chiave, giu, pagina, fraTrovate) : d_->Candidate(chiave, giu, pagina);
                 leggiRighe(c.sql, c.parametri, [&](const dao::TextRow& r) {
                     if (lette++ > 0)
                         chiavi += ',';

@@ -1221,6 +1221,21 @@ TEST_F(NumeriLarghi, SenzaGliIndiciDellaRicercaLeChiaviDelMotorePrimaDelleRighe)
                 if (cammino == 1 && f.taric.isEmpty()) {
                     EXPECT_LE(passi, passiMotore);
                 }
+                // Within the keys a count found (End after it): the same rows.
+                ChiaviTrovate trovate;
+                shared::QueryElenco tutte = QueryBolle(f, true, oggi);
+                tutte.sql = QStringLiteral("SELECT MIN(Modellobase.BolKey), MAX(Modellobase.BolKey)") +
+                            tutte.sql.mid(tutte.sql.indexOf(QLatin1String(" FROM ")),
+                                          ordine - tutte.sql.indexOf(QLatin1String(" FROM ")));
+                db().readRows(tutte.sql, tutte.parametri, [&](const dao::TextRow& r) {
+                    if (!r.isNull(0))
+                        trovate = {r.value(0).toLongLong(), r.value(1).toLongLong()};
+                    return false;
+                });
+                pagina.clear();
+                for (const auto& r : l.Leggi(archivio(), {}, indietro, 64, {}, nullptr, &trovate))
+                    pagina << qMakePair(r.riga.chiave, r.riga.articolo);
+                EXPECT_EQ(pagina, motore) << "fra le chiavi trovate";
             }
 }
 
