@@ -45,10 +45,11 @@
 //                                               memory is 150 MB or more; on the file without the
 //                                               search's indexes (or without some: the blocks'
 //                                               four, or one of the combinations' alone) a first
-//                                               screen or ESTRAI over those limits passes
-//                                               within 1.5 times the engine's own read of the same
-//                                               rows and a frame (the median of the passes side
-//                                               by side, or the worst of their processor times)
+//                                               screen over those limits passes within the
+//                                               engine's own read of the same rows and a frame
+//                                               (its paint), ESTRAI within it and 50 ms (the
+//                                               median of the passes side by side, or the worst
+//                                               of their processor times)
 //        bench_search [runs] [declarations] piano  the query plans of the first pages
 //        bench_search 1 [declarations] crea FILE   fills FILE (a company's dogana.mdb, its rows
 //                                               deleted) with the declarations and exits
@@ -885,9 +886,9 @@ int main(int argc, char** argv)
         const double limite = casi[i].nome.startsWith(QLatin1String("register numbers")) ? 30 : 100;
         const double es = Mediana(e.estrai);
         // Without the search's indexes (some or all) the engine's own plan of the same page may
-        // take longer: the window then within 1.5 times it and a frame (ESTRAI: and the count's
-        // first pass), the passes side by side (the median of each pass's window over its raw
-        // side): a slow moment of one side alone does not decide.
+        // take longer: the first screen then within it and a frame, the paint (ESTRAI: and 50 ms,
+        // the paint and the count's first pass), the passes side by side (the median of each
+        // pass's window over its raw side): a slow moment of one side alone does not decide.
         const bool senza = casi[i].motore();
         // A time within its limit on the median of the passes, or on the processor time of each
         // pass (its worst): the work itself, the waits of a loaded machine for a core left out.
@@ -902,7 +903,7 @@ int main(int argc, char** argv)
             const auto sopra = [&](const std::vector<double>& tempi, const std::vector<double>& motore) {
                 std::vector<double> v;
                 for (size_t g = 0; g < tempi.size() && g < motore.size(); ++g)
-                    v.push_back(tempi[g] - (1.5 * motore[g] + oltre));
+                    v.push_back(tempi[g] - (motore[g] + oltre));
                 return v;
             };
             const std::vector<double> oltreNudo = sopra(ms, nudo), oltreCpu = sopra(cpu, nudoCpu);
@@ -928,11 +929,12 @@ int main(int argc, char** argv)
                                 : QString::asprintf("%.2f", tutti);
         };
         // End, and a page read past the rows held either way, under 100 ms at any size, whatever
-        // the filter and the indexes the file holds (the engine's own End shown beside it).
-        // On the median of the passes' times alone: a wait with the processor idle (End waiting for
-        // the count) is felt all the same. The processor time is shown beside it.
-        const auto sotto100 = [&](const std::vector<double>& ms, const std::vector<double>&) {
-            return ms.empty() || Mediana(ms) < 100;
+        // the filter and the indexes the file holds (the engine's own End shown beside it), on
+        // the median of the passes' times or the worst of their processor times, as the first
+        // screens: End that waits for the count runs the count's passes in this thread, so its
+        // processor time holds them; a machine's wait for a core does not decide.
+        const auto sotto100 = [&](const std::vector<double>& ms, const std::vector<double>& cpu) {
+            return ms.empty() || Mediana(ms) < 100 || (!cpu.empty() && peggiore(cpu) < 100);
         };
         const bool fine = !conta || sotto100(e.fondo, e.fondoProcessore);
         // End pressed at once as well, its rows those of End after the count. On the file without
@@ -955,13 +957,14 @@ int main(int argc, char** argv)
         const bool pagine =
             !conta || (sotto100(e.avanti, e.avantiProcessore) && sotto100(e.indietro, e.indietroProcessore));
         std::printf(
-            "| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f | %.1f | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
+            "| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f (processor %.1f) | %.1f | %s | %s | %s | %s | %s | %s | %s | %s "
+            "| %s | %s |\n",
             qPrintable(casi[i].nome), e.righe,
             righe    ? ""
             : stesse ? qPrintable(QStringLiteral(" (window %1)").arg(e.attese))
                      : qPrintable(QStringLiteral(" (other keys)")),
             e.bolle, uguale ? "" : qPrintable(QString::asprintf(" (raw %lld)", static_cast<long long>(e.bolleNude))),
-            es, p, schermo ? "" : " (over)", n, peggiore(e.primaProcessore),
+            es, p, schermo ? "" : " (over)", n, Mediana(e.nudaProcessore), peggiore(e.primaProcessore),
             conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
             conta ? qPrintable(QString::asprintf("%.1f", cn)) : "-",
             conta ? qPrintable(rapporto(r, e.primoRapporto)) : "-",

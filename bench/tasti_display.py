@@ -27,11 +27,13 @@ after which the area never changes is no paint: the run stops with exit status 2
 when End pressed again at the list's end (which changes nothing) is seen as a paint. A page is past
 the rows held when the scroll bar's handle got shorter: rows were read.
 
-Usage: python3 bench/tasti_display.py FILE [--keys N] [--cpu 4,5 | --cpu 0-5] [--build build] [--screens DIR]
+Usage: python3 bench/tasti_display.py FILE [--keys N] [--cpu 4,5 | --cpu 0-5] [--display N] [--build build]
+                                       [--screens DIR]
   FILE  a company's dogana.mdb holding the declarations (`bench_search 1 3000000 riusa FILE
         prepara` makes one); copied into a folder under --work (as much free space is needed, the
         copy removed at the end); FILE itself is only read.
-Needs Xvfb, openbox, taskset, the sqlite3 shell, python3-xlib and, for --screens, imagemagick.
+Needs Xvfb, openbox, taskset, the sqlite3 shell and python3-xlib. With --screens, the screen is also
+kept when the run cannot measure (its last state, for the cause).
 Exit status 0 when every End (either) and every page past the rows held took less than 100 ms, 1
 when one did not, 2 when it could not measure (a --cpu that names no cores as taskset takes them
 too). The first screens are shown beside them.
@@ -44,15 +46,17 @@ import select
 import shutil
 import sqlite3
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 try:
     from Xlib import X, XK
     from Xlib import display as xdisplay
-    from Xlib.error import XError
+    from Xlib.error import DisplayConnectionError, XError
     from Xlib.ext import damage, xtest
     from Xlib.protocol import event as xevent
 except ImportError:
@@ -341,6 +345,26 @@ class Schermo:
         ultimo = max(i for i, p in enumerate(pixel) if p == fondo)
         return pixel.count(fondo), y + ultimo - 3, colonna
 
+    def foto(self, percorso):
+        """The whole screen into a PNG file (no program outside this one needed)."""
+        g = self.radice.get_geometry()
+        dati = self.radice.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
+        # The server's pixels are blue, green, red, pad: each row as red, green, blue, after its
+        # filter byte.
+        righe = bytearray()
+        for y in range(g.height):
+            riga = dati[y * g.width * 4:(y + 1) * g.width * 4]
+            rgb = bytearray(g.width * 3)
+            rgb[0::3], rgb[1::3], rgb[2::3] = riga[2::4], riga[1::4], riga[0::4]
+            righe += b"\0" + rgb
+
+        def pezzo(tipo, corpo):
+            return struct.pack(">I", len(corpo)) + tipo + corpo + struct.pack(">I", zlib.crc32(tipo + corpo))
+
+        with open(percorso, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + pezzo(b"IHDR", struct.pack(">IIBBBBB", g.width, g.height, 8, 2, 0, 0, 0)) +
+                    pezzo(b"IDAT", zlib.compress(righe, 6)) + pezzo(b"IEND", b""))
+
     def pannello(self):
         """Panel 1's text pixels (dark on the light panel): 0 when blank."""
         _, _, w, h = self.geometria()
@@ -350,22 +374,39 @@ class Schermo:
 
 def estrai(s, nome, premuto=None):
     """ESTRAI, its count waited for, then SELEZIONA: the list has the keys at its first row. The
-    seconds of the search and its count. `premuto`: ESTRAI and SELEZIONA already sent, ESTRAI
-    then, panel 1 as it stood before in `premuto[1]`."""
+    seconds of the search and its count. `premuto`: ESTRAI and SELEZIONA already sent and ESTRAI
+    seen taken (its first screen painted), ESTRAI then, panel 1 as it stood before in
+    `premuto[1]`."""
     vecchio, _ = premuto[1] if premuto else s.pannello()
     inizio = premuto[0] if premuto else time.monotonic()
-    if not premuto:
-        s.tasto(XK.XK_e, XK.XK_Alt_L)
-    # The count ended: panel 1, emptied by ESTRAI, holds "Tot. bolle=" again.
+    # The count ended: panel 1, emptied by ESTRAI, holds "Tot. bolle=" again. A count that ends
+    # in ESTRAI's own first pass never shows the panel blank, and the same search shows the same
+    # total: the panel alone cannot tell that ESTRAI was taken.
     bianco = [False]
+    preso = [inizio if premuto else None]
 
     def contata():
         dati, scuri = s.pannello()
         bianco[0] = bianco[0] or scuri == 0
-        return scuri > 0 and (bianco[0] or dati != vecchio)
+        # Once ESTRAI is taken the program paints the panel blank in its next turn while it
+        # counts: unchanged a second after, it was counted at once.
+        return scuri > 0 and (bianco[0] or dati != vecchio or time.monotonic() - preso[0] > 1.0)
 
-    # ESTRAI empties the panel at once (or the count is already done): a key not taken fails here.
-    attendi(lambda: contata() or bianco[0], 30, nome + ": ESTRAI taken")
+    if not premuto:
+        area = s.lista()
+        s.danni(0)  # the damage before the key is not ESTRAI's
+        s.tasto(XK.XK_e, XK.XK_Alt_L)
+
+        def presa():
+            # The list repainted (emptied and read from its top), or the panel emptied or changed.
+            if [r for r in s.danni(0.05) if dentro(r, area)]:
+                return True
+            dati, scuri = s.pannello()
+            bianco[0] = bianco[0] or scuri == 0
+            return bianco[0] or dati != vecchio
+
+        attendi(presa, 30, nome + ": ESTRAI taken")
+        preso[0] = time.monotonic()
     attendi(contata, 900, nome + ": the count")
     conteggio = time.monotonic() - inizio
     if s.errore():
@@ -408,7 +449,7 @@ def misura_ricerca(s, nome, registro, anno, chiavi, quiete, schermi, stato, log,
             if schermi:
                 os.makedirs(schermi, exist_ok=True)
                 png = os.path.join(schermi, re.sub(r"\W+", "-", "%s %s" % (stato, nome)).strip("-") + "-end.png")
-                subprocess.run(["import", "-display", os.environ["DISPLAY"], "-window", "root", png], check=False)
+                s.foto(png)
             # End again at the list's end changes nothing: the clock must see no paint.
             if s.misura(lambda: s.tasto(XK.XK_End), quiete, limite=5.0) is not None:
                 raise NonMisura("%s: End at the list's end (no change) was timed as a paint" % nome)
@@ -485,12 +526,14 @@ def main():
     p.add_argument("--states", default="every,serie,data,blocks,none",
                    help="states of the indexes: every, serie, data, blocks, none")
     p.add_argument("--searches", default="2024,2015", help="the years of series PS searched in each state")
+    p.add_argument("--display", type=int, default=None,
+                   help="the X server's display number (default: the first free one, as Xvfb finds it)")
     a = p.parse_args()
 
     albero = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     build = a.build or os.path.join(albero, "build")
     programma = a.program or os.path.join(build, "sarvelex")
-    for strumento in ("Xvfb", "openbox", "taskset", "sqlite3") + (("import",) if a.screens else ()):
+    for strumento in ("Xvfb", "openbox", "taskset", "sqlite3"):
         if not shutil.which(strumento):
             print("tasti_display: %s is missing" % strumento, file=sys.stderr)
             return 2
@@ -522,6 +565,7 @@ def main():
     esito = 0
     righe = []
     letture = []
+    schermo = []  # the X server's, once connected
 
     def log(testo):
         print(testo, flush=True)
@@ -542,23 +586,41 @@ def main():
         subprocess.run(sql + ["ATTACH '%s' AS c; INSERT INTO TabellaModelli SELECT * FROM c.TabellaModelli"
                               " WHERE NOT EXISTS (SELECT 1 FROM main.TabellaModelli)" % catalogo], check=True)
 
-        # Xvfb picks a free display number itself and writes it on the pipe.
+        # Xvfb picks a free display number itself (or takes --display's) and writes it on the pipe.
         leggo, scrivo = os.pipe()
-        processi.append(subprocess.Popen(["taskset", "-c", a.cpu, "Xvfb", "-displayfd", str(scrivo), "-screen", "0",
-                                          "1024x768x24", "-nolisten", "tcp", "-noreset"], pass_fds=(scrivo,),
+        numero = [":%d" % a.display] if a.display is not None else []
+        processi.append(subprocess.Popen(["taskset", "-c", a.cpu, "Xvfb"] + numero +
+                                         ["-displayfd", str(scrivo), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                                          "-noreset"], pass_fds=(scrivo,),
                                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                          stderr=open(os.path.join(lavoro, "xvfb.log"), "w")))
         os.close(scrivo)
-        if not select.select([leggo], [], [], 10)[0]:
-            raise NonMisura("Xvfb did not start")
-        numero = os.read(leggo, 64).decode().strip()
+        # Read up to its end of line: the server may write the number and the line's end apart,
+        # and a write into a pipe closed on this side would end it.
+        scritto = b""
+        fine = time.monotonic() + 10
+        while not scritto.endswith(b"\n") and select.select([leggo], [], [], max(0, fine - time.monotonic()))[0]:
+            pezzo = os.read(leggo, 64)
+            if not pezzo:
+                break
+            scritto += pezzo
         os.close(leggo)
-        if not numero:
+        numero = scritto.decode().strip()
+        if not scritto.endswith(b"\n") or not numero:
             raise NonMisura("Xvfb did not start")
         os.environ["DISPLAY"] = ":" + numero
         processi.append(subprocess.Popen(["taskset", "-c", a.cpu, "openbox"], stdout=subprocess.DEVNULL,
                                          stderr=subprocess.DEVNULL))
-        s = Schermo(os.environ["DISPLAY"][1:])
+        def connesso():
+            # The number is written as the server starts: under load it may not take a
+            # connection yet.
+            try:
+                return Schermo(os.environ["DISPLAY"][1:])
+            except DisplayConnectionError:
+                return None
+
+        s = attendi(connesso, 10, "the X server " + os.environ["DISPLAY"])
+        schermo.append(s)
         attendi(lambda: any("Openbox" in n for _, n in s.nomi()), 10, "openbox")
         carico = os.getloadavg()
         log("display %s, cores %s, load average %.1f %.1f %.1f" % ((os.environ["DISPLAY"], a.cpu) + carico))
@@ -638,6 +700,13 @@ def main():
         return esito
     except (NonMisura, XError, subprocess.CalledProcessError, OSError) as e:
         print("tasti_display: cannot measure: %s" % e, file=sys.stderr)
+        if a.screens and schermo:
+            try:
+                os.makedirs(a.screens, exist_ok=True)
+                schermo[0].foto(os.path.join(a.screens, "cannot-measure.png"))
+                print("the screen then: %s" % os.path.join(a.screens, "cannot-measure.png"), file=sys.stderr)
+            except (XError, OSError) as f:
+                print("the screen could not be kept: %s" % f, file=sys.stderr)
         registro = os.path.join(lavoro, "program.log")
         if os.path.exists(registro):
             print("---- the program's output ----", file=sys.stderr)

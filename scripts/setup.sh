@@ -21,7 +21,7 @@ set -euo pipefail
 packages=(g++ lld cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev libgtest-dev
     libgmock-dev libxcb1-dev libxcb-xinput-dev libcups2-dev cups cups-client fonts-liberation
     fonts-noto-color-emoji sqlite3
-    poppler-utils xvfb openbox xdotool clang-format python3 python3-clang-14 dosfstools fusefat bindfs
+    poppler-utils xvfb openbox xdotool clang-format python3 python3-clang-14 python3-xlib dosfstools fusefat bindfs
     exfatprogs exfat-fuse samba smbnetfs)
 missing=()
 for p in "${packages[@]}"; do

@@ -506,13 +506,21 @@ struct LetturaBolle::Dati {
     int passi = 0;           // thousands of the engine's steps a read along the keys may take
     // No guide in the keys' order with register filters: each read walks the keys (`selezione`,
     // no filter open to its index) between the bounds of `limiti`, the filters with an index on
-    // the field and the key, for at most `cammino` thousand steps; then the rest of the page
-    // from the whole query as the engine plans it (`motore`, every filter open to its index).
+    // the field and the key, for at most `cammino` thousand steps (a hundredth of them where nothing
+    // bounds the walk); then the keys of the rest of the page as the engine plans the headers'
+    // filters (`motore`, every filter open to its index, only the keys sorted), their rows read
+    // by key.
     mutable bool lungoLeChiavi = false;
     mutable std::vector<const Registro*> limiti;
     mutable std::vector<const Registro*> limitiPerChiave, limitiPerBlocchi; // which of their indexes the file has
     mutable QString motore;
+    mutable QVariantList parametriMotore;
     int cammino = 0;
+    // The keys after `da` (before it, `giu`; null: from the first or the last) of the
+    // declarations whose header passes every filter, with an outcome row and, given an article's
+    // filter, an article that passes it: at most `quante` (the last parameter), in the keys'
+    // order, none outside `trovate` when given.
+    shared::QueryElenco ChiaviMotore(const QVariant& da, bool giu, qint64 quante, const ChiaviTrovate* trovate) const;
 
     // The keys of the guide's index after `da` (null: from the first) in the keys' order or,
     // `giu`, its reverse: at most `quante` (the last parameter); without `ordinate` any of them.
@@ -724,6 +732,25 @@ shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, 
         q.sql += QStringLiteral(" ORDER BY +Candidata.BolKey") + verso;
     }
     q.sql += QStringLiteral(" LIMIT ?");
+    q.parametri << quante;
+    return q;
+}
+
+shared::QueryElenco LetturaBolle::Dati::ChiaviMotore(const QVariant& da, bool giu, qint64 quante,
+                                                     const ChiaviTrovate* trovate) const
+{
+    shared::QueryElenco q{motore, parametriMotore};
+    if (trovate) {
+        q.sql += QStringLiteral(" AND (Modellobase.BolKey BETWEEN ? AND ?)");
+        q.parametri << trovate->prima << trovate->ultima;
+    }
+    if (!da.isNull()) {
+        q.sql +=
+            giu ? QStringLiteral(" AND (Modellobase.BolKey < ?)") : QStringLiteral(" AND (Modellobase.BolKey > ?)");
+        q.parametri << da;
+    }
+    q.sql += giu ? QStringLiteral(" ORDER BY Modellobase.BolKey DESC LIMIT ?")
+                 : QStringLiteral(" ORDER BY Modellobase.BolKey LIMIT ?");
     q.parametri << quante;
     return q;
 }
@@ -986,7 +1013,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
                 *interrotta = true;
         }
     };
-    const QString* selezione = &Sorgente(archivio);
+    const QString& selezione = Sorgente(archivio);
     const std::vector<Termine>& ordine = d_->ordine;
     // Along the keys, no read goes past the keys the count found.
     const ChiaviTrovate* fraTrovate = d_->guida || d_->lungoLeChiavi ? trovate : nullptr;
@@ -1026,7 +1053,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
         if (fraTrovate)
             parametri << fraTrovate->prima << fraTrovate->ultima;
         parametri << qint64(quante - int(righe.size()));
-        const QString sql = *selezione + condizione + ordinamento;
+        const QString sql = selezione + condizione + ordinamento;
         if (passi <= 0) {
             leggiRighe(sql, parametri, aggiungi);
             return false;
@@ -1100,12 +1127,47 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
         }
         return tagliata;
     };
+    // Pages of keys (a quarter more than the rows wanted: some have no outcome or fail another
+    // filter) from the guide's index or, `delMotore`, as the engine plans the header's filters,
+    // their rows read by key; a page whose declarations do not give the rows wanted gives way to
+    // a larger one after its last key.
+    const auto pagineDiChiavi = [&](bool delMotore) {
+        qint64 pagina = qint64(quante - int(righe.size())) * 5 / 4 + 16;
+        while (int(righe.size()) < quante && !fermata) {
+            QByteArray chiavi = "[";
+            qint64 lette = 0;
+            QVariant ultima;
+            if (d_->incrocio && !delMotore) {
+                lette = d_->Incrociate(db, chiave, giu, pagina, chiavi, ultima);
+            } else {
+                const shared::QueryElenco c =
+                    delMotore ? d_->ChiaviMotore(chiave, giu, pagina, fraTrovate) : d_->Candidate(chiave, giu, pagina);
+                leggiRighe(c.sql, c.parametri, [&](const dao::TextRow& r) {
+                    if (lette++ > 0)
+                        chiavi += ',';
+                    chiavi += r.bytes(0);
+                    ultima = r.value(0);
+                    return true;
+                });
+            }
+            if (lette == 0)
+                break;
+            chiavi += ']';
+            leggi(QStringLiteral(" AND (Modellobase.BolKey IN (SELECT value FROM json_each(?)))"),
+                  QVariantList(d_->parametri) << QString::fromLatin1(chiavi));
+            if (lette < pagina)
+                break;
+            chiave = ultima;
+            pagina = std::min<qint64>(pagina * 4, 100000);
+        }
+    };
     if (d_->lungoLeChiavi) {
         // No guide: along the keys from the first key every filter may let through, where the
         // filters' indexes tell it by seeks; where a filter's range must be read for it, a page
         // that goes on where the matches are dense is first read at once along the keys, then
-        // that range read. Then along the keys for a bounded number of steps; cut short, the rest
-        // of the page from the whole query as the engine plans it, after the last row read.
+        // that range read. Then along the keys for a bounded number of steps; cut short, the keys
+        // of the rest of the page as the engine plans the headers' filters, after the last row
+        // read, and their rows.
         // No key past the bound passes: the read goes on from the bound itself.
         const auto daLimite = [&](const QVariant& primo) {
             if (!primo.isNull())
@@ -1128,22 +1190,11 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
                 return righe;
             daLimite(primo);
         }
-        QString entro;
-        QVariantList parametri = d_->parametri;
-        if (!chiave.isNull())
-            entro = oltre, parametri << chiave;
-        const size_t prima = righe.size();
-        if (!leggi(entro, parametri, d_->cammino))
+        // Where nothing bounds it (no filter has an index that tells where its keys begin) the
+        // walk is short: the engine's keys would come after it.
+        if (!primaLungoLeChiavi(chiave.isNull() ? std::max(d_->cammino / 100, 1) : d_->cammino))
             return righe;
-        selezione = &d_->motore;
-        if (righe.size() > prima) {
-            const QVariantList ultima = righe.back().ordine;
-            dopo(ultima, 0);
-        } else if (chiave.isNull()) {
-            leggi(QString(), d_->parametri);
-        } else {
-            leggi(oltre, QVariantList(d_->parametri) << chiave);
-        }
+        pagineDiChiavi(true);
         return righe;
     }
     if (d_->chiaviGuida) {
@@ -1207,36 +1258,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(const shared::ArchivioDati& 
     }
     if (d_->larga && !primaLungoLeChiavi(d_->passi))
         return righe;
-    // Pages of keys from the guide's index (a quarter more than the rows wanted: some have no
-    // outcome or fail another filter), their rows read by key; a page whose declarations do not
-    // give the rows wanted gives way to a larger one after its last key.
-    qint64 pagina = qint64(quante - int(righe.size())) * 5 / 4 + 16;
-    while (int(righe.size()) < quante && !fermata) {
-        QByteArray chiavi = "[";
-        qint64 lette = 0;
-        QVariant ultima;
-        if (d_->incrocio) {
-            lette = d_->Incrociate(db, chiave, giu, pagina, chiavi, ultima);
-        } else {
-            const shared::QueryElenco c = d_->Candidate(chiave, giu, pagina);
-            leggiRighe(c.sql, c.parametri, [&](const dao::TextRow& r) {
-                if (lette++ > 0)
-                    chiavi += ',';
-                chiavi += r.bytes(0);
-                ultima = r.value(0);
-                return true;
-            });
-        }
-        if (lette == 0)
-            break;
-        chiavi += ']';
-        leggi(QStringLiteral(" AND (Modellobase.BolKey IN (SELECT value FROM json_each(?)))"),
-              QVariantList(d_->parametri) << QString::fromLatin1(chiavi));
-        if (lette < pagina)
-            break;
-        chiave = ultima;
-        pagina = std::min<qint64>(pagina * 4, 100000);
-    }
+    pagineDiChiavi(false);
     return righe;
 }
 
@@ -1350,13 +1372,29 @@ const QString& LetturaBolle::Sorgente(const shared::ArchivioDati& archivio) cons
     const CondizioniBolle k = CondizioniFiltri(f, d_->esportazione, d_->oggi, indici);
     d_->selezione = Selezione(f, d_->ordine, k);
     d_->parametri = k.parametriTestata + k.parametriArticolo;
-    if (d_->lungoLeChiavi)
-        d_->motore = Selezione(f, d_->ordine, CondizioniFiltri(f, d_->esportazione, d_->oggi));
     // Without the detail the list shows a declaration's article 1 (or a row numbered below it).
+    const QString primoArticolo = QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)");
     if (!f.dettaglio)
-        for (QString* s : {&d_->selezione, &d_->motore})
-            if (!s->isEmpty())
-                *s += QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)");
+        d_->selezione += primoArticolo;
+    if (d_->lungoLeChiavi) {
+        // The headers, each filter open to the index the file has on it, with an outcome row (the
+        // declarations not yet answered are the latest ones, End's); an article's filter tested on
+        // the declaration's articles. Without one, the articles (a seek of their large table for
+        // every match) are read only for the rows of the page.
+        const CondizioniBolle m = CondizioniFiltri(f, d_->esportazione, d_->oggi);
+        d_->motore = QStringLiteral("SELECT Modellobase.BolKey FROM Modellobase WHERE"
+                                    " (Modellobase.BolDataDichiarazione >= 0)") +
+                     m.testata;
+        d_->parametriMotore = m.parametriTestata;
+        if (!m.articolo.isEmpty()) {
+            d_->motore += QStringLiteral(" AND EXISTS (SELECT 1 FROM ModelloArticoli WHERE"
+                                         " (ModelloArticoli.BolBaseRif = Modellobase.BolKey)") +
+                          m.articolo + (f.dettaglio ? QString() : primoArticolo) + QLatin1Char(')');
+            d_->parametriMotore += m.parametriArticolo;
+        }
+        d_->motore += QStringLiteral(" AND EXISTS (SELECT 1 FROM BollaEsito WHERE BollaEsito.BolBaseRif ="
+                                     " Modellobase.BolKey)");
+    }
     d_->scelta = true;
     return d_->selezione;
 }

@@ -92,7 +92,8 @@ public:
     // the row read, sorted, their rows read a part at a time. Where no filter's index gives the
     // keys (the file lacks them, or all filters are too wide to choose), each read walks the keys
     // between the bounds the filters' indexes on the field and the key set, for at most `cammino`
-    // thousand steps, then the whole query as the engine plans it.
+    // thousand steps (a hundredth where nothing bounds the walk), then takes the page's keys as the
+    // engine plans the headers' filters and reads their rows by key.
     LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga = 2000, int passi = 25,
                  qint64 scelta = 50000, int cammino = 1000);
     struct Riga {

@@ -1189,6 +1189,99 @@ TEST_F(NumeriLarghi, SenzaGliIndiciDellaRicercaUnaPaginaNonCostaPiuDelPianoDelMo
         }
 }
 
+// A file whose search indexes could not be made, the matches far from where the walk along the
+// keys begins: once the walk is cut short, a page's keys come from the engine's plan of the
+// headers' filters and only their rows are read, so the first page and End take no more of the
+// engine's steps than its own plan of the whole query (every match joined and sorted), the walk
+// included, and give its rows: an article's filter, declarations of the range without an outcome
+// row, one or two outcome rows, the detail.
+TEST_F(NumeriLarghi, SenzaGliIndiciDellaRicercaLeChiaviDelMotorePrimaDelleRighe)
+{
+    // The first declarations of 2022 without an outcome row, some with two; the second article
+    // of every fifth declaration in heading 3926.
+    db().execute(QStringLiteral("DELETE FROM BollaEsito WHERE BolBaseRif IN (SELECT BolKey FROM Modellobase WHERE"
+                                " BolDataPS BETWEEN ? AND ?)"),
+                 {dao::dateToSerial(QDate(2022, 1, 1)), dao::dateToSerial(QDate(2022, 4, 10))});
+    db().execute(QStringLiteral("INSERT INTO BollaEsito (BolBaseRif, BolEdiEsitoNum, BolEdiSvincoloCod, BolEdiMRN)"
+                                " SELECT BolKey, 7, 'SV2', '' FROM Modellobase WHERE BolKey % 3 = 0"));
+    db().execute(QStringLiteral("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol33Taric8, Bol33Taric2,"
+                                " Bol33Addizionale1) SELECT BolKey, 2, '39269097', '00', '' FROM Modellobase WHERE"
+                                " BolKey % 5 = 0"));
+    for (const shared::Indice& i : IndiciDellaRicerca())
+        db().execute(QStringLiteral("DROP INDEX \"%1\"").arg(QLatin1String(i.nome)));
+    const auto anno = [](FiltriBolle& f, const char* a) {
+        f.giornoDa = "1", f.meseDa = "1", f.annoDa = a, f.giornoA = "31", f.meseA = "12", f.annoA = a;
+    };
+    const Filtro filtri[] = {
+        {"serie e date del 2022", [&](FiltriBolle& f) { f.registro = "PS", anno(f, "2022"); }},
+        {"serie, date del 2022 e tariffa",
+         [&](FiltriBolle& f) { f.registro = "PS", anno(f, "2022"), f.taric = "8471"; }},
+        {"date del 2022 e tariffa dei secondi articoli", [&](FiltriBolle& f) { anno(f, "2022"), f.taric = "3926"; }},
+        {"esportatore e date del 2021", [&](FiltriBolle& f) { f.esportatore = "IT0", anno(f, "2021"); }},
+        {"serie e date del 2020, dettaglio",
+         [&](FiltriBolle& f) { f.registro = "PS", anno(f, "2020"), f.dettaglio = true; }},
+    };
+    const QDate oggi(2024, 12, 31);
+    for (const Filtro& filtro : filtri)
+        for (bool indietro : {false, true})
+            for (int cammino : {1, 1000}) {
+                SCOPED_TRACE(testing::Message()
+                             << filtro.nome << (indietro ? ", End" : ", prima pagina") << ", cammino " << cammino);
+                FiltriBolle f;
+                filtro.imposta(f);
+                // The engine's own plan of the whole query (the detail's every article) and the
+                // page, their steps counted a thousand at a time alike.
+                shared::QueryElenco q = QueryBolle(f, true, oggi);
+                const qsizetype ordine = q.sql.lastIndexOf(QLatin1String(" ORDER BY "));
+                QString ordinamento = q.sql.mid(ordine);
+                if (indietro)
+                    ordinamento.replace(QLatin1String(" ASC"), QLatin1String(" DESC"));
+                q.sql = q.sql.left(ordine) +
+                        (f.dettaglio ? QString() : QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)")) +
+                        ordinamento + QStringLiteral(" LIMIT 64");
+                qint64 passi = 0;
+                db().workspace().setProgressNotice([&passi] { ++passi; }, 1000);
+                QList<QPair<qint32, int>> motore, pagina;
+                db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+                    RigaBolla riga;
+                    LeggiRigaBolla(r, true, false, riga);
+                    motore << qMakePair(riga.chiave, riga.articolo);
+                    return true;
+                });
+                const qint64 passiMotore = passi;
+                // The way chosen at the first read (the file's indexes looked up), the second one
+                // timed.
+                const LetturaBolle l(f, true, oggi, 2000, 25, 50000, cammino);
+                l.Leggi(archivio(), {}, indietro, 1);
+                passi = 0;
+                for (const auto& r : l.Leggi(archivio(), {}, indietro, 64))
+                    pagina << qMakePair(r.riga.chiave, r.riga.articolo);
+                db().workspace().setProgressNotice({});
+                EXPECT_EQ(pagina, motore);
+                EXPECT_EQ(motore.isEmpty(), QLatin1String(filtro.nome).contains(QLatin1String("secondi")));
+                // Cut short at once (as in a file of millions): the walk and the rest of the page,
+                // whose keys, without an article's filter, leave the articles to the page's rows.
+                if (cammino == 1 && f.taric.isEmpty()) {
+                    EXPECT_LE(passi, passiMotore);
+                }
+                // Within the keys a count found (End after it): the same rows.
+                ChiaviTrovate trovate;
+                shared::QueryElenco tutte = QueryBolle(f, true, oggi);
+                tutte.sql = QStringLiteral("SELECT MIN(Modellobase.BolKey), MAX(Modellobase.BolKey)") +
+                            tutte.sql.mid(tutte.sql.indexOf(QLatin1String(" FROM ")),
+                                          ordine - tutte.sql.indexOf(QLatin1String(" FROM ")));
+                db().readRows(tutte.sql, tutte.parametri, [&](const dao::TextRow& r) {
+                    if (!r.isNull(0))
+                        trovate = {r.value(0).toLongLong(), r.value(1).toLongLong()};
+                    return false;
+                });
+                pagina.clear();
+                for (const auto& r : l.Leggi(archivio(), {}, indietro, 64, {}, nullptr, &trovate))
+                    pagina << qMakePair(r.riga.chiave, r.riga.articolo);
+                EXPECT_EQ(pagina, motore) << "fra le chiavi trovate";
+            }
+}
+
 // A file that holds only some of the search's indexes (the blocks' ones missing, or one of them):
 // where every register filter lets through more than the choice counts, a page, first or last,
 // takes no more of the engine's steps than the engine's own plan of the whole query, never a read
