@@ -824,14 +824,14 @@ protected:
     static constexpr int Bolle = 2600;
 
     // Every step of the engine made slower (a notice that waits): a count of several passes.
-    static dao::Workspace& PassiLenti()
+    static dao::Workspace& PassiLenti(qint64 ns = 100000)
     {
         dao::Workspace& ws = dao::defaultWorkspace();
         ws.setProgressNotice(
-            [] {
+            [ns] {
                 QElapsedTimer attesa;
                 attesa.start();
-                while (attesa.nsecsElapsed() < 100000) {
+                while (attesa.nsecsElapsed() < ns) {
                 }
             },
             500);
@@ -1219,7 +1219,9 @@ TEST_F(ListaLunga, EndDuranteIlConteggioInOgniStatoDegliIndici)
                 w.Btxt[30].setText("PS");
             w.Btxt[33].setText("01"), w.Btxt[34].setText("01"), w.Btxt[35].setText("2020");
             w.Btxt[36].setText("31"), w.Btxt[37].setText("12"), w.Btxt[38].setText("2020");
-            dao::Workspace& ws = PassiLenti();
+            // Slow enough that the count of equalities, read from the indexes alone, takes
+            // several passes on a quiet machine too.
+            dao::Workspace& ws = PassiLenti(1000000);
             w.EstraiBolle();
             const bool inCorso = w.ConteggioInCorso();
             w.VaiInFondo();
