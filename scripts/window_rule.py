@@ -862,9 +862,7 @@ class Unit:
                 elif real and ENGINE.match(os.path.basename(real)):
                     # The engine's own header, however its name was written (pasted in a macro).
                     self.findings.append((shown, inc.location.line, REACHES_ENGINE, True))
-        for top in tu.cursor.get_children():
-            if top.kind.is_preprocessing():
-                continue  # the record's own (includes, macros): the code is read where it lands
+        for top in declarations(tu.cursor):
             f = top.location.file
             f = real_path(f.name) if f else None
             if f is not None and f.startswith(self.hidden) and ("hidden", f, top.extent.start.offset) not in READ:
@@ -882,6 +880,28 @@ class Unit:
             (real_path(d.location.file.name) if d.location.file else unit_name, d.location.line, unit_name, d.spelling)
             for d in errors[:5]
         ]
+
+
+# The cursor kinds of the preprocessing record (a directive, a macro's definition or expansion, an
+# include): CXCursor_FirstPreprocessing to CXCursor_LastPreprocessing.
+PREPROCESSING = range(500, 504)
+
+
+def declarations(unit):
+    """The top cursors of the cursor UNIT (a translation unit's) but the preprocessing record's
+    (includes, macros: the code is read where it lands), in order. The record holds some hundred
+    thousand of them in a unit reading Qt: they are passed over by their kind alone, no cursor
+    object made for them."""
+    out = []
+
+    def visit(child, _parent, _data):
+        if child._kind_id not in PREPROCESSING:
+            child._tu = unit._tu
+            out.append(child)
+        return 1  # CXChildVisit_Continue: the next sibling
+
+    ci.conf.lib.clang_visitChildren(unit, ci.callbacks["cursor_visit"](visit), None)
+    return out
 
 
 class _RangeList(ctypes.Structure):

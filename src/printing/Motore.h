@@ -218,5 +218,8 @@ bool StampaCancellaIFile(const LavoroStampa& lavoro);
 // wait has ended (what stands there then is what another print may have put there meanwhile). An
 // empty function: none (the default).
 void PrimaDiRimuovereSegnoAttesaPerTest(std::function<void(const QString&)> aggancio);
+// For the tests: the watch on the jobs stopped queues hold ends, as when the program closes (their
+// files and marks are left to a later print).
+void ChiudiControlloCodePerTest();
 
 } // namespace printing

@@ -839,4 +839,6 @@ void PrimaDiRimuovereSegnoAttesaPerTest(std::function<void(const QString&)> agga
     primaDiRimuovereSegno = std::move(aggancio);
 }
 
+void ChiudiControlloCodePerTest() { inCoda = {}; }
+
 } // namespace printing

@@ -1652,6 +1652,9 @@ TEST_F(CodeVere, AFileHeldForAStoppedQueueIsMarkedAndClearedOnceItsJobHasPrinted
     };
     Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
     risposte.onShow = nullptr;
+    // The program closed: its watch on the queue, which the windows below would otherwise run
+    // every 2 s on a slow machine, is gone.
+    ChiudiControlloCodePerTest();
     EXPECT_TRUE(segnoAlRiquadro.contains("\ncoda ")) << segnoAlRiquadro.toStdString();
     const QString file = Base();
     const QString segno = QFileInfo(file).absolutePath() + "/." + QFileInfo(file).fileName() + ".attesa";
@@ -2390,9 +2393,12 @@ TEST_F(Uccisa, AFileHandedToTheScriptOfAKilledProgramStaysForTheScript)
     Imposta("BEXBDW", "D");
     Imposta("BEXCDW", "D");
     Sistema("W95");
-    // The script ends the program that started it, then reads the file. The program may reach the
-    // complementary sheet's script before the kill lands: each copy is named after its file.
-    Script("#!/bin/sh\nkill -9 $PPID\nsleep 3\nd=\"$(dirname \"$0\")\"\nn=\"$(basename \"$1\")\"\n"
+    // The script ends the program that started it, then reads the file once the start has cleared
+    // the folder ("via", put by the test after it; a minute at most): a start on a slow machine
+    // still finds it running. The program may reach the complementary sheet's script before the
+    // kill lands: each copy is named after its file.
+    Script("#!/bin/sh\nkill -9 $PPID\nd=\"$(dirname \"$0\")\"\nn=\"$(basename \"$1\")\"\ni=0\n"
+           "while [ ! -e \"$d/via\" ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i + 1)); done\n"
            "cp \"$1\" \"$d/$n.tmp\" && mv \"$d/$n.tmp\" \"$d/copia.$n\"\n");
     auto figlio = Avvia(os::FileSystemForTests::Real);
     ASSERT_TRUE(figlio->waitForFinished(60000));
@@ -2401,6 +2407,8 @@ TEST_F(Uccisa, AFileHandedToTheScriptOfAKilledProgramStaysForTheScript)
     ASSERT_TRUE(lasciati.contains(b)) << lasciati.join(' ').toStdString();
     const QByteArray stampa = testsupport::LeggiTutto(aperto.modello.CartellaDocumenti + b);
     EXPECT_FALSE(stampa.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(ditta.cartella() + "copia." + b)) << "the script read the file before the start";
+    ASSERT_TRUE(testsupport::ScriviTutto(ditta.cartella() + "via", "via"));
     ASSERT_TRUE(testsupport::AttendiFile(ditta.cartella() + "copia." + b, 20000));
     EXPECT_EQ(testsupport::LeggiTutto(ditta.cartella() + "copia." + b), stampa);
 }

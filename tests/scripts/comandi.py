@@ -18,6 +18,7 @@ import os
 import shlex
 import subprocess
 import sys
+from concurrent.futures import ThreadPoolExecutor
 
 # The first includes of platform/dao_values/dao_values.h, which shared/accesso/DbAccess.h and the
 # other headers a plant starts with include before any code of their own, in their order.
@@ -26,25 +27,31 @@ KIT = "#include <QByteArrayView>\n#include <QDate>\n#include <QString>\n#include
 
 def kits(out, commands):
     """The precompiled header for each set of flags three of COMMANDS ({library: command}) or more
-    share, OUT/LIBRARY.kit naming it; a library without one compiles as before."""
+    share, OUT/LIBRARY.kit naming it; a library without one compiles as before. The headers are
+    made side by side."""
     groups = {}
     for library, command in commands.items():
         flags = tuple(a for a in command if not a.startswith("-I"))
         groups.setdefault(flags, []).append(library)
-    for flags, libraries in groups.items():
-        if len(libraries) < 3:
-            continue
+
+    def make(flags):
         folder = os.path.join(out, "kit", hashlib.sha1("\0".join(flags).encode()).hexdigest()[:12])
         os.makedirs(folder, exist_ok=True)
         header = os.path.join(folder, "kit.h")
         with open(header, "w") as f:
             f.write(KIT)
         made = subprocess.run(list(flags) + ["-x", "c++-header", header, "-o", header + ".gch"], capture_output=True)
-        if made.returncode != 0:
-            continue
-        for library in libraries:
-            with open(os.path.join(out, library + ".kit"), "w") as f:
-                f.write(header)
+        return header if made.returncode == 0 else None
+
+    shared = [flags for flags, libraries in groups.items() if len(libraries) >= 3]
+    with ThreadPoolExecutor(max_workers=max(1, len(os.sched_getaffinity(0)))) as pool:
+        for flags, header in zip(shared, pool.map(make, shared)):
+            if header is None:
+                continue
+            for library in groups[flags]:
+                with open(os.path.join(out, library + ".kit"), "w") as f:
+                    f.write(header)
+
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import include_tree  # noqa: E402

@@ -313,10 +313,12 @@ giudica "$out" ""
 # A unit libclang cannot read for want of memory (two runs at once on a machine without swap) is
 # read again alone: the findings as before. Where the second reading fails too, a finding names the
 # unit.
-# (This run makes the precompiled header of Qt in a folder of the test's own.)
+# (These runs keep the precompiled header of Qt in a folder of the test's own, first a copy of the
+# one the run above kept: made once more only where it is stale, below.)
 sql=$(grep -nF 'piantaS1 =' "$work/tree/src/tables/PiantaSql.cpp" | cut -d: -f1)
 export SARVEL_WINDOW_RULE_CACHE="$work/cache"
 mkdir -p "$SARVEL_WINDOW_RULE_CACHE"
+cp -p "$build"/window-rule/kit-*.h "$build"/window-rule/kit-*.pch "$SARVEL_WINDOW_RULE_CACHE"/ 2>/dev/null
 out=$(SARVEL_WINDOW_RULE_TRY_OOM="$work/tree/src/tables/PiantaSql.cpp" "$py" "$rule" "$build" --root "$work/tree" \
     --only src/tables/PiantaSql.cpp 2>/dev/null)
 grep -qF "src/tables/PiantaSql.cpp:$sql: a window runs SQL itself" <<<"$out" ||
