@@ -174,6 +174,6 @@ QString QuantitaArrotondata(const QString& testo)
     return t.replace(QLatin1Char('.'), shared::SeparatoreDecimale());
 }
 
-QString NumeroInCasella(double numero) { return shared::NullNum(QVariant(numero)); }
+QString NumeroInCasella(double numero) { return shared::TestoValoreIntero(numero, 0); }
 
 } // namespace details

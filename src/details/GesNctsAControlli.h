@@ -81,7 +81,8 @@ int CercaRigaCompilata(int casella, int campoLasciato, const CaselleDocumenti& c
 // Box 107 after it is left: rounded to three decimals, without trailing zeros, with the locale's
 // separator; what is not a number shows as 0.
 QString QuantitaArrotondata(const QString& testo);
-// A number as the boxes show it (the locale's separator, "0" for zero).
+// A stored number as the boxes show it: every digit it holds, never rounded (a box confirmed
+// unchanged gives back the value stored), the locale's separator, "0" for zero.
 QString NumeroInCasella(double numero);
 
 } // namespace details

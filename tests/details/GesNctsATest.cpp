@@ -225,6 +225,32 @@ TEST_P(Memorizzazione, RigheConTipoInOrdineEValoriLetti)
 
 INSTANTIATE_TEST_SUITE_P(Separatori, Memorizzazione, ::testing::Values(".", ","));
 
+// Quantities another program stored with more digits than fifteen: shown whole, and given back
+// unchanged when the window is confirmed with nothing typed.
+TEST_P(Memorizzazione, QuantitaLetteConfermateSenzaModificheRestanoUguali)
+{
+    const QString sep = GetParam();
+    shared::ImpostaSeparatoreDecimale(sep);
+    const double terzo = 0.1 + 0.2;
+    const double lungo = 1234.567890123456;
+    const double sensibile = 98765.43210987654;
+    Documenti({{"C651", "", 2021, "A", terzo, "KGM"}, {"C651", "", 2021, "B", lungo, "KGM"}});
+    aperto.modello.Articolo.BolSensibileQta = sensibile;
+    Apri([&](GesNctsA& w) {
+        EXPECT_EQ(w.Txt(5).Text(), QString("0.30000000000000004").replace(".", sep));
+        EXPECT_EQ(w.Txt(11).Text(), QString("1234.567890123456").replace(".", sep));
+        Conferma(w);
+        EXPECT_FALSE(w.Loaded());
+    });
+    EXPECT_TRUE(risposte.shown().empty()) << Testi(risposte).join("\n").toStdString();
+    EXPECT_EQ(aperto.modello.Articolo.BolSensibileQta, sensibile);
+    ScriviERileggi(aperto);
+    const auto& d = aperto.modello.DocumentiAllegati;
+    ASSERT_EQ(d.BolDocNum, 2);
+    EXPECT_EQ(d.BolDocQta[1], terzo);
+    EXPECT_EQ(d.BolDocQta[2], lungo);
+}
+
 TEST_F(DocumentiFinestra, UnaRigaSenzaTipoPerdeIValoriEVieneTolta)
 {
     Documenti({{"N954", "FR", 2020, "A", 0, "", 0, 1}, {"N380", "", 2021, "F-1", 0, "", 0, 0}});
