@@ -475,7 +475,8 @@ TEST_F(Giornale, HeaderOnlyJournalIsPlayedOnlyIntoAFileOfItsSize)
 }
 
 // On an SMB share through FUSE the journal is removed just after its close, while the share may
-// still hold it: every commit there succeeds and leaves no journal behind.
+// still hold it: every commit there, a new file's schema included, succeeds and leaves no journal
+// behind.
 TEST_F(Giornale, EveryCommitOnAShareThroughFuseSucceeds)
 {
     testsupport::CondivisioneSmb condivisione;
@@ -497,6 +498,15 @@ TEST_F(Giornale, EveryCommitOnAShareThroughFuseSucceeds)
     }
     db.reset();
     EXPECT_EQ(integrity(file), "ok");
+    // A new file's schema is a commit too.
+    for (int i = 0; i < 20; ++i) {
+        const QString nuovo = condivisione.path() + QStringLiteral("/nuovo%1.mdb").arg(i);
+        const QString e = describedError([&] { dao::createDatabase(nuovo, QString::fromLatin1(kSchema)); });
+        EXPECT_EQ(e, QString()) << "file " << i;
+        EXPECT_FALSE(QFileInfo::exists(nuovo + "-journal")) << "file " << i;
+        if (!e.isEmpty())
+            break;
+    }
     EXPECT_EQ(said.size(), 1) << said.join('\n').toStdString(); // the share's notice, once
     dao::setFolderNotice(before);
 }

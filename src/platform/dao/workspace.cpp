@@ -1532,7 +1532,9 @@ void createDatabase(const QString& path, const QString& schemaSql)
                                .arg(path, folder));
     sqlite3* db = nullptr;
     const QByteArray file = path.toUtf8();
-    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Through the layer's own files, as every later write: its journal marked, and removed at the
+    // commit also where a share still holds it a moment after its close.
+    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, journalCheckingVfs());
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
         raise(errDiskOrIo, QStringLiteral("Impossibile creare il file '%1'.").arg(path));
